@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/object.hpp"
+#include "engine/routine.hpp"
+
+namespace Platform {
+
+class GameObject;
+class RectTransform;
+class Engine;
+
+// A behaviour attached to a scene object. The engine calls the moments below in this order:
+//   OnCreate        once, when the component is added (even if its object is inactive: then at
+//                   the first activation, before OnActivate)
+//   OnActivate      each time it becomes active and enabled in the hierarchy
+//   OnFirstFrame    once, before its first OnFrame
+//   OnFixedTick     at each fixed-rate tick (0.02 s of engine time)
+//   OnFrame         every frame while active and enabled
+//   OnAfterFrame    every frame, after every component's OnFrame and the frame's routines
+//   OnDeactivate    each time it stops being active and enabled
+//   OnDestroyed     once, when its object or the component itself is destroyed
+//   OnPause(bool)   when the application is paused or resumed
+// An exception escaping any of them is logged and ends only that call.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& Owner() const { return *_owner; }
+    RectTransform& Transform() const;
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Routines run on this component and stop when it is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Destroys this component only (deferred to the end of the frame).
+    void DestroySelf();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFixedTick() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDeactivate() {}
+    virtual void OnDestroyed() {}
+    virtual void OnPause(bool /*paused*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class ComponentAccess;
+
+    GameObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _activeCalled = false;  // OnActivate ran without a matching OnDeactivate
+};
+
+}  // namespace Platform
