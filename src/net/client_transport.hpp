@@ -10,7 +10,7 @@ namespace Net {
 using Dispatcher = std::function<void(std::function<void()>)>;
 
 class ClientTransportListener {
-public:
+  public:
     virtual ~ClientTransportListener() = default;
     virtual void OnTransportOpen() = 0;
     virtual void OnTransportMessage(const std::string& text) = 0;
@@ -20,11 +20,13 @@ public:
 // A client's connection to a room server, moving whole JSON messages. Listener calls always
 // happen on the main thread, never inside Open, Send or Close.
 class ClientTransport {
-public:
+  public:
     virtual ~ClientTransport() = default;
     virtual void Open(ClientTransportListener& listener) = 0;
     virtual void Send(std::string text) = 0;
     virtual void Close() = 0;
+    // Pushes out anything the transport holds back; transports that send at once do nothing.
+    virtual void Flush() {}
 };
 
 }  // namespace Net

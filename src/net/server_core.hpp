@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "net/connection_sink.hpp"
+#include "net/server_limits.hpp"
+
+namespace Net {
+
+// The room server's logic with no I/O and no threads: rooms, the lobby's room list,
+// matchmaking, properties with compare-and-set, the master client, remote-call routing,
+// nickname ownership and limits. A transport feeds it connection events and messages and
+// calls Flush() at the end of each turn of its event loop; everything the core has to say goes
+// out through the ConnectionSink, one SendBatch per connection per Flush. All calls must come
+// from one thread.
+class ServerCore {
+  public:
+    using LogFunction = std::function<void(std::string_view line)>;
+
+    ServerCore(ServerLimits limits, ConnectionSink& sink);
+    ~ServerCore();
+    ServerCore(const ServerCore&) = delete;
+    ServerCore& operator=(const ServerCore&) = delete;
+
+    // A new connection. Refused (closed through the sink) when its address has too many.
+    void OnOpen(ConnectionId id, std::string_view peerAddress);
+    // One whole JSON message from the connection.
+    void OnMessage(ConnectionId id, std::string_view text);
+    // The connection is gone; counts as leaving its room. Unknown ids are ignored, so calling
+    // this after the core itself closed the connection is harmless.
+    void OnClose(ConnectionId id);
+    // Ends a batch: hands every connection's queued frames to the sink and sends the room list
+    // to the lobby if it changed.
+    void Flush();
+
+    // Server lines (connections, rooms, refusals) for the daemon's log. Never carries secrets.
+    void SetLog(LogFunction log);
+
+    std::size_t ConnectionCount() const;
+    std::size_t RoomCount() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Net

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Net {
+
+// Bounds that keep one misbehaving client from growing the server or stalling others.
+// Every limit that is hit is answered with an error message (or, for the send queue, by closing
+// that one connection); nothing else on the server is affected.
+struct ServerLimits {
+    std::size_t maxMessageBytes = 64 * 1024;    // one incoming JSON message
+    std::size_t maxPropertiesPerRoom = 512;     // custom properties held by one room
+    std::size_t maxKeyLength = 64;              // property keys, remote-call method names
+    std::size_t maxStringLength = 2048;         // string values, room names, nicknames
+    std::size_t maxArrayLength = 256;           // elements of a string array value
+    std::size_t maxRooms = 10000;               // rooms on the server at once
+    std::size_t maxMembersPerRoom = 16;         // upper bound for a room's maximum players
+    std::size_t maxConnectionsPerAddress = 64;  // open connections from one peer address
+    std::size_t maxNicknames = 100000;  // remembered nickname bindings (oldest idle go first)
+    // Bytes a connection may have waiting to be written. The core closes a connection whose
+    // output within one batch exceeds it; the transport closes one whose write queue does.
+    std::size_t maxSendQueueBytes = 4 * 1024 * 1024;
+};
+
+}  // namespace Net
