@@ -1,30 +1,845 @@
 #include "net/server_core.hpp"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "net/protocol.hpp"
+
 namespace Net {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Member {
+    int actor = 0;
+    ConnectionId connection = 0;
+    std::string nickname;
+};
+
+struct Room {
+    std::uint64_t order = 0;
+    std::string name;
+    int maxPlayers = 0;
+    bool visible = true;
+    bool open = true;
+    std::map<std::string, Json, std::less<>> properties;
+    std::vector<std::string> lobbyKeys;
+    std::vector<Member> members;  // in joining order: the front has been here longest
+    int master = 0;
+    int nextActor = 1;
+
+    Member* Find(int actor) {
+        auto it = std::find_if(members.begin(), members.end(),
+                               [actor](const Member& m) { return m.actor == actor; });
+        return it == members.end() ? nullptr : &*it;
+    }
+    bool Listed(std::string_view key) const {
+        return std::find(lobbyKeys.begin(), lobbyKeys.end(), key) != lobbyKeys.end();
+    }
+};
+
+struct Connection {
+    ConnectionId id = 0;
+    std::string address;
+    bool welcomed = false;
+    std::string nickname;
+    Room* room = nullptr;
+    int actor = 0;
+    std::vector<Frame> pending;
+    std::size_t pendingBytes = 0;
+    bool queued = false;
+    bool overflowed = false;
+};
+
+struct NicknameBinding {
+    std::string token;
+    std::optional<ConnectionId> connection;
+    std::uint64_t lastSeen = 0;
+};
+
+Frame MakeFrame(std::string text) {
+    return std::make_shared<const std::string>(std::move(text));
+}
+
+Frame Encode(Json message) {
+    message["v"] = Protocol::Version;
+    return MakeFrame(message.dump());
+}
+
+bool SameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    }
+    return difference == 0;
+}
+
+std::string NewToken() {
+    std::random_device device;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string token;
+    for (int word = 0; word < 8; ++word) {
+        std::uint32_t bits = device();
+        for (int nibble = 0; nibble < 8; ++nibble) {
+            token.push_back(digits[(bits >> (nibble * 4)) & 0xF]);
+        }
+    }
+    return token;
+}
+
+// A refused request: the code goes back to the sender in the reply named by the caller.
+struct Refusal {
+    ErrorCode code;
+    std::string message;
+};
+
+}  // namespace
 
 class ServerCore::Impl {
   public:
-    Impl(ServerLimits limits, ConnectionSink& sink) : limits(limits), sink(sink) {}
-    ServerLimits limits;
-    ConnectionSink& sink;
-    ServerCore::LogFunction log;
+    Impl(ServerLimits limits, ConnectionSink& sink) : _limits(limits), _sink(sink) {}
+
+    void Open(ConnectionId id, std::string_view address) {
+        if (_connections.contains(id)) {
+            return;
+        }
+        std::size_t& count = _perAddress[std::string(address)];
+        if (count >= _limits.maxConnectionsPerAddress) {
+            Log("refused connection " + std::to_string(id) + " from " + std::string(address) +
+                ": too many connections");
+            if (count == 0) {
+                _perAddress.erase(std::string(address));
+            }
+            Json error = {{"type", "error"},
+                          {"code", ToString(ErrorCode::TooManyConnections)},
+                          {"message", "too many connections from this address"},
+                          {"ref", "open"}};
+            std::vector<Frame> frames{Encode(std::move(error))};
+            _sink.SendBatch(id, frames);
+            _sink.Close(id, "too many connections");
+            return;
+        }
+        ++count;
+        Connection& connection = _connections[id];
+        connection.id = id;
+        connection.address = address;
+        Log("open " + std::to_string(id) + " from " + std::string(address));
+    }
+
+    void Message(ConnectionId id, std::string_view text) {
+        auto found = _connections.find(id);
+        if (found == _connections.end() || found->second.overflowed) {
+            return;
+        }
+        Connection& connection = found->second;
+        if (text.size() > _limits.maxMessageBytes) {
+            SendError(connection, ErrorCode::MessageTooLarge,
+                      "message over " + std::to_string(_limits.maxMessageBytes) + " bytes", "");
+            return;
+        }
+        Json message = Json::parse(text, nullptr, false);
+        if (message.is_discarded() || !message.is_object()) {
+            SendError(connection, ErrorCode::BadMessage, "not a JSON object", "");
+            return;
+        }
+        auto type = message.find("type");
+        if (type == message.end() || !type->is_string()) {
+            SendError(connection, ErrorCode::BadMessage, "no message type", "");
+            return;
+        }
+        const std::string& kind = type->get_ref<const std::string&>();
+        auto version = message.find("v");
+        if (version == message.end() || !version->is_number_integer() ||
+            version->get<std::int64_t>() != Protocol::Version) {
+            SendError(connection, ErrorCode::BadVersion,
+                      "protocol version " + std::to_string(Protocol::Version) + " expected", kind);
+            return;
+        }
+        Dispatch(connection, kind, message);
+    }
+
+    void Close(ConnectionId id) {
+        auto found = _connections.find(id);
+        if (found == _connections.end()) {
+            return;
+        }
+        Forget(found->second);
+    }
+
+    void Flush() {
+        while (!_overflowed.empty()) {
+            std::vector<ConnectionId> closing;
+            closing.swap(_overflowed);
+            for (ConnectionId id : closing) {
+                auto found = _connections.find(id);
+                if (found == _connections.end()) {
+                    continue;
+                }
+                Log("closing " + std::to_string(id) + ": send queue full");
+                Forget(found->second);
+                _sink.Close(id, "send queue full");
+            }
+        }
+        if (_roomListDirty) {
+            _roomListDirty = false;
+            _roomListFrame = nullptr;
+            if (!_lobby.empty()) {
+                Frame list = RoomListFrame();
+                for (ConnectionId id : _lobby) {
+                    Queue(_connections.at(id), list);
+                }
+            }
+        }
+        std::vector<ConnectionId> sending;
+        sending.swap(_flushList);
+        for (ConnectionId id : sending) {
+            auto found = _connections.find(id);
+            if (found == _connections.end()) {
+                continue;
+            }
+            Connection& connection = found->second;
+            connection.queued = false;
+            if (connection.pending.empty()) {
+                continue;
+            }
+            std::vector<Frame> frames;
+            frames.swap(connection.pending);
+            connection.pendingBytes = 0;
+            _sink.SendBatch(id, frames);
+            // Keep the buffer's capacity for the next batch.
+            frames.clear();
+            if (connection.pending.empty()) {
+                connection.pending.swap(frames);
+            }
+        }
+    }
+
+    void SetLog(LogFunction log) { _log = std::move(log); }
+    std::size_t ConnectionCount() const { return _connections.size(); }
+    std::size_t RoomCount() const { return _roomsByName.size(); }
+
+  private:
+    void Log(const std::string& line) {
+        if (_log) {
+            _log(line);
+        }
+    }
+
+    // ---- output ----
+
+    void Queue(Connection& connection, const Frame& frame) {
+        if (connection.overflowed) {
+            return;
+        }
+        connection.pendingBytes += frame->size();
+        if (connection.pendingBytes > _limits.maxSendQueueBytes) {
+            connection.overflowed = true;
+            connection.pending.clear();
+            _overflowed.push_back(connection.id);
+            return;
+        }
+        connection.pending.push_back(frame);
+        if (!connection.queued) {
+            connection.queued = true;
+            _flushList.push_back(connection.id);
+        }
+    }
+
+    void SendError(Connection& connection, ErrorCode code, const std::string& message,
+                   std::string_view ref) {
+        Json error = {{"type", "error"}, {"code", ToString(code)}, {"message", message}};
+        if (!ref.empty()) {
+            error["ref"] = ref;
+        }
+        Queue(connection, Encode(std::move(error)));
+    }
+
+    void SendFailure(Connection& connection, std::string_view type, const Refusal& refusal) {
+        Queue(connection, Encode({{"type", type},
+                                  {"code", ToString(refusal.code)},
+                                  {"message", refusal.message}}));
+    }
+
+    void ToRoom(Room& room, const Frame& frame, const Connection* except = nullptr) {
+        for (const Member& member : room.members) {
+            if (except == nullptr || member.connection != except->id) {
+                Queue(_connections.at(member.connection), frame);
+            }
+        }
+    }
+
+    // ---- dispatch ----
+
+    void Dispatch(Connection& connection, const std::string& type, const Json& message) {
+        if (type == "hello") {
+            Hello(connection, message);
+            return;
+        }
+        static const std::set<std::string, std::less<>> known = {
+            "create",   "join",    "joinRandom", "leave", "setProps",
+            "casProps", "setRoom", "setMaster",  "call"};
+        if (!known.contains(type)) {
+            SendError(connection, ErrorCode::UnknownType, "unknown message type", type);
+            return;
+        }
+        if (!connection.welcomed) {
+            SendError(connection, ErrorCode::NotWelcomed, "say hello first", type);
+            return;
+        }
+        if (type == "create") {
+            Create(connection, message);
+        } else if (type == "join") {
+            Join(connection, message);
+        } else if (type == "joinRandom") {
+            JoinRandom(connection, message);
+        } else if (connection.room == nullptr) {
+            SendError(connection, ErrorCode::NotInRoom, "not in a room", type);
+        } else if (type == "leave") {
+            Leave(connection);
+            Queue(connection, Encode({{"type", "left"}}));
+            EnterLobby(connection);
+        } else if (type == "setProps" || type == "casProps") {
+            SetProperties(connection, message, type);
+        } else if (type == "setRoom") {
+            SetRoom(connection, message);
+        } else if (type == "setMaster") {
+            SetMaster(connection, message);
+        } else {
+            Call(connection, message);
+        }
+    }
+
+    static const std::string* StringField(const Json& message, std::string_view key) {
+        auto found = message.find(key);
+        return found != message.end() && found->is_string() ? &found->get_ref<const std::string&>()
+                                                            : nullptr;
+    }
+
+    static std::optional<std::int64_t> IntField(const Json& message, std::string_view key) {
+        auto found = message.find(key);
+        if (found == message.end() || !found->is_number_integer()) {
+            return std::nullopt;
+        }
+        return found->get<std::int64_t>();
+    }
+
+    // ---- lobby and nicknames ----
+
+    void Hello(Connection& connection, const Json& message) {
+        if (connection.welcomed) {
+            SendError(connection, ErrorCode::AlreadyWelcomed, "already welcomed", "hello");
+            return;
+        }
+        const std::string* nickname = StringField(message, "nick");
+        if (nickname == nullptr || nickname->empty()) {
+            SendError(connection, ErrorCode::BadNickname, "nickname missing", "hello");
+            return;
+        }
+        if (nickname->size() > _limits.maxKeyLength) {
+            SendError(connection, ErrorCode::StringTooLong, "nickname too long", "hello");
+            return;
+        }
+        const std::string* token = StringField(message, "token");
+        Json welcome = {{"type", "welcome"}, {"nick", *nickname}};
+        auto binding = _nicknames.find(*nickname);
+        if (binding != _nicknames.end()) {
+            if (binding->second.connection) {
+                SendError(connection, ErrorCode::NicknameInUse, "nickname is connected", "hello");
+                return;
+            }
+            if (token == nullptr || !SameSecret(*token, binding->second.token)) {
+                SendError(connection, ErrorCode::NicknameTaken,
+                          "nickname belongs to another client", "hello");
+                return;
+            }
+        } else {
+            if (_nicknames.size() >= _limits.maxNicknames && !EvictIdleNickname()) {
+                SendError(connection, ErrorCode::TooManyConnections, "server is full", "hello");
+                return;
+            }
+            binding = _nicknames.emplace(*nickname, NicknameBinding{NewToken(), {}, 0}).first;
+            welcome["token"] = binding->second.token;
+        }
+        binding->second.connection = connection.id;
+        binding->second.lastSeen = ++_clock;
+        connection.welcomed = true;
+        connection.nickname = *nickname;
+        Queue(connection, Encode(std::move(welcome)));
+        EnterLobby(connection);
+    }
+
+    bool EvictIdleNickname() {
+        auto oldest = _nicknames.end();
+        for (auto it = _nicknames.begin(); it != _nicknames.end(); ++it) {
+            if (!it->second.connection &&
+                (oldest == _nicknames.end() || it->second.lastSeen < oldest->second.lastSeen)) {
+                oldest = it;
+            }
+        }
+        if (oldest == _nicknames.end()) {
+            return false;
+        }
+        _nicknames.erase(oldest);
+        return true;
+    }
+
+    void EnterLobby(Connection& connection) {
+        _lobby.insert(connection.id);
+        Queue(connection, RoomListFrame());
+    }
+
+    Frame RoomListFrame() {
+        if (_roomListFrame && !_roomListDirty) {
+            return _roomListFrame;
+        }
+        Json rooms = Json::array();
+        for (const auto& [order, room] : _rooms) {
+            if (!room->visible) {
+                continue;
+            }
+            Json properties = Json::object();
+            for (const std::string& key : room->lobbyKeys) {
+                if (auto value = room->properties.find(key); value != room->properties.end()) {
+                    properties[key] = value->second;
+                }
+            }
+            rooms.push_back({{"name", room->name},
+                             {"players", room->members.size()},
+                             {"maxPlayers", room->maxPlayers},
+                             {"open", room->open},
+                             {"props", std::move(properties)}});
+        }
+        Frame frame = Encode({{"type", "roomList"}, {"rooms", std::move(rooms)}});
+        if (!_roomListDirty) {
+            _roomListFrame = frame;
+        }
+        return frame;
+    }
+
+    void ListChanged(const Room& room) {
+        if (room.visible) {
+            _roomListDirty = true;
+        }
+    }
+
+    // ---- rooms ----
+
+    void Create(Connection& connection, const Json& message) {
+        auto refuse = [&](ErrorCode code, std::string text) {
+            SendFailure(connection, "createFailed", {code, std::move(text)});
+        };
+        if (connection.room != nullptr) {
+            return refuse(ErrorCode::AlreadyInRoom, "already in a room");
+        }
+        std::string name;
+        if (auto field = message.find("room"); field != message.end() && !field->is_null()) {
+            if (!field->is_string() || field->get_ref<const std::string&>().empty()) {
+                return refuse(ErrorCode::BadMessage, "room name must be a non-empty string");
+            }
+            name = field->get<std::string>();
+            if (name.size() > _limits.maxStringLength) {
+                return refuse(ErrorCode::StringTooLong, "room name too long");
+            }
+            if (_roomsByName.contains(name)) {
+                return refuse(ErrorCode::RoomExists, "a room of that name exists");
+            }
+        }
+        auto maxPlayers = IntField(message, "maxPlayers");
+        if (!maxPlayers || *maxPlayers < 1 ||
+            *maxPlayers > static_cast<std::int64_t>(_limits.maxMembersPerRoom)) {
+            return refuse(ErrorCode::BadValue,
+                          "maxPlayers must be 1 to " + std::to_string(_limits.maxMembersPerRoom));
+        }
+        auto room = std::make_unique<Room>();
+        for (const char* flag : {"visible", "open"}) {
+            if (auto field = message.find(flag); field != message.end()) {
+                if (!field->is_boolean()) {
+                    return refuse(ErrorCode::BadMessage, std::string(flag) + " must be a bool");
+                }
+                (std::string_view(flag) == "visible" ? room->visible : room->open) =
+                    field->get<bool>();
+            }
+        }
+        if (auto field = message.find("props"); field != message.end()) {
+            if (ErrorCode code = Protocol::CheckProperties(*field, _limits);
+                code != ErrorCode::None) {
+                return refuse(code, "bad room properties");
+            }
+            if (field->size() > _limits.maxPropertiesPerRoom) {
+                return refuse(ErrorCode::TooManyProperties, "too many room properties");
+            }
+            for (const auto& [key, value] : field->items()) {
+                if (!value.is_null()) {
+                    room->properties.emplace(key, value);
+                }
+            }
+        }
+        if (auto field = message.find("lobbyProps"); field != message.end()) {
+            if (!field->is_array() || field->size() > _limits.maxPropertiesPerRoom) {
+                return refuse(ErrorCode::BadMessage, "lobbyProps must be an array of keys");
+            }
+            for (const auto& key : *field) {
+                if (!key.is_string() ||
+                    key.get_ref<const std::string&>().size() > _limits.maxKeyLength) {
+                    return refuse(ErrorCode::BadMessage, "lobbyProps must be an array of keys");
+                }
+                room->lobbyKeys.push_back(key.get<std::string>());
+            }
+        }
+        if (_roomsByName.size() >= _limits.maxRooms) {
+            return refuse(ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
+        }
+        if (name.empty()) {
+            do {
+                name = "room-" + std::to_string(++_generatedNames);
+            } while (_roomsByName.contains(name));
+        }
+        room->name = name;
+        room->maxPlayers = static_cast<int>(*maxPlayers);
+        room->order = ++_roomOrder;
+        Room* created = room.get();
+        _roomsByName.emplace(name, created);
+        _rooms.emplace(created->order, std::move(room));
+        Log("room " + name + " created");
+        AddMember(connection, *created, true);
+    }
+
+    void Join(Connection& connection, const Json& message) {
+        const std::string* name = StringField(message, "room");
+        if (name == nullptr) {
+            return SendFailure(connection, "joinFailed",
+                               {ErrorCode::BadMessage, "room name missing"});
+        }
+        if (connection.room != nullptr) {
+            return SendFailure(connection, "joinFailed",
+                               {ErrorCode::AlreadyInRoom, "already in a room"});
+        }
+        auto found = _roomsByName.find(*name);
+        if (found == _roomsByName.end()) {
+            return SendFailure(connection, "joinFailed",
+                               {ErrorCode::NoSuchRoom, "no room of that name"});
+        }
+        Room& room = *found->second;
+        if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
+            return SendFailure(connection, "joinFailed", {ErrorCode::RoomFull, "room is full"});
+        }
+        if (!room.open) {
+            return SendFailure(connection, "joinFailed",
+                               {ErrorCode::RoomClosed, "room takes no new members"});
+        }
+        AddMember(connection, room, false);
+    }
+
+    void JoinRandom(Connection& connection, const Json& message) {
+        if (connection.room != nullptr) {
+            return SendFailure(connection, "joinRandomFailed",
+                               {ErrorCode::AlreadyInRoom, "already in a room"});
+        }
+        Json expected = Json::object();
+        if (auto field = message.find("expected"); field != message.end()) {
+            if (ErrorCode code = Protocol::CheckProperties(*field, _limits);
+                code != ErrorCode::None) {
+                return SendFailure(connection, "joinRandomFailed",
+                                   {code, "bad expected properties"});
+            }
+            expected = *field;
+        }
+        std::int64_t maxPlayers = IntField(message, "maxPlayers").value_or(0);
+        for (auto& [order, room] : _rooms) {
+            if (!room->visible || !room->open ||
+                static_cast<int>(room->members.size()) >= room->maxPlayers ||
+                (maxPlayers > 0 && room->maxPlayers != maxPlayers) || !Matches(*room, expected)) {
+                continue;
+            }
+            AddMember(connection, *room, false);
+            return;
+        }
+        SendFailure(connection, "joinRandomFailed",
+                    {ErrorCode::NoMatchingRoom, "no open room matches"});
+    }
+
+    static bool Matches(const Room& room, const Json& expected) {
+        for (const auto& [key, value] : expected.items()) {
+            auto found = room.properties.find(key);
+            if (found == room.properties.end() ? !value.is_null() : found->second != value) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void AddMember(Connection& connection, Room& room, bool created) {
+        Member member{room.nextActor++, connection.id, connection.nickname};
+        Frame joined =
+            Encode({{"type", "memberJoined"}, {"actor", member.actor}, {"nick", member.nickname}});
+        ToRoom(room, joined);
+        room.members.push_back(member);
+        if (created) {
+            room.master = member.actor;
+        }
+        _lobby.erase(connection.id);
+        connection.room = &room;
+        connection.actor = member.actor;
+        Json members = Json::array();
+        for (const Member& m : room.members) {
+            members.push_back({{"actor", m.actor}, {"nick", m.nickname}});
+        }
+        Json properties(room.properties);
+        Queue(connection, Encode({{"type", "joined"},
+                                  {"created", created},
+                                  {"actor", member.actor},
+                                  {"room",
+                                   {{"name", room.name},
+                                    {"maxPlayers", room.maxPlayers},
+                                    {"visible", room.visible},
+                                    {"open", room.open},
+                                    {"master", room.master},
+                                    {"members", std::move(members)},
+                                    {"props", std::move(properties)}}}}));
+        ListChanged(room);
+    }
+
+    // Takes the connection out of its room, telling the others; removes an empty room.
+    void Leave(Connection& connection) {
+        Room* room = connection.room;
+        if (room == nullptr) {
+            return;
+        }
+        int actor = connection.actor;
+        connection.room = nullptr;
+        connection.actor = 0;
+        std::erase_if(room->members, [actor](const Member& m) { return m.actor == actor; });
+        ListChanged(*room);
+        if (room->members.empty()) {
+            Log("room " + room->name + " removed");
+            _roomsByName.erase(room->name);
+            _rooms.erase(room->order);
+            return;
+        }
+        ToRoom(*room, Encode({{"type", "memberLeft"}, {"actor", actor}}));
+        if (room->master == actor) {
+            room->master = room->members.front().actor;
+            ToRoom(*room, Encode({{"type", "master"}, {"actor", room->master}}));
+        }
+    }
+
+    void Forget(Connection& connection) {
+        Leave(connection);
+        _lobby.erase(connection.id);
+        if (connection.welcomed) {
+            if (auto binding = _nicknames.find(connection.nickname); binding != _nicknames.end()) {
+                binding->second.connection.reset();
+                binding->second.lastSeen = ++_clock;
+            }
+        }
+        if (auto count = _perAddress.find(connection.address);
+            count != _perAddress.end() && --count->second == 0) {
+            _perAddress.erase(count);
+        }
+        Log("closed " + std::to_string(connection.id));
+        _connections.erase(connection.id);
+    }
+
+    // ---- inside a room ----
+
+    void SetProperties(Connection& connection, const Json& message, const std::string& type) {
+        Room& room = *connection.room;
+        bool compareAndSet = type == "casProps";
+        auto properties = message.find("props");
+        if (properties == message.end()) {
+            return SendError(connection, ErrorCode::BadMessage, "props missing", type);
+        }
+        if (ErrorCode code = Protocol::CheckProperties(*properties, _limits);
+            code != ErrorCode::None) {
+            return SendError(connection, code, "bad properties", type);
+        }
+        if (compareAndSet) {
+            auto expected = message.find("expected");
+            if (expected == message.end()) {
+                return SendError(connection, ErrorCode::BadMessage, "expected missing", type);
+            }
+            if (ErrorCode code = Protocol::CheckProperties(*expected, _limits);
+                code != ErrorCode::None) {
+                return SendError(connection, code, "bad expected properties", type);
+            }
+            if (!Matches(room, *expected)) {
+                return;  // a lost compare-and-set is silent
+            }
+        }
+        std::size_t count = room.properties.size();
+        bool listed = false;
+        for (const auto& [key, value] : properties->items()) {
+            bool present = room.properties.contains(key);
+            if (value.is_null() && present) {
+                --count;
+            } else if (!value.is_null() && !present) {
+                ++count;
+            }
+            listed = listed || room.Listed(key);
+        }
+        if (count > _limits.maxPropertiesPerRoom) {
+            return SendError(connection, ErrorCode::TooManyProperties,
+                             "room would hold more than " +
+                                 std::to_string(_limits.maxPropertiesPerRoom) + " properties",
+                             type);
+        }
+        for (const auto& [key, value] : properties->items()) {
+            if (value.is_null()) {
+                room.properties.erase(key);
+            } else {
+                room.properties.insert_or_assign(key, value);
+            }
+        }
+        if (listed) {
+            ListChanged(room);
+        }
+        std::string text = R"({"v":)" + std::to_string(Protocol::Version) +
+                           R"(,"type":"props","actor":)" + std::to_string(connection.actor) +
+                           R"(,"props":)";
+        text += properties->dump();
+        text += '}';
+        Frame frame = MakeFrame(std::move(text));
+        if (compareAndSet) {
+            ToRoom(room, frame);
+        } else {
+            ToRoom(room, frame, &connection);
+            Queue(connection, _propsAck);
+        }
+    }
+
+    void SetRoom(Connection& connection, const Json& message) {
+        Room& room = *connection.room;
+        bool visible = room.visible;
+        bool open = room.open;
+        for (auto [flag, target] : {std::pair{"visible", &visible}, std::pair{"open", &open}}) {
+            if (auto field = message.find(flag); field != message.end()) {
+                if (!field->is_boolean()) {
+                    return SendError(connection, ErrorCode::BadMessage,
+                                     std::string(flag) + " must be a bool", "setRoom");
+                }
+                *target = field->get<bool>();
+            }
+        }
+        if (visible != room.visible || open != room.open) {
+            _roomListDirty = _roomListDirty || room.visible || visible;
+            room.visible = visible;
+            room.open = open;
+        }
+        ToRoom(room, Encode({{"type", "roomChanged"}, {"visible", visible}, {"open", open}}));
+    }
+
+    void SetMaster(Connection& connection, const Json& message) {
+        Room& room = *connection.room;
+        if (room.master != connection.actor) {
+            return SendError(connection, ErrorCode::NotMaster, "only the master client may",
+                             "setMaster");
+        }
+        auto actor = IntField(message, "actor");
+        if (!actor || *actor > INT32_MAX || *actor < 1 ||
+            room.Find(static_cast<int>(*actor)) == nullptr) {
+            return SendError(connection, ErrorCode::NoSuchMember, "no such member", "setMaster");
+        }
+        room.master = static_cast<int>(*actor);
+        ToRoom(room, Encode({{"type", "master"}, {"actor", room.master}}));
+    }
+
+    void Call(Connection& connection, const Json& message) {
+        Room& room = *connection.room;
+        const std::string* method = StringField(message, "method");
+        if (method == nullptr || method->empty()) {
+            return SendError(connection, ErrorCode::BadMessage, "method missing", "call");
+        }
+        if (method->size() > _limits.maxKeyLength) {
+            return SendError(connection, ErrorCode::KeyTooLong, "method name too long", "call");
+        }
+        Json args = Json::array();
+        if (auto field = message.find("args"); field != message.end()) {
+            if (!field->is_array() || field->size() > _limits.maxArrayLength) {
+                return SendError(connection, ErrorCode::BadMessage, "args must be an array",
+                                 "call");
+            }
+            for (const auto& arg : *field) {
+                if (ErrorCode code = Protocol::CheckValue(arg, _limits); code != ErrorCode::None) {
+                    return SendError(connection, code, "bad argument", "call");
+                }
+            }
+            args = *field;
+        }
+        Member* target = nullptr;
+        if (auto field = message.find("target"); field != message.end() && !field->is_null()) {
+            auto actor = IntField(message, "target");
+            if (actor && *actor >= 1 && *actor <= INT32_MAX) {
+                target = room.Find(static_cast<int>(*actor));
+            }
+            if (target == nullptr) {
+                return SendError(connection, ErrorCode::NoSuchMember, "no such member", "call");
+            }
+        }
+        Frame frame = Encode({{"type", "call"},
+                              {"sender", connection.actor},
+                              {"method", *method},
+                              {"args", std::move(args)}});
+        if (target != nullptr) {
+            Queue(_connections.at(target->connection), frame);
+        } else {
+            ToRoom(room, frame);
+        }
+    }
+
+    ServerLimits _limits;
+    ConnectionSink& _sink;
+    LogFunction _log;
+    std::unordered_map<ConnectionId, Connection> _connections;
+    std::unordered_map<std::string, std::size_t> _perAddress;
+    std::unordered_map<std::string, NicknameBinding> _nicknames;
+    std::map<std::uint64_t, std::unique_ptr<Room>> _rooms;  // in creation order
+    std::unordered_map<std::string, Room*> _roomsByName;
+    std::set<ConnectionId> _lobby;
+    std::vector<ConnectionId> _flushList;
+    std::vector<ConnectionId> _overflowed;
+    bool _roomListDirty = false;
+    Frame _roomListFrame;
+    Frame _propsAck = Encode({{"type", "propsAck"}});
+    std::uint64_t _roomOrder = 0;
+    std::uint64_t _generatedNames = 0;
+    std::uint64_t _clock = 0;
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
     : _impl(std::make_unique<Impl>(limits, sink)) {}
 ServerCore::~ServerCore() = default;
-void ServerCore::OnOpen(ConnectionId, std::string_view) {}
-void ServerCore::OnMessage(ConnectionId, std::string_view) {}
-void ServerCore::OnClose(ConnectionId) {}
-void ServerCore::Flush() {}
+void ServerCore::OnOpen(ConnectionId id, std::string_view peerAddress) {
+    _impl->Open(id, peerAddress);
+}
+void ServerCore::OnMessage(ConnectionId id, std::string_view text) {
+    _impl->Message(id, text);
+}
+void ServerCore::OnClose(ConnectionId id) {
+    _impl->Close(id);
+}
+void ServerCore::Flush() {
+    _impl->Flush();
+}
 void ServerCore::SetLog(LogFunction log) {
-    _impl->log = std::move(log);
+    _impl->SetLog(std::move(log));
 }
 std::size_t ServerCore::ConnectionCount() const {
-    return 0;
+    return _impl->ConnectionCount();
 }
 std::size_t ServerCore::RoomCount() const {
-    return 0;
+    return _impl->RoomCount();
 }
 
 }  // namespace Net

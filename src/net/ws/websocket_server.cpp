@@ -1,0 +1,246 @@
+#include "net/ws/websocket_server.hpp"
+
+#include <sys/resource.h>
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+
+#include "net/ws/websocket_connection.hpp"
+
+namespace Net {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// Time the connections get to flush their close frames when the server stops.
+constexpr auto kShutdownGrace = std::chrono::seconds(1);
+
+}  // namespace
+
+WebSocketServer::WebSocketServer(WebSocketServerOptions options)
+    : _options(std::move(options)),
+      _acceptor(_io),
+      _retryTimer(_io),
+      _shutdownTimer(_io) {}
+
+WebSocketServer::~WebSocketServer() { Stop(); }
+
+void WebSocketServer::RaiseOpenFilesLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+void WebSocketServer::Log(std::string_view line) const {
+    if (_options.log) {
+        _options.log(line);
+    } else {
+        std::cerr << line << '\n';
+    }
+}
+
+void WebSocketServer::Start(WebSocketServerHandler& handler) {
+    if (_thread.joinable()) {
+        throw std::logic_error("WebSocketServer already started");
+    }
+    _handler = &handler;
+    boost::system::error_code error;
+    tcp::resolver resolver(_io);
+    const auto results =
+        resolver.resolve(_options.host, std::to_string(_options.port), tcp::resolver::passive,
+                         error);
+    if (error || results.empty()) {
+        throw std::runtime_error("cannot resolve " + _options.host + ": " + error.message());
+    }
+    const tcp::endpoint endpoint = results.begin()->endpoint();
+    _acceptor.open(endpoint.protocol(), error);
+    if (!error) {
+        _acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    }
+    if (!error) {
+        _acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        _acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error) {
+        throw std::runtime_error("cannot listen on " + _options.host + ":" +
+                                 std::to_string(_options.port) + ": " + error.message());
+    }
+    _port = _acceptor.local_endpoint().port();
+    Accept();
+    _thread = std::thread([this] { _io.run(); });
+}
+
+void WebSocketServer::Accept() {
+    _acceptor.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+        if (_stopping) {
+            return;
+        }
+        if (error) {
+            // Out of descriptors and the like: wait a little instead of spinning.
+            Log("accept failed: " + error.message());
+            _retryTimer.expires_after(std::chrono::milliseconds(100));
+            _retryTimer.async_wait([this](boost::system::error_code timerError) {
+                if (!timerError && !_stopping) {
+                    Accept();
+                }
+            });
+            return;
+        }
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        auto remote = socket.remote_endpoint(ignored);
+        const ConnectionId id = _nextId++;
+        auto connection = std::make_shared<WebSocketConnection>(*this, id, std::move(socket),
+                                                                remote.address().to_string());
+        _connections.emplace(id, connection);
+        connection->Start();
+        Accept();
+    });
+}
+
+void WebSocketServer::ConnectionOpened(WebSocketConnection& connection) {
+    Log("connection " + std::to_string(connection.Id()) + " opened from " +
+        connection.PeerAddress());
+    _handler->OnOpen(connection.Id(), connection.PeerAddress());
+    RequestTurnEnd();
+}
+
+void WebSocketServer::ConnectionMessage(WebSocketConnection& connection, std::string_view text) {
+    _handler->OnMessage(connection.Id(), text);
+}
+
+void WebSocketServer::ConnectionFinished(WebSocketConnection& connection,
+                                         const std::string& reason) {
+    const ConnectionId id = connection.Id();
+    auto found = _connections.find(id);
+    if (found == _connections.end()) {
+        return;
+    }
+    auto keepAlive = found->second;
+    _connections.erase(found);
+    if (connection.IsOpen()) {
+        Log("connection " + std::to_string(id) + " closed: " + reason);
+        _handler->OnClose(id);
+        RequestTurnEnd();
+    }
+    if (_stopping && _connections.empty()) {
+        _shutdownTimer.cancel();
+        _io.stop();
+    }
+}
+
+void WebSocketServer::MarkForFlush(WebSocketConnection& connection) {
+    if (connection.marked) {
+        return;
+    }
+    connection.marked = true;
+    _toFlush.push_back(connection.shared_from_this());
+    RequestTurnEnd();
+}
+
+void WebSocketServer::RequestTurnEnd() {
+    if (_turnEndPosted) {
+        return;
+    }
+    _turnEndPosted = true;
+    // Runs after the completions already queued in this turn, so their frames go out together.
+    asio::post(_io, [this] { EndTurn(); });
+}
+
+void WebSocketServer::EndTurn() {
+    _turnEndPosted = false;
+    _handler->OnTurnEnd();
+    _flushing.swap(_toFlush);
+    for (auto& connection : _flushing) {
+        connection->marked = false;
+        connection->Flush();
+    }
+    _flushing.clear();
+}
+
+void WebSocketServer::Send(ConnectionId connection, Frame frame) {
+    SendBatch(connection, std::span<const Frame>(&frame, 1));
+}
+
+void WebSocketServer::SendBatch(ConnectionId connection, std::span<const Frame> frames) {
+    auto found = _connections.find(connection);
+    if (found == _connections.end()) {
+        return;
+    }
+    auto target = found->second;
+    for (const Frame& frame : frames) {
+        if (!target->Queue(frame)) {
+            Log("connection " + std::to_string(connection) + ": send queue over " +
+                std::to_string(_options.maxQueuedBytes) + " bytes, closing");
+            target->Abort("send queue full");
+            return;
+        }
+    }
+}
+
+void WebSocketServer::Close(ConnectionId connection, const std::string& reason) {
+    auto found = _connections.find(connection);
+    if (found != _connections.end()) {
+        found->second->CloseWith(boost::beast::websocket::close_code::policy_error, reason);
+    }
+}
+
+void WebSocketServer::Post(std::function<void()> task) { asio::post(_io, std::move(task)); }
+
+void WebSocketServer::BeginShutdown() {
+    _stopping = true;
+    boost::system::error_code ignored;
+    _acceptor.close(ignored);
+    _retryTimer.cancel();
+    if (_connections.empty()) {
+        _io.stop();
+        return;
+    }
+    // Copy: closing may finish connections and erase them from the map.
+    std::vector<std::shared_ptr<WebSocketConnection>> all;
+    all.reserve(_connections.size());
+    for (auto& [id, connection] : _connections) {
+        all.push_back(connection);
+    }
+    for (auto& connection : all) {
+        connection->CloseWith(boost::beast::websocket::close_code::going_away,
+                              "server shutting down");
+    }
+    EndTurn();
+    _shutdownTimer.expires_after(kShutdownGrace);
+    _shutdownTimer.async_wait([this](boost::system::error_code error) {
+        if (error) {
+            return;
+        }
+        std::vector<std::shared_ptr<WebSocketConnection>> rest;
+        for (auto& [id, connection] : _connections) {
+            rest.push_back(connection);
+        }
+        for (auto& connection : rest) {
+            connection->Abort("server shutting down");
+        }
+        _io.stop();
+    });
+}
+
+void WebSocketServer::Stop() {
+    std::lock_guard lock(_stopMutex);
+    if (!_thread.joinable()) {
+        return;
+    }
+    asio::post(_io, [this] { BeginShutdown(); });
+    _thread.join();
+    _connections.clear();
+    _toFlush.clear();
+}
+
+}  // namespace Net

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "net/connection_sink.hpp"
+
+namespace Net {
+
+// What a WebSocketServer drives, all on the server thread: the room logic, or a test's echo.
+class WebSocketServerHandler {
+public:
+    virtual ~WebSocketServerHandler() = default;
+    // After the WebSocket handshake. peerAddress is the remote IP address as text.
+    virtual void OnOpen(ConnectionId connection, const std::string& peerAddress) = 0;
+    // One text message. The view is valid only during the call.
+    virtual void OnMessage(ConnectionId connection, std::string_view text) = 0;
+    // Once for every opened connection, whoever closed it. No Send to it is delivered after.
+    virtual void OnClose(ConnectionId connection) = 0;
+    // At the end of each turn of the event loop in which messages arrived, before the queued
+    // frames are written.
+    virtual void OnTurnEnd() {}
+};
+
+}  // namespace Net
