@@ -24,7 +24,7 @@ struct WebSocketClientTransport::Delivery {
 
 // I/O-thread side.
 class WebSocketClientTransport::Session : public std::enable_shared_from_this<Session> {
-public:
+  public:
     Session(asio::io_context& io, std::string host, std::uint16_t port, Dispatcher dispatcher,
             std::shared_ptr<Delivery> delivery)
         : _io(io),
@@ -38,7 +38,8 @@ public:
     void Start() {
         _resolver.async_resolve(
             _host, std::to_string(_port),
-            [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type found) {
+            [self = shared_from_this()](beast::error_code error,
+                                        tcp::resolver::results_type found) {
                 if (error) {
                     self->Fail("cannot resolve " + self->_host + ": " + error.message());
                     return;
@@ -78,7 +79,7 @@ public:
         _ws.next_layer().close(ignored);
     }
 
-private:
+  private:
     void OnConnect(beast::error_code error) {
         if (_done) {
             return;
@@ -131,7 +132,9 @@ private:
             } else if (error == websocket::error::closed) {
                 const auto& reason = _ws.reason();
                 Fail("closed by server" +
-                     (reason.reason.empty() ? std::string() : ": " + std::string(reason.reason)));
+                     (reason.reason.empty()
+                          ? std::string()
+                          : ": " + std::string(reason.reason.data(), reason.reason.size())));
             } else {
                 Fail("connection lost: " + error.message());
             }
@@ -139,9 +142,7 @@ private:
         }
         auto text = std::make_shared<std::string>(beast::buffers_to_string(_readBuffer.data()));
         _readBuffer.consume(_readBuffer.size());
-        Deliver([text](ClientTransportListener& listener) {
-            listener.OnTransportMessage(*text);
-        });
+        Deliver([text](ClientTransportListener& listener) { listener.OnTransportMessage(*text); });
         Read();
     }
 

@@ -17,7 +17,7 @@ namespace Net {
 // failure to connect, a lost connection, the server's close (with its reason) or Close().
 // After the transport is destroyed the listener hears nothing more.
 class WebSocketClientTransport final : public ClientTransport {
-public:
+  public:
     WebSocketClientTransport(std::string host, std::uint16_t port, Dispatcher dispatcher);
     ~WebSocketClientTransport() override;
     WebSocketClientTransport(const WebSocketClientTransport&) = delete;
@@ -28,7 +28,7 @@ public:
     void Send(std::string text) override;
     void Close() override;
 
-private:
+  private:
     class Session;
     struct Delivery;
 

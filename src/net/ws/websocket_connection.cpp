@@ -121,11 +121,11 @@ void WebSocketConnection::Reject(std::string_view why) {
 
 void WebSocketConnection::ReadFrames() {
     auto room = _reader.Prepare(kReadChunk);
-    _socket.async_read_some(asio::buffer(room.data(), room.size()),
-                            [self = shared_from_this()](beast::error_code error,
-                                                        std::size_t bytes) {
-                                self->OnRead(error, bytes);
-                            });
+    _socket.async_read_some(
+        asio::buffer(room.data(), room.size()),
+        [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+            self->OnRead(error, bytes);
+        });
 }
 
 void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
@@ -212,7 +212,9 @@ void WebSocketConnection::CloseWith(std::uint16_t code, std::string_view reason)
     QueueControl(WebSocketFrameWriter::kClose, std::move(payload));
 }
 
-void WebSocketConnection::Abort(const std::string& reason) { Finish(reason); }
+void WebSocketConnection::Abort(const std::string& reason) {
+    Finish(reason);
+}
 
 void WebSocketConnection::Flush() {
     if (_writing || _finished || !_open || _pending.empty()) {

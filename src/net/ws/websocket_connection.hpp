@@ -22,7 +22,7 @@ class WebSocketServer;
 // One accepted socket of a WebSocketServer: the handshake, the frame reader, and the send queue
 // that is written out in one gather-write per turn. Lives on the server thread only.
 class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnection> {
-public:
+  public:
     WebSocketConnection(WebSocketServer& server, ConnectionId id,
                         boost::asio::ip::tcp::socket socket, std::string peerAddress);
 
@@ -41,7 +41,7 @@ public:
     bool IsOpen() const { return _open; }
     bool marked = false;  // in the server's list of connections to flush this turn
 
-private:
+  private:
     struct Outgoing {
         std::uint8_t opcode;
         Frame payload;
@@ -68,9 +68,9 @@ private:
     std::vector<Outgoing> _inFlight;
     std::size_t _queuedBytes = 0;
     WebSocketFrameWriter _writer;
-    bool _open = false;        // handshake done
+    bool _open = false;  // handshake done
     bool _writing = false;
-    bool _closing = false;     // close frame queued; nothing more is accepted
+    bool _closing = false;  // close frame queued; nothing more is accepted
     bool _closeSent = false;
     bool _finished = false;
     std::string _closeReason;

@@ -21,8 +21,7 @@ std::optional<WebSocketEndpoint> WebSocketEndpoint::Parse(std::string_view text)
     }
     unsigned value = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
-        value > 65535) {
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value > 65535) {
         return std::nullopt;
     }
     return WebSocketEndpoint{std::string(host), static_cast<std::uint16_t>(value)};

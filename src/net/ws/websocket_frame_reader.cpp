@@ -42,7 +42,9 @@ std::span<char> WebSocketFrameReader::Prepare(std::size_t bytes) {
     return {_buffer.data() + _end, _buffer.size() - _end};
 }
 
-void WebSocketFrameReader::Commit(std::size_t bytes) { _end += bytes; }
+void WebSocketFrameReader::Commit(std::size_t bytes) {
+    _end += bytes;
+}
 
 void WebSocketFrameReader::Compact() {
     if (_begin == 0) {
@@ -154,10 +156,11 @@ WebSocketFrameReader::Kind WebSocketFrameReader::Next() {
                 if (size == 1) {
                     return Fail(kProtocolError, "bad close frame");
                 }
-                _closeCode = size >= 2 ? static_cast<std::uint16_t>(
-                                             (static_cast<std::uint8_t>(data[0]) << 8) |
-                                             static_cast<std::uint8_t>(data[1]))
-                                       : kNoStatus;
+                _closeCode =
+                    size >= 2
+                        ? static_cast<std::uint16_t>((static_cast<std::uint8_t>(data[0]) << 8) |
+                                                     static_cast<std::uint8_t>(data[1]))
+                        : kNoStatus;
                 _payload = size >= 2 ? data.substr(2) : std::string_view{};
                 return Kind::Close;
             default:

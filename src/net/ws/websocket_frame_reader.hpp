@@ -12,14 +12,14 @@ namespace Net {
 // Incremental parser of the frames a WebSocket client sends (masked, no extensions).
 // Bytes go in through Prepare/Commit; Next() hands out whole messages and control frames.
 class WebSocketFrameReader {
-public:
+  public:
     enum class Kind {
         NeedMore,  // no complete frame buffered
         Text,      // a whole text message in Payload()
         Ping,      // Payload() is the ping data to echo in a pong
         Pong,
-        Close,     // the peer closes; CloseCode() and Payload() (the reason)
-        Error,     // the stream is broken; CloseCode() says why, Payload() explains
+        Close,  // the peer closes; CloseCode() and Payload() (the reason)
+        Error,  // the stream is broken; CloseCode() says why, Payload() explains
     };
 
     // Close codes used on errors.
@@ -41,7 +41,7 @@ public:
     std::string_view Payload() const { return _payload; }
     std::uint16_t CloseCode() const { return _closeCode; }
 
-private:
+  private:
     Kind Fail(std::uint16_t code, std::string_view why);
     void Compact();
 

@@ -11,7 +11,7 @@ namespace Net {
 // Builds one gather-write of several server frames (unmasked): each frame is a small header
 // followed by its payload, which is referenced, not copied. The payloads must outlive the write.
 class WebSocketFrameWriter {
-public:
+  public:
     static constexpr std::uint8_t kText = 0x1;
     static constexpr std::uint8_t kClose = 0x8;
     static constexpr std::uint8_t kPing = 0x9;
@@ -28,7 +28,7 @@ public:
     static std::size_t EncodeHeader(std::uint8_t opcode, std::size_t payloadSize,
                                     std::uint8_t* out);
 
-private:
+  private:
     struct Entry {
         std::size_t headerOffset;
         std::size_t headerSize;

@@ -23,12 +23,11 @@ constexpr auto kShutdownGrace = std::chrono::seconds(1);
 }  // namespace
 
 WebSocketServer::WebSocketServer(WebSocketServerOptions options)
-    : _options(std::move(options)),
-      _acceptor(_io),
-      _retryTimer(_io),
-      _shutdownTimer(_io) {}
+    : _options(std::move(options)), _acceptor(_io), _retryTimer(_io), _shutdownTimer(_io) {}
 
-WebSocketServer::~WebSocketServer() { Stop(); }
+WebSocketServer::~WebSocketServer() {
+    Stop();
+}
 
 void WebSocketServer::RaiseOpenFilesLimit() {
     rlimit limit{};
@@ -53,9 +52,8 @@ void WebSocketServer::Start(WebSocketServerHandler& handler) {
     _handler = &handler;
     boost::system::error_code error;
     tcp::resolver resolver(_io);
-    const auto results =
-        resolver.resolve(_options.host, std::to_string(_options.port), tcp::resolver::passive,
-                         error);
+    const auto results = resolver.resolve(_options.host, std::to_string(_options.port),
+                                          tcp::resolver::passive, error);
     if (error || results.empty()) {
         throw std::runtime_error("cannot resolve " + _options.host + ": " + error.message());
     }
@@ -194,7 +192,9 @@ void WebSocketServer::Close(ConnectionId connection, const std::string& reason) 
     }
 }
 
-void WebSocketServer::Post(std::function<void()> task) { asio::post(_io, std::move(task)); }
+void WebSocketServer::Post(std::function<void()> task) {
+    asio::post(_io, std::move(task));
+}
 
 void WebSocketServer::BeginShutdown() {
     _stopping = true;

@@ -25,7 +25,7 @@ class WebSocketConnection;
 // frames into the handler and writes each connection's queued frames once per loop turn.
 // The ConnectionSink calls (and every handler call) happen on that thread only.
 class WebSocketServer final : public ConnectionSink {
-public:
+  public:
     explicit WebSocketServer(WebSocketServerOptions options);
     WebSocketServer(const WebSocketServer&) = delete;
     WebSocketServer& operator=(const WebSocketServer&) = delete;
@@ -57,7 +57,7 @@ public:
     void MarkForFlush(WebSocketConnection& connection);
     void RequestTurnEnd();
 
-private:
+  private:
     void Accept();
     void EndTurn();
     void BeginShutdown();

@@ -8,7 +8,7 @@ namespace Net {
 
 // What a WebSocketServer drives, all on the server thread: the room logic, or a test's echo.
 class WebSocketServerHandler {
-public:
+  public:
     virtual ~WebSocketServerHandler() = default;
     // After the WebSocket handshake. peerAddress is the remote IP address as text.
     virtual void OnOpen(ConnectionId connection, const std::string& peerAddress) = 0;
