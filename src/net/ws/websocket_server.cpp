@@ -106,8 +106,10 @@ void WebSocketServer::Accept() {
 }
 
 void WebSocketServer::ConnectionOpened(WebSocketConnection& connection) {
-    Log("connection " + std::to_string(connection.Id()) + " opened from " +
-        connection.PeerAddress());
+    if (_options.logConnections) {
+        Log("connection " + std::to_string(connection.Id()) + " opened from " +
+            connection.PeerAddress());
+    }
     _handler->OnOpen(connection.Id(), connection.PeerAddress());
     RequestTurnEnd();
 }
@@ -126,7 +128,9 @@ void WebSocketServer::ConnectionFinished(WebSocketConnection& connection,
     auto keepAlive = found->second;
     _connections.erase(found);
     if (connection.IsOpen()) {
-        Log("connection " + std::to_string(id) + " closed: " + reason);
+        if (_options.logConnections) {
+            Log("connection " + std::to_string(id) + " closed: " + reason);
+        }
         _handler->OnClose(id);
         RequestTurnEnd();
     }

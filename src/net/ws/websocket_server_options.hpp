@@ -14,6 +14,8 @@ struct WebSocketServerOptions {
     std::size_t maxMessageBytes = 64 * 1024;
     // A connection whose unsent frames exceed this (a client that stopped reading) is closed.
     std::size_t maxQueuedBytes = 4 * 1024 * 1024;
+    // A line per connection opened and closed (off when the handler logs its own).
+    bool logConnections = true;
     // One line per event (no trailing newline). Empty: lines go to stderr.
     std::function<void(std::string_view)> log;
 };

@@ -1,0 +1,94 @@
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "net/protocol.hpp"
+#include "net/server_core.hpp"
+#include "net/ws/websocket_server.hpp"
+#include "server/core_handler.hpp"
+#include "server/server_settings.hpp"
+
+namespace {
+
+// Frames above this are cut off by the transport; up to it the core answers "messageTooLarge"
+// and the connection stays open.
+constexpr std::size_t kTransportMessageFactor = 2;
+
+void LogLine(std::string_view line) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::string text;
+    text.reserve(line.size() + 32);
+    text.append(stamp).append(" ").append(line).append("\n");
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto settings =
+        Server::ServerSettings::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!settings) {
+        std::cerr << "cardroom-server: " << error << '\n';
+        return 2;
+    }
+    if (settings->help) {
+        std::cout << Server::ServerSettings::Usage();
+        return 0;
+    }
+    if (settings->version) {
+        std::cout << "cardroom-server 0.1 (protocol " << Net::Protocol::Version << ")\n";
+        return 0;
+    }
+
+    // Signals are taken by sigwait below; every thread started from here inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    Net::WebSocketServer::RaiseOpenFilesLimit();
+
+    Net::WebSocketServerOptions options;
+    options.host = settings->listen.host;
+    options.port = settings->listen.port;
+    options.maxMessageBytes = settings->limits.maxMessageBytes * kTransportMessageFactor;
+    options.maxQueuedBytes = settings->limits.maxSendQueueBytes;
+    options.logConnections = false;  // the core logs opens and closes
+    options.log = LogLine;
+
+    try {
+        Net::WebSocketServer server(options);
+        Net::ServerCore core(settings->limits, server);
+        core.SetLog(LogLine);
+        Server::CoreHandler handler(core);
+        server.Start(handler);
+        Net::WebSocketEndpoint bound = settings->listen;
+        bound.port = server.Port();
+        LogLine("listening on " + bound.ToString());
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        LogLine(std::string("shutting down on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        server.Stop();
+        LogLine("stopped");
+    } catch (const std::exception& failure) {
+        LogLine(std::string("cardroom-server: ") + failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "server/server_settings.hpp"
+
+#include <charconv>
+#include <cstddef>
+#include <utility>
+
+namespace Server {
+
+namespace {
+
+struct LimitOption {
+    const char* name;
+    std::size_t Net::ServerLimits::*field;
+    const char* help;
+};
+
+constexpr LimitOption kLimitOptions[] = {
+    {"--max-message-bytes", &Net::ServerLimits::maxMessageBytes, "bytes of one incoming message"},
+    {"--max-properties-per-room", &Net::ServerLimits::maxPropertiesPerRoom,
+     "custom properties one room holds"},
+    {"--max-key-length", &Net::ServerLimits::maxKeyLength, "property key / method name bytes"},
+    {"--max-string-length", &Net::ServerLimits::maxStringLength, "string value, room name bytes"},
+    {"--max-array-length", &Net::ServerLimits::maxArrayLength, "elements of a string array"},
+    {"--max-rooms", &Net::ServerLimits::maxRooms, "rooms on the server at once"},
+    {"--max-members-per-room", &Net::ServerLimits::maxMembersPerRoom,
+     "upper bound of a room's maximum players"},
+    {"--max-connections-per-address", &Net::ServerLimits::maxConnectionsPerAddress,
+     "open connections from one peer address"},
+    {"--max-nicknames", &Net::ServerLimits::maxNicknames, "remembered nickname bindings"},
+    {"--max-send-queue-bytes", &Net::ServerLimits::maxSendQueueBytes,
+     "bytes waiting to be written to one connection"},
+};
+
+bool ParseCount(const std::string& text, std::size_t& out) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::string>& args,
+                                                    std::string& error) {
+    ServerSettings settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto equals = name.find('=');
+            name.starts_with("--") && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        auto takeValue = [&]() -> std::optional<std::string> {
+            if (value) {
+                return value;
+            }
+            if (i + 1 < args.size()) {
+                return args[++i];
+            }
+            error = name + " needs a value";
+            return std::nullopt;
+        };
+        if (name == "--help" || name == "-h") {
+            settings.help = true;
+        } else if (name == "--version") {
+            settings.version = true;
+        } else if (name == "--listen") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            const auto endpoint = Net::WebSocketEndpoint::Parse(*text);
+            if (!endpoint) {
+                error = "--listen wants HOST:PORT, not '" + *text + "'";
+                return std::nullopt;
+            }
+            settings.listen = *endpoint;
+        } else {
+            const LimitOption* option = nullptr;
+            for (const LimitOption& candidate : kLimitOptions) {
+                if (name == candidate.name) {
+                    option = &candidate;
+                }
+            }
+            if (option == nullptr) {
+                error = "unknown option '" + name + "' (see --help)";
+                return std::nullopt;
+            }
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            if (!ParseCount(*text, settings.limits.*(option->field))) {
+                error = name + " wants a positive whole number, not '" + *text + "'";
+                return std::nullopt;
+            }
+        }
+    }
+    return settings;
+}
+
+std::string ServerSettings::Usage() {
+    const Net::ServerLimits defaults;
+    std::string text =
+        "usage: cardroom-server [--listen HOST:PORT] [limits...]\n"
+        "\n"
+        "The cardroom room server: WebSocket on HOST:PORT (default 127.0.0.1:7350; port 0\n"
+        "picks a free one, printed at start). Logs to stderr. SIGINT or SIGTERM stops it.\n"
+        "\n"
+        "  --listen HOST:PORT   address to accept connections on\n"
+        "  --help               this text\n"
+        "  --version            the program and protocol version\n"
+        "\n"
+        "Limits (default in brackets):\n";
+    for (const LimitOption& option : kLimitOptions) {
+        std::string line = std::string("  ") + option.name + " N";
+        line.resize(std::max<std::size_t>(line.size() + 1, 34), ' ');
+        text += line + option.help + " [" + std::to_string(defaults.*(option.field)) + "]\n";
+    }
+    return text;
+}
+
+}  // namespace Server

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/server_limits.hpp"
+#include "net/ws/websocket_endpoint.hpp"
+
+namespace Server {
+
+// The daemon's command line.
+struct ServerSettings {
+    Net::WebSocketEndpoint listen{"127.0.0.1", 7350};
+    Net::ServerLimits limits;
+    bool help = false;
+    bool version = false;
+
+    // Nothing and a message in error when the arguments are not understood.
+    static std::optional<ServerSettings> Parse(const std::vector<std::string>& args,
+                                               std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace Server
