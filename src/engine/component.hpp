@@ -21,8 +21,12 @@ class Engine;
 //   OnDestroyed     once, when its object or the component itself is destroyed
 //   OnPause(bool)   when the application is paused or resumed
 // An exception escaping any of them is logged and ends only that call.
+// On nested objects, activation runs parent first and deactivation and destruction children
+// first (see Scene for the exact walk). OnFirstFrame comes in the frame step after activation;
+// OnFixedTick starts after OnFirstFrame. Deactivation stops the component's routines before
+// OnDeactivate runs; routines can only be started while the component is active and enabled.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -42,7 +46,7 @@ public:
     // Destroys this component only (deferred to the end of the frame).
     void DestroySelf();
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnFirstFrame() {}
@@ -53,7 +57,7 @@ protected:
     virtual void OnDestroyed() {}
     virtual void OnPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class ComponentAccess;
@@ -63,6 +67,7 @@ private:
     bool _created = false;
     bool _started = false;
     bool _activeCalled = false;  // OnActivate ran without a matching OnDeactivate
+    bool _destroyedCalled = false;
 };
 
 }  // namespace Platform

@@ -11,7 +11,7 @@ namespace Platform {
 // unsubscribe (itself or others) safely; removed handlers are skipped.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = int;
 
@@ -22,12 +22,14 @@ public:
     }
     void Unsubscribe(Token token) {
         for (auto& e : _entries) {
-            if (e->token == token) e->live = false;
+            if (e->token == token)
+                e->live = false;
         }
         std::erase_if(_entries, [](const auto& e) { return !e->live; });
     }
     void Clear() {
-        for (auto& e : _entries) e->live = false;
+        for (auto& e : _entries)
+            e->live = false;
         _entries.clear();
     }
     bool HasSubscribers() const { return !_entries.empty(); }
@@ -36,11 +38,12 @@ public:
     void Emit(Args... args) const {
         auto snapshot = _entries;
         for (auto& e : snapshot) {
-            if (e->live) e->handler(args...);
+            if (e->live)
+                e->handler(args...);
         }
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         Handler handler;

@@ -11,7 +11,7 @@ class GameObject;
 // pivot, plus a local position/rotation/scale. World values combine the whole parent chain.
 // Rectangles are in local units with y pointing up; the root canvas defines the reference size.
 class RectTransform {
-public:
+  public:
     explicit RectTransform(GameObject& owner) : _owner(owner) {}
     RectTransform(const RectTransform&) = delete;
     RectTransform& operator=(const RectTransform&) = delete;
@@ -49,6 +49,8 @@ public:
     Quat WorldRotation() const;
     void SetWorldRotation(Quat q);
     Vec3 LossyScale() const;
+    // Sets the local scale so that the combined scale becomes s (ignores skew from rotation).
+    void SetLossyScale(Vec3 s);
 
     // Points between this object's local space and world space.
     Vec3 LocalToWorld(Vec3 local) const;
@@ -61,7 +63,7 @@ public:
     // Local position 0, rotation identity, scale 1.
     void ResetLocal();
 
-private:
+  private:
     GameObject& _owner;
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};

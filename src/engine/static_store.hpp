@@ -11,7 +11,7 @@ namespace Platform {
 // Per-engine storage for what the game code treats as "static": one value per type,
 // created on first use and destroyed, newest first, with the store.
 class StaticStore {
-public:
+  public:
     StaticStore() = default;
     StaticStore(const StaticStore&) = delete;
     StaticStore& operator=(const StaticStore&) = delete;
@@ -37,10 +37,11 @@ public:
 
     void Clear() {
         _slots.clear();
-        while (!_order.empty()) _order.pop_back();
+        while (!_order.empty())
+            _order.pop_back();
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> _slots;
     std::vector<std::shared_ptr<void>> _order;
 };

@@ -1,0 +1,15 @@
+#include "engine/log.hpp"
+
+#include "engine/engine.hpp"
+
+namespace Platform {
+
+void Log::Write(LogLevel level, std::string text) {
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        engine->LogSink().Write(level, std::move(text));
+    } else {
+        LogSink::WriteToStderr(level, text);
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Where an engine's debug log goes: stderr ("[warning] text") unless echo is off, and, while
+// capturing, a list of lines that tests can read. Safe to write from any thread.
+class LogSink {
+  public:
+    void Write(LogLevel level, std::string text);
+
+    void SetEcho(bool echo);
+    void Capture(bool keep);
+    std::vector<LogLine> Lines() const;
+    // Whether a kept line of at least this level contains the text.
+    bool Contains(std::string_view text, LogLevel atLeast = LogLevel::Debug) const;
+    void Clear();
+
+    static void WriteToStderr(LogLevel level, std::string_view text);
+
+  private:
+    mutable std::mutex _mutex;
+    bool _echo = true;
+    bool _capture = false;
+    std::vector<LogLine> _lines;
+};
+
+}  // namespace Platform

@@ -1,0 +1,225 @@
+#include "engine/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/guard.hpp"
+
+namespace Platform {
+
+namespace {
+
+std::string Where(const Component& c, const char* moment) {
+    return TypeName(typeid(c)) + "." + moment + " on \"" + c.Owner().Name() + "\"";
+}
+
+}  // namespace
+
+Scene::Scene(Engine& engine) : _engine(engine) {}
+Scene::~Scene() {
+    DestroyAll();
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> roots;
+    roots.reserve(_roots.size());
+    for (auto& r : _roots)
+        roots.push_back(r.get());
+    return roots;
+}
+
+void Scene::DestroyScreenObjects() {
+    for (GameObject* root : Roots()) {
+        if (!root->SurvivesScreenChange())
+            GameObject::Destroy(root);
+    }
+}
+
+void Scene::AddRoot(std::unique_ptr<GameObject> object, std::size_t index) {
+    index = std::min(index, _roots.size());
+    _roots.insert(_roots.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& object) {
+    auto it =
+        std::find_if(_roots.begin(), _roots.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == _roots.end())
+        return nullptr;
+    auto owned = std::move(*it);
+    _roots.erase(it);
+    return owned;
+}
+
+void Scene::QueueDestroy(std::unique_ptr<GameObject> object) {
+    _pendingObjects.push_back(std::move(object));
+}
+
+void Scene::QueueDestroy(Component* component) {
+    _pendingComponents.push_back(component);
+}
+
+void Scene::SyncComponent(Component& c) {
+    GameObject& owner = c.Owner();
+    if (!c._created && c.IsAlive() && owner.ActiveInHierarchy()) {
+        c._created = true;
+        Guarded(Where(c, "OnCreate"), [&] { c.OnCreate(); });
+    }
+    bool shouldBeActive = c.IsActiveAndEnabled();
+    if (shouldBeActive && !c._activeCalled) {
+        c._activeCalled = true;
+        Guarded(Where(c, "OnActivate"), [&] { c.OnActivate(); });
+    } else if (!shouldBeActive && c._activeCalled) {
+        c._activeCalled = false;
+        c.StopAllRoutines();
+        Guarded(Where(c, "OnDeactivate"), [&] { c.OnDeactivate(); });
+    }
+}
+
+void Scene::SyncTree(GameObject& object) {
+    if (object.ActiveInHierarchy()) {
+        Activate(object);
+    } else {
+        Deactivate(object);
+    }
+}
+
+void Scene::Activate(GameObject& object) {
+    if (!object.ActiveInHierarchy())
+        return;
+    for (Component* c : object.Components()) {
+        if (c->IsAlive())
+            SyncComponent(*c);
+    }
+    for (GameObject* child : object.Children()) {
+        if (child->IsAlive() && child->Parent() == &object)
+            Activate(*child);
+    }
+}
+
+void Scene::Deactivate(GameObject& object) {
+    if (object.ActiveInHierarchy())
+        return;
+    auto children = object.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->Parent() == &object)
+            Deactivate(**it);
+    }
+    auto components = object.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        SyncComponent(**it);
+}
+
+void Scene::FixedTick() {
+    auto snapshot = _components;
+    for (Component* c : snapshot) {
+        if (c->IsActiveAndEnabled() && c->_started)
+            Guarded(Where(*c, "OnFixedTick"), [&] { c->OnFixedTick(); });
+    }
+}
+
+void Scene::FirstFrameAndFrame() {
+    auto snapshot = _components;
+    for (Component* c : snapshot) {
+        if (c->IsActiveAndEnabled() && !c->_started) {
+            c->_started = true;
+            Guarded(Where(*c, "OnFirstFrame"), [&] { c->OnFirstFrame(); });
+        }
+    }
+    for (Component* c : snapshot) {
+        if (c->IsActiveAndEnabled() && c->_started)
+            Guarded(Where(*c, "OnFrame"), [&] { c->OnFrame(); });
+    }
+}
+
+void Scene::AfterFrame() {
+    auto snapshot = _components;
+    for (Component* c : snapshot) {
+        if (c->IsActiveAndEnabled() && c->_started)
+            Guarded(Where(*c, "OnAfterFrame"), [&] { c->OnAfterFrame(); });
+    }
+}
+
+void Scene::Pause(bool paused) {
+    auto snapshot = _components;
+    for (Component* c : snapshot) {
+        if (c->IsActiveAndEnabled())
+            Guarded(Where(*c, "OnPause"), [&] { c->OnPause(paused); });
+    }
+}
+
+void Scene::DeactivateForDestruction(GameObject& object) {
+    for (auto it = object._children.rbegin(); it != object._children.rend(); ++it)
+        DeactivateForDestruction(**it);
+    for (auto it = object._components.rbegin(); it != object._components.rend(); ++it) {
+        Component& c = **it;
+        if (c._activeCalled) {
+            c._activeCalled = false;
+            c.StopAllRoutines();
+            Guarded(Where(c, "OnDeactivate"), [&] { c.OnDeactivate(); });
+        }
+    }
+}
+
+void Scene::RunDestroyed(Component& c) {
+    if (c._activeCalled) {
+        c._activeCalled = false;
+        c.StopAllRoutines();
+        Guarded(Where(c, "OnDeactivate"), [&] { c.OnDeactivate(); });
+    }
+    if (c._created && !c._destroyedCalled) {
+        c._destroyedCalled = true;
+        Guarded(Where(c, "OnDestroyed"), [&] { c.OnDestroyed(); });
+    }
+    c.StopAllRoutines();
+}
+
+void Scene::RunDestroyed(GameObject& object) {
+    for (auto it = object._children.rbegin(); it != object._children.rend(); ++it)
+        RunDestroyed(**it);
+    for (auto it = object._components.rbegin(); it != object._components.rend(); ++it)
+        RunDestroyed(**it);
+}
+
+void Scene::FlushDestroyed() {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components;
+    // Handlers may destroy more; keep going until nothing is left.
+    while (HasPendingDestruction()) {
+        auto batchComponents = std::move(_pendingComponents);
+        _pendingComponents.clear();
+        for (Component* c : batchComponents)
+            RunDestroyed(*c);
+        auto batchObjects = std::move(_pendingObjects);
+        _pendingObjects.clear();
+        for (auto& o : batchObjects)
+            DeactivateForDestruction(*o);
+        for (auto& o : batchObjects)
+            RunDestroyed(*o);
+        components.insert(components.end(), batchComponents.begin(), batchComponents.end());
+        for (auto& o : batchObjects)
+            objects.push_back(std::move(o));
+    }
+    std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    // Components destroyed on their own leave their (live) object now; the others go with theirs.
+    for (Component* c : components) {
+        GameObject& owner = c->Owner();
+        if (!owner.IsAlive())
+            continue;
+        std::erase_if(owner._components, [&](auto& p) { return p.get() == c; });
+    }
+    objects.clear();
+}
+
+void Scene::DestroyAll() {
+    // OnDestroyed handlers may create objects; a bounded number of rounds keeps shutdown finite.
+    for (int round = 0; round < 8 && (!_roots.empty() || HasPendingDestruction()); ++round) {
+        for (GameObject* root : Roots())
+            GameObject::Destroy(root);
+        FlushDestroyed();
+    }
+    _roots.clear();
+    _components.clear();
+}
+
+}  // namespace Platform
