@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Runs a cardroom-server on a free loopback port and collects what it logs.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // 0 when the server did not come up.
+    std::uint16_t Port() const { return _port; }
+    bool Running();
+    // SIGTERM, then the exit status (-1 if it did not exit normally).
+    int Stop();
+    std::string Log();
+
+private:
+    pid_t _pid = -1;
+    int _stderr = -1;
+    std::uint16_t _port = 0;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::string _log;
+    bool _eof = false;
+    std::thread _reader;
+};

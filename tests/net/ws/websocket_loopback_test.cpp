@@ -1,0 +1,139 @@
+// The built cardroom-server, driven over real WebSocket connections.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "net/ws/main_thread_queue.hpp"
+#include "net/ws/recording_listener.hpp"
+#include "net/ws/server_process.hpp"
+#include "net/ws/websocket_client_transport.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+// One client speaking the room protocol by hand.
+class Peer {
+public:
+    Peer(MainThreadQueue& main, std::uint16_t port)
+        : _main(main), _transport("127.0.0.1", port, main.Dispatcher()) {
+        _transport.Open(listener);
+    }
+
+    void Send(json message) {
+        message["v"] = 1;
+        _transport.Send(message.dump());
+    }
+    void SendRaw(std::string text) { _transport.Send(std::move(text)); }
+
+    // The next message, which must be of the given type.
+    json Next(const std::string& type) {
+        if (!_main.RunUntil([&] { return listener.messages.size() > _read || listener.closed; }) ||
+            listener.messages.size() <= _read) {
+            ADD_FAILURE() << "no " << type << " message; closed: " << listener.reason;
+            return json::object();
+        }
+        json message = json::parse(listener.messages[_read++]);
+        EXPECT_EQ(message.value("type", ""), type) << message.dump();
+        return message;
+    }
+
+    // Says hello and takes the welcome and the first room list.
+    std::string Hello(const std::string& nick) {
+        Send({{"type", "hello"}, {"nick", nick}, {"app", "2"}});
+        const std::string token = Next("welcome").value("token", "");
+        Next("roomList");
+        return token;
+    }
+
+    bool WaitClosed() { return _main.RunUntil([&] { return listener.closed > 0; }); }
+
+    RecordingListener listener;
+
+private:
+    MainThreadQueue& _main;
+    Net::WebSocketClientTransport _transport;
+    std::size_t _read = 0;
+};
+
+class LoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(server.Port(), 0) << server.Log(); }
+
+    ServerProcess server;
+    MainThreadQueue main;
+};
+
+TEST_F(LoopbackTest, TwoClientsShareARoomAndOneCompareAndSetWins) {
+    Peer a(main, server.Port());
+    Peer b(main, server.Port());
+    const std::string token = a.Hello("alice");
+    b.Hello("bob");
+
+    a.Send({{"type", "create"}, {"room", "table"}, {"maxPlayers", 4}, {"props", {{"step", 0}}}});
+    EXPECT_TRUE(a.Next("joined").value("created", false));
+    b.Send({{"type", "join"}, {"room", "table"}});
+    EXPECT_EQ(b.Next("joined")["room"]["props"]["step"], 0);
+    EXPECT_EQ(a.Next("memberJoined")["nick"], "bob");
+
+    a.Send({{"type", "setProps"}, {"props", {{"state", 3}, {"Deck", {"0-1", "3-12"}}}}});
+    a.Next("propsAck");
+    const json seen = b.Next("props");
+    EXPECT_EQ(seen["props"]["state"], 3);
+    EXPECT_EQ(seen["props"]["Deck"], json({"0-1", "3-12"}));
+
+    // Both claim step 1 at once; only one write is applied and both hear the same winner.
+    for (Peer* peer : {&a, &b}) {
+        const std::string who = peer == &a ? "alice" : "bob";
+        peer->Send({{"type", "casProps"},
+                    {"props", {{"step", 1}, {"who", who}}},
+                    {"expected", {{"step", 0}}}});
+    }
+    const json winnerAtA = a.Next("props");
+    const json winnerAtB = b.Next("props");
+    EXPECT_EQ(winnerAtA["props"], winnerAtB["props"]);
+    EXPECT_EQ(winnerAtA["props"]["step"], 1);
+
+    // A later write is the very next notification: the loser produced nothing.
+    a.Send({{"type", "setProps"}, {"props", {{"state", 4}}}});
+    a.Next("propsAck");
+    EXPECT_EQ(b.Next("props")["props"]["state"], 4);
+
+    EXPECT_EQ(server.Stop(), 0);
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("room table created"), std::string::npos) << log;
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(log.find(token), std::string::npos) << "reconnect token in the log";
+}
+
+TEST_F(LoopbackTest, BadInputGetsAnErrorOrACloseAndTheServerCarriesOn) {
+    Peer a(main, server.Port());
+    a.Hello("alice");
+
+    a.SendRaw("this is not json");
+    EXPECT_EQ(a.Next("error")["code"], "badMessage");
+    a.SendRaw(R"({"v":1,"type":"create","maxPlayers":"four"})");
+    EXPECT_EQ(a.Next("error")["code"], "badMessage");
+    // Over the message limit but within what the transport reads: refused, connection stays.
+    a.SendRaw(std::string(70000, ' ') + "{}");
+    EXPECT_EQ(a.Next("error")["code"], "messageTooLarge");
+    a.Send({{"type", "create"}, {"room", "still-here"}, {"maxPlayers", 2}});
+    a.Next("joined");
+
+    // Far over the limit: the transport closes that connection.
+    Peer b(main, server.Port());
+    b.Hello("bob");
+    b.SendRaw(std::string(300000, 'x'));
+    ASSERT_TRUE(b.WaitClosed());
+    EXPECT_EQ(b.listener.reason, "closed by server: message too big");
+
+    Peer c(main, server.Port());
+    c.Hello("carol");
+    c.Send({{"type", "join"}, {"room", "still-here"}});
+    c.Next("joined");
+    EXPECT_TRUE(server.Running());
+}
+
+}  // namespace
