@@ -1,0 +1,61 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/object.hpp"
+#include "utils/singleton_type_name.hpp"
+
+namespace Utils {
+
+// The one instance of T in the current engine, reached through Instance(). Base is the
+// component class T derives from (the plain component, or the room service's callback
+// component). Derived classes that override OnDestroyed must call this one.
+template <class T, class Base>
+class SingletonBase : public Base {
+  public:
+    // Found in the scene or created on first use; nothing once T has been destroyed at quit.
+    static T* Instance() {
+        auto& statics = Platform::Engine::Current().template Statics<Statics>();
+        const std::string type = SingletonTypeName(typeid(T));
+        if (statics.quitting) {
+            Platform::Log::Warning("[Singleton] Instance '" + type +
+                                   "' already destroyed on application quit. Won't create again "
+                                   "- returning null.");
+            return nullptr;
+        }
+        std::lock_guard lock(statics.lock);
+        if (!statics.instance) {
+            if (T* found = Platform::GameObject::FindObjectOfType<T>()) {
+                statics.instance = found;
+                Platform::Log::Debug("[Singleton] Using instance already created: " +
+                                     found->Owner().Name());
+            } else {
+                auto* object = Platform::GameObject::Create("(singleton) " + type);
+                object->SetSurvivesScreenChange(true);
+                statics.instance = object->template AddComponent<T>();
+                Platform::Log::Debug("[Singleton] Created the one instance of " + type + " on '" +
+                                     object->Name() + "'.");
+            }
+        }
+        return statics.instance.Get();
+    }
+
+  protected:
+    void OnDestroyed() override {
+        // Code running during shutdown gets nothing instead of a new instance.
+        this->GetEngine().template Statics<Statics>().quitting = true;
+    }
+
+  private:
+    struct Statics {
+        Platform::Ref<T> instance;
+        std::recursive_mutex lock;  // an OnCreate may reach Instance() again
+        bool quitting = false;
+    };
+};
+
+}  // namespace Utils
