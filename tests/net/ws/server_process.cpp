@@ -52,7 +52,9 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
     }
 }
 
-ServerProcess::~ServerProcess() { Stop(); }
+ServerProcess::~ServerProcess() {
+    Stop();
+}
 
 bool ServerProcess::Running() {
     return _pid > 0 && waitpid(_pid, nullptr, WNOHANG) == 0;

@@ -11,7 +11,7 @@
 
 // Runs a cardroom-server on a free loopback port and collects what it logs.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::vector<std::string> extraArgs = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -24,7 +24,7 @@ public:
     int Stop();
     std::string Log();
 
-private:
+  private:
     pid_t _pid = -1;
     int _stderr = -1;
     std::uint16_t _port = 0;

@@ -16,7 +16,7 @@ using nlohmann::json;
 
 // One client speaking the room protocol by hand.
 class Peer {
-public:
+  public:
     Peer(MainThreadQueue& main, std::uint16_t port)
         : _main(main), _transport("127.0.0.1", port, main.Dispatcher()) {
         _transport.Open(listener);
@@ -28,16 +28,23 @@ public:
     }
     void SendRaw(std::string text) { _transport.Send(std::move(text)); }
 
-    // The next message, which must be of the given type.
+    // The next message, which must be of the given type. Lobby room lists come whenever the
+    // list changes, so they are skipped unless asked for.
     json Next(const std::string& type) {
-        if (!_main.RunUntil([&] { return listener.messages.size() > _read || listener.closed; }) ||
-            listener.messages.size() <= _read) {
-            ADD_FAILURE() << "no " << type << " message; closed: " << listener.reason;
-            return json::object();
+        for (;;) {
+            if (!_main.RunUntil(
+                    [&] { return listener.messages.size() > _read || listener.closed; }) ||
+                listener.messages.size() <= _read) {
+                ADD_FAILURE() << "no " << type << " message; closed: " << listener.reason;
+                return json::object();
+            }
+            json message = json::parse(listener.messages[_read++]);
+            if (type != "roomList" && message.value("type", "") == "roomList") {
+                continue;
+            }
+            EXPECT_EQ(message.value("type", ""), type) << message.dump();
+            return message;
         }
-        json message = json::parse(listener.messages[_read++]);
-        EXPECT_EQ(message.value("type", ""), type) << message.dump();
-        return message;
     }
 
     // Says hello and takes the welcome and the first room list.
@@ -48,18 +55,20 @@ public:
         return token;
     }
 
-    bool WaitClosed() { return _main.RunUntil([&] { return listener.closed > 0; }); }
+    bool WaitClosed() {
+        return _main.RunUntil([&] { return listener.closed > 0; });
+    }
 
     RecordingListener listener;
 
-private:
+  private:
     MainThreadQueue& _main;
     Net::WebSocketClientTransport _transport;
     std::size_t _read = 0;
 };
 
 class LoopbackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(server.Port(), 0) << server.Log(); }
 
     ServerProcess server;
@@ -114,8 +123,8 @@ TEST_F(LoopbackTest, BadInputGetsAnErrorOrACloseAndTheServerCarriesOn) {
 
     a.SendRaw("this is not json");
     EXPECT_EQ(a.Next("error")["code"], "badMessage");
-    a.SendRaw(R"({"v":1,"type":"create","maxPlayers":"four"})");
-    EXPECT_EQ(a.Next("error")["code"], "badMessage");
+    a.SendRaw(R"({"v":1,"type":"teleport"})");
+    EXPECT_EQ(a.Next("error")["code"], "unknownType");
     // Over the message limit but within what the transport reads: refused, connection stays.
     a.SendRaw(std::string(70000, ' ') + "{}");
     EXPECT_EQ(a.Next("error")["code"], "messageTooLarge");
