@@ -13,7 +13,7 @@ class Engine;
 //   OnCreate        once, when the component is added (even if its object is inactive: then at
 //                   the first activation, before OnActivate)
 //   OnActivate      each time it becomes active and enabled in the hierarchy
-//   OnFirstFrame    once, before its first OnFrame
+//   OnFirstFrame    once, before its first OnFixedTick or OnFrame
 //   OnFixedTick     at each fixed-rate tick (0.02 s of engine time)
 //   OnFrame         every frame while active and enabled
 //   OnAfterFrame    every frame, after every component's OnFrame and the frame's routines
@@ -22,8 +22,8 @@ class Engine;
 //   OnPause(bool)   when the application is paused or resumed
 // An exception escaping any of them is logged and ends only that call.
 // On nested objects, activation runs parent first and deactivation and destruction children
-// first (see Scene for the exact walk). OnFirstFrame comes in the frame step after activation;
-// OnFixedTick starts after OnFirstFrame. Deactivation stops the component's routines before
+// first (see Scene for the exact walk). OnFirstFrame comes in the first frame step (fixed tick
+// or frame) after activation. Deactivation stops the component's routines before
 // OnDeactivate runs; routines can only be started while the component is active and enabled.
 class Component : public Object {
   public:

@@ -113,8 +113,15 @@ void Scene::Deactivate(GameObject& object) {
 void Scene::FixedTick() {
     auto snapshot = _components;
     for (Component* c : snapshot) {
-        if (c->IsActiveAndEnabled() && c->_started)
-            Guarded(Where(*c, "OnFixedTick"), [&] { c->OnFixedTick(); });
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (!c->_started) {
+            c->_started = true;
+            Guarded(Where(*c, "OnFirstFrame"), [&] { c->OnFirstFrame(); });
+            if (!c->IsActiveAndEnabled())
+                continue;
+        }
+        Guarded(Where(*c, "OnFixedTick"), [&] { c->OnFixedTick(); });
     }
 }
 

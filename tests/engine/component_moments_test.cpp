@@ -92,11 +92,11 @@ TEST_F(ComponentMoments, DisablingAndEnablingAComponent) {
     GameObject* o = GameObject::Create("o");
     auto* r = o->AddComponent<Recorder>(log);
     r->SetEnabled(false);
-    engine.RunFrame(0.01f);
+    engine.RunFrame(0.005f);
     EXPECT_EQ(log, (Moments{"o.OnCreate", "o.OnActivate", "o.OnDeactivate"}));
     log.clear();
     r->SetEnabled(true);
-    engine.RunFrame(0.01f);
+    engine.RunFrame(0.005f);
     EXPECT_EQ(log, (Moments{"o.OnActivate", "o.OnFirstFrame", "o.OnFrame", "o.OnAfterFrame"}));
 }
 
