@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "core/game_name.hpp"
+
+namespace Core {
+
+// What the lobby has selected for this client: the profile the local user sits down with and
+// the room it creates. The lobby fills it; the room reads it.
+struct LobbySelections {
+    std::string UserName;
+    std::string AvatarName;   // name of the avatar picture
+    std::string CountryName;  // name of the country picture; empty for none
+    GameName Game = GameName::Cre;
+    int RoomSize = 4;
+    int Speed = 0;
+
+    // This client's selections (per engine).
+    static LobbySelections& Current();
+};
+
+}  // namespace Core

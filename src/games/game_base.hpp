@@ -1,0 +1,127 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/routine.hpp"
+#include "engine/template.hpp"
+#include "games/state_impl.hpp"
+#include "net/callback_component.hpp"
+#include "net/property_set.hpp"
+
+namespace Platform {
+class Button;
+class GameObject;
+}  // namespace Platform
+
+namespace Cards {
+class Card;
+class CardStack;
+}  // namespace Cards
+
+namespace UI {
+class Timer;
+}
+
+namespace Core {
+class Player;
+}
+
+namespace Games {
+
+// The replicated state machine every client runs. The game state lives in the room properties;
+// every applied "state" write is queued here with its payload and played in order by Loop().
+// A game's controller derives from this and supplies its states through the virtuals below;
+// the room controller enables it once the room is full and disables it when the room closes.
+class GameBase : public Net::CallbackComponent {
+  public:
+    static constexpr const char* PropStep = "step";
+    static constexpr const char* PropState = "state";
+    static constexpr const char* PropCurrent = "current";
+    static constexpr const char* PropSeed = "seed";
+
+    // Scene references.
+    Cards::CardStack* Deck = nullptr;
+    Cards::CardStack* Board = nullptr;
+    // Builds one hand pile, inactive (the game names it "Hand{seat}" before activating it).
+    Platform::Template HandTemplate;
+    UI::Timer* Timer = nullptr;
+    Platform::Button* AltActionButton = nullptr;
+
+    Core::Player* CurrentPlayer = nullptr;
+    // Seconds a human has for a decision.
+    int TurnTime = 6;
+    std::deque<std::unique_ptr<StateImpl>> BufferedStatesQueue;
+    // The room "step" written together with the state being played.
+    int _step = 0;
+
+    // The dialog in which a joining user picks a seat, or null.
+    virtual Platform::GameObject* SeatPicker() const { return nullptr; }
+
+    // The Card of the active object named cardRef, or null.
+    static Cards::Card* GetCard(const std::string& cardRef);
+    static std::vector<Cards::Card*> GetCards(const std::vector<std::string>& cardsRef);
+
+    // props["step"] = _step + 1, written without expected values (a human's own decision).
+    bool SetProperties(Net::PropertySet props);
+    // props["step"] = _step + 1, written only if the room's "step" is still _step.
+    bool TrySetProperties(Net::PropertySet props);
+
+    // The player who moves after CurrentPlayer (Rum::Right unless the game says otherwise).
+    virtual Core::Player* NextPlayer();
+
+    // Whether a state is waiting behind the one being played.
+    bool HasQueuedState() const { return !BufferedStatesQueue.empty(); }
+    // A decision state's wait: until this client acts for CurrentPlayer or a later state is
+    // queued. Returns (after the wait) whether this client should act.
+    Platform::Routine WaitForLocalTurn(bool& shouldAct);
+
+    // Runs routines one after another on this controller, each to its end.
+    Platform::Routine RunSequentially(std::vector<Platform::Routine> routines);
+
+    // End of a game. Gathers every hand, from `winner` round by Rum::Right, then the board in
+    // reverse, into the deck: lists updated and recorded in props, one instant move per card
+    // appended to moves (not started).
+    void GatherCards(Core::Player& winner, Net::PropertySet& props,
+                     std::vector<Platform::Routine>& moves);
+    // Puts the seat's new score into props: the points in this client's copy of the room plus
+    // `points`. Written with the guarded next "state", it counts once however many clients run
+    // the end state, and every Player shows the room's value.
+    static void AwardPoints(Net::PropertySet& props, const Core::Player& seat, int points);
+
+    // The room's current properties (empty when not in a room).
+    static const Net::PropertySet& RoomProperties();
+    // An int from a property set, or fallback when absent or of another kind.
+    static int GetInt(const Net::PropertySet& props, const std::string& key, int fallback = 0);
+
+    void OnPropertiesChanged(const Net::PropertySet& changed) override;
+
+  protected:
+    // The state object for a "state" value with its payload from `changed`; null for a value
+    // outside the game's enum (nothing is queued).
+    virtual std::unique_ptr<StateImpl> CreateState(int state, const Net::PropertySet& changed) = 0;
+    // The name of a state value for the log line.
+    virtual std::string StateName(int state) const = 0;
+    // TurnTime for the room's pace (0 normal, 1 fast).
+    virtual int TurnTimeFor(int speed) const { return speed == 1 ? 4 : 6; }
+    // Reads the game's own fields from the room on activation ("step" and "current" are read).
+    virtual void ReadFields(const Net::PropertySet& /*room*/) {}
+    // Runs first on activation, before the hands are made (team piles).
+    virtual void BeforeActivate() {}
+    // Hides the game's own extras on deactivation (suit image, dialogs, team piles).
+    virtual void OnHide() {}
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    Platform::Routine Loop();
+
+  private:
+    void CreateHands();
+    void DestroyHands();
+};
+
+}  // namespace Games

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/component.hpp"
+#include "engine/routine.hpp"
+
+namespace Platform {
+class Image;
+class Text;
+}  // namespace Platform
+
+namespace UI {
+
+// The countdown of a local human's decision: whole seconds left and a ring that empties. When
+// the time is up it runs the default action once and hides.
+class Timer : public Platform::Component {
+  public:
+    Platform::Image* TimerImage = nullptr;
+    Platform::Text* TimerText = nullptr;
+
+    // Shows the timer and starts counting turnTime seconds down on fixed ticks.
+    void Set(int turnTime, std::function<void()> callback);
+    // Stops the countdown, hides the timer, clears the text and fills the ring.
+    void Reset();
+    bool Running() const;
+
+  protected:
+    void OnDeactivate() override;
+
+  private:
+    Platform::Routine Countdown(int turnTime, std::function<void()> callback);
+
+    Platform::RoutineHandle _countdown;
+};
+
+}  // namespace UI
