@@ -1,5 +1,6 @@
 #include "utils/g_random.hpp"
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/engine.hpp"

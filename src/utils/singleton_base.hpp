@@ -46,6 +46,7 @@ class SingletonBase : public Base {
 
   protected:
     void OnDestroyed() override {
+        Base::OnDestroyed();
         // Code running during shutdown gets nothing instead of a new instance.
         this->GetEngine().template Statics<Statics>().quitting = true;
     }

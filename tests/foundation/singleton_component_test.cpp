@@ -82,23 +82,34 @@ TEST_F(SingletonTest, EachEngineHasItsOwn) {
 
 namespace {
 
-// Stands in for the room service's callback component.
-class NotifiedComponent : public Platform::Component {
+class RoomProbe : public Utils::SingletonNetComponent<RoomProbe> {
   public:
-    virtual void OnJoinedRoom() { ++joined; }
     int joined = 0;
+    void OnRoomJoined() override { ++joined; }
 };
 
-class RoomProbe : public Utils::SingletonNetComponentOver<RoomProbe, NotifiedComponent> {};
+TEST(SingletonNetComponent, InstanceHearsTheRoomClientUntilDestroyed) {
+    Net::RoomClient client(
+        [](std::function<void()> task) { Platform::Engine::Current().Post(std::move(task)); },
+        [](const Net::Dispatcher&) { return nullptr; });
+    Platform::Engine engine;
+    engine.LogSink().SetEcho(false);
+    Platform::EngineScope scope(engine);
+    client.SetOfflineMode(true);
+    Net::CallbackComponent::InstallClient(&client);
 
-TEST_F(SingletonTest, NetVariantIsAlsoACallbackComponent) {
     RoomProbe* probe = RoomProbe::Instance();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->Owner().Name(), "(singleton) RoomProbe");
-    NotifiedComponent* listener = Platform::GameObject::FindObjectOfType<NotifiedComponent>();
-    ASSERT_EQ(listener, probe);
-    listener->OnJoinedRoom();
+    client.CreateRoom(std::nullopt, {});
     EXPECT_EQ(probe->joined, 1);
+    client.LeaveRoom();
+
+    // Destroyed, it stops listening (the base's moments still run) and is not re-created.
+    Platform::GameObject::Destroy(&probe->Owner());
+    engine.RunFrame(0.016f);
+    client.CreateRoom(std::nullopt, {});
+    EXPECT_EQ(RoomProbe::Instance(), nullptr);
 }
 
 }  // namespace
