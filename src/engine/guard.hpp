@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -15,13 +16,18 @@ std::string TypeName(const std::type_info& type);
 void LogException(std::string_view where, std::exception_ptr error);
 
 // Runs f; an exception escaping it is logged and ends only this call. Returns whether f finished.
-template <class F>
-bool Guarded(std::string_view where, F&& f) {
+// where is a text, or a callable making one (only called when something was thrown).
+template <class W, class F>
+bool Guarded(W&& where, F&& f) {
     try {
         std::forward<F>(f)();
         return true;
     } catch (...) {
-        LogException(where, std::current_exception());
+        if constexpr (std::is_invocable_v<W&>) {
+            LogException(where(), std::current_exception());
+        } else {
+            LogException(where, std::current_exception());
+        }
         return false;
     }
 }

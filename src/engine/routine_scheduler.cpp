@@ -102,7 +102,8 @@ void RoutineScheduler::RunFrame() {
                 if (t.waitFrame >= frame)
                     return false;
                 bool holds = false;
-                if (!Guarded(t.Describe() + " condition", [&] { holds = t.condition(); })) {
+                if (!Guarded([&] { return t.Describe() + " condition"; },
+                             [&] { holds = t.condition(); })) {
                     Stop(t);
                     return false;
                 }

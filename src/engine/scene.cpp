@@ -63,16 +63,16 @@ void Scene::SyncComponent(Component& c) {
     GameObject& owner = c.Owner();
     if (!c._created && c.IsAlive() && owner.ActiveInHierarchy()) {
         c._created = true;
-        Guarded(Where(c, "OnCreate"), [&] { c.OnCreate(); });
+        Guarded([&] { return Where(c, "OnCreate"); }, [&] { c.OnCreate(); });
     }
     bool shouldBeActive = c.IsActiveAndEnabled();
     if (shouldBeActive && !c._activeCalled) {
         c._activeCalled = true;
-        Guarded(Where(c, "OnActivate"), [&] { c.OnActivate(); });
+        Guarded([&] { return Where(c, "OnActivate"); }, [&] { c.OnActivate(); });
     } else if (!shouldBeActive && c._activeCalled) {
         c._activeCalled = false;
         c.StopAllRoutines();
-        Guarded(Where(c, "OnDeactivate"), [&] { c.OnDeactivate(); });
+        Guarded([&] { return Where(c, "OnDeactivate"); }, [&] { c.OnDeactivate(); });
     }
 }
 
@@ -117,11 +117,11 @@ void Scene::FixedTick() {
             continue;
         if (!c->_started) {
             c->_started = true;
-            Guarded(Where(*c, "OnFirstFrame"), [&] { c->OnFirstFrame(); });
+            Guarded([&] { return Where(*c, "OnFirstFrame"); }, [&] { c->OnFirstFrame(); });
             if (!c->IsActiveAndEnabled())
                 continue;
         }
-        Guarded(Where(*c, "OnFixedTick"), [&] { c->OnFixedTick(); });
+        Guarded([&] { return Where(*c, "OnFixedTick"); }, [&] { c->OnFixedTick(); });
     }
 }
 
@@ -130,12 +130,12 @@ void Scene::FirstFrameAndFrame() {
     for (Component* c : snapshot) {
         if (c->IsActiveAndEnabled() && !c->_started) {
             c->_started = true;
-            Guarded(Where(*c, "OnFirstFrame"), [&] { c->OnFirstFrame(); });
+            Guarded([&] { return Where(*c, "OnFirstFrame"); }, [&] { c->OnFirstFrame(); });
         }
     }
     for (Component* c : snapshot) {
         if (c->IsActiveAndEnabled() && c->_started)
-            Guarded(Where(*c, "OnFrame"), [&] { c->OnFrame(); });
+            Guarded([&] { return Where(*c, "OnFrame"); }, [&] { c->OnFrame(); });
     }
 }
 
@@ -143,7 +143,7 @@ void Scene::AfterFrame() {
     auto snapshot = _components;
     for (Component* c : snapshot) {
         if (c->IsActiveAndEnabled() && c->_started)
-            Guarded(Where(*c, "OnAfterFrame"), [&] { c->OnAfterFrame(); });
+            Guarded([&] { return Where(*c, "OnAfterFrame"); }, [&] { c->OnAfterFrame(); });
     }
 }
 
@@ -151,7 +151,7 @@ void Scene::Pause(bool paused) {
     auto snapshot = _components;
     for (Component* c : snapshot) {
         if (c->IsActiveAndEnabled())
-            Guarded(Where(*c, "OnPause"), [&] { c->OnPause(paused); });
+            Guarded([&] { return Where(*c, "OnPause"); }, [&] { c->OnPause(paused); });
     }
 }
 
@@ -163,7 +163,7 @@ void Scene::DeactivateForDestruction(GameObject& object) {
         if (c._activeCalled) {
             c._activeCalled = false;
             c.StopAllRoutines();
-            Guarded(Where(c, "OnDeactivate"), [&] { c.OnDeactivate(); });
+            Guarded([&] { return Where(c, "OnDeactivate"); }, [&] { c.OnDeactivate(); });
         }
     }
 }
@@ -172,11 +172,11 @@ void Scene::RunDestroyed(Component& c) {
     if (c._activeCalled) {
         c._activeCalled = false;
         c.StopAllRoutines();
-        Guarded(Where(c, "OnDeactivate"), [&] { c.OnDeactivate(); });
+        Guarded([&] { return Where(c, "OnDeactivate"); }, [&] { c.OnDeactivate(); });
     }
     if (c._created && !c._destroyedCalled) {
         c._destroyedCalled = true;
-        Guarded(Where(c, "OnDestroyed"), [&] { c.OnDestroyed(); });
+        Guarded([&] { return Where(c, "OnDestroyed"); }, [&] { c.OnDestroyed(); });
     }
     c.StopAllRoutines();
 }

@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
+#include "engine/time.hpp"
 
 using namespace Platform;
 
@@ -165,7 +166,9 @@ TEST_F(GameObjects, TwoEnginesKeepSeparateScenesAndStatics) {
         EXPECT_EQ(Engine::Current().Statics<Counter>().value, 0);
         GameObject::Create("theirs")->AddComponent<Marker>(2);
         other.RunFrame(1.0f);
+        EXPECT_DOUBLE_EQ(Time::SinceStart(), 1.0);
     }
+    EXPECT_DOUBLE_EQ(Time::SinceStart(), 0.0);
     EXPECT_EQ(GameObject::FindObjectOfType<Marker>()->id, 1);
     EXPECT_EQ(&Engine::Current(), &engine);
     EXPECT_EQ(engine.GetClock().FrameCount(), 0);
