@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
+#include "engine/headless_driver.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log_sink.hpp"
 #include "engine/settings_store.hpp"

@@ -14,6 +14,7 @@
 #include "engine/audio/headless_audio_backend.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
+#include "engine/headless_driver.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 
@@ -113,11 +114,10 @@ class Fixture : public ::testing::Test {
 
     Platform::HeadlessAudioBackend& Audio() { return *Platform::Audio::Headless(); }
 
-    // Frames of 1/60 s until the handle is done; returns the engine time it took.
-    double RunUntilDone(const Platform::RoutineHandle& handle, int maxFrames = 600) {
+    // Frames of 1/60 s of virtual time until the handle is done; returns the engine time it took.
+    double RunUntilDone(const Platform::RoutineHandle& handle, double maxSeconds = 10) {
         const double start = engine.GetClock().Time();
-        for (int i = 0; i < maxFrames && !handle.Done(); ++i)
-            engine.RunFrame(1.0f / 60);
+        Platform::HeadlessDriver(engine).RunUntil([&] { return handle.Done(); }, maxSeconds);
         return engine.GetClock().Time() - start;
     }
 
