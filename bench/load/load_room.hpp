@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "load/load_connection.hpp"
+#include "load/load_stats.hpp"
+
+namespace Load {
+
+// One room of four clients playing a stream of step-guarded writes the way a game does.
+class LoadRoom {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    LoadRoom(boost::asio::io_context& io, int index, std::string runName, double rate,
+             LoadStats& stats, const std::atomic<Phase>& phase, std::atomic<int>& readyRooms);
+
+    void Connect(const boost::asio::ip::tcp::endpoint& server);
+    // Starts the stream; slot n of this room is at begin + offset + n / rate.
+    void Begin(Clock::time_point begin, Clock::duration offset);
+    void Shutdown();
+
+    void OnOpen(int seat);
+    void OnMessage(LoadConnection& connection, std::string_view text);
+    void OnFailure(int seat, const std::string& what);
+
+    // The write of a step (the same bytes from every client that sends it).
+    static std::string WriteFor(int step);
+
+  private:
+    void OnProps(LoadConnection& connection, int step);
+    void OnControl(LoadConnection& connection, std::string_view text);
+    void ScheduleWrite(LoadConnection& connection, int step);
+    bool Writes(int seat, int step) const { return step % 4 == 0 || step % 4 == seat; }
+
+    int _index;
+    std::string _name;
+    std::string _runName;
+    double _rate;
+    LoadStats& _stats;
+    const std::atomic<Phase>& _phase;
+    std::atomic<int>& _readyRooms;
+    std::array<std::shared_ptr<LoadConnection>, 4> _connections;
+    std::array<bool, 4> _welcomed{};
+    int _joined = 0;
+    bool _created = false;
+    bool _running = false;
+    int _appliedStep = 0;
+    Clock::time_point _begin;
+    Clock::duration _offset{};
+};
+
+}  // namespace Load

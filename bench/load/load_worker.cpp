@@ -1,0 +1,54 @@
+#include "load/load_worker.hpp"
+
+#include <boost/asio/post.hpp>
+
+namespace Load {
+
+LoadWorker::LoadWorker(const std::atomic<Phase>& phase, std::atomic<int>& readyRooms)
+    : _phase(phase), _readyRooms(readyRooms), _work(boost::asio::make_work_guard(_io)) {}
+
+LoadWorker::~LoadWorker() {
+    Stop();
+}
+
+void LoadWorker::AddRoom(int index, const std::string& runName, double rate) {
+    _rooms.push_back(
+        std::make_unique<LoadRoom>(_io, index, runName, rate, _stats, _phase, _readyRooms));
+    _indexes.push_back(index);
+}
+
+void LoadWorker::Start(const boost::asio::ip::tcp::endpoint& server) {
+    _thread = std::thread([this, server] {
+        for (auto& room : _rooms) {
+            room->Connect(server);
+        }
+        _io.run();
+    });
+}
+
+void LoadWorker::Begin(LoadRoom::Clock::time_point begin, int roomCount, double rate) {
+    boost::asio::post(_io, [this, begin, roomCount, rate] {
+        for (std::size_t i = 0; i < _rooms.size(); ++i) {
+            // Spread the rooms' slots evenly over one period.
+            const double share = rate > 0 ? _indexes[i] / (rate * roomCount) : 0;
+            _rooms[i]->Begin(begin, std::chrono::duration_cast<LoadRoom::Clock::duration>(
+                                        std::chrono::duration<double>(share)));
+        }
+    });
+}
+
+void LoadWorker::Stop() {
+    if (!_thread.joinable()) {
+        return;
+    }
+    boost::asio::post(_io, [this] {
+        for (auto& room : _rooms) {
+            room->Shutdown();
+        }
+        _work.reset();
+        _io.stop();
+    });
+    _thread.join();
+}
+
+}  // namespace Load

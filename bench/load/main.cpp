@@ -1,0 +1,159 @@
+// cardroom-load: rooms of four WebSocket clients streaming step-guarded writes at a server.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "load/load_options.hpp"
+#include "load/load_worker.hpp"
+#include "load/spawned_server.hpp"
+#include "net/ws/websocket_server.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string RunName() {
+    std::random_device random;
+    char text[16];
+    std::snprintf(text, sizeof text, "load-%08x", static_cast<unsigned>(random()));
+    return text;
+}
+
+double Percentile(std::vector<std::uint32_t>& values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
+                     values.end());
+    return values[at] / 1000.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options =
+        Load::LoadOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "cardroom-load: " << error << '\n' << Load::LoadOptions::Usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Load::LoadOptions::Usage();
+        return 0;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    Net::WebSocketServer::RaiseOpenFilesLimit();
+
+    std::unique_ptr<Load::SpawnedServer> spawned;
+    boost::asio::ip::tcp::endpoint endpoint;
+    if (options->server) {
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::resolver resolver(io);
+        boost::system::error_code resolveError;
+        const auto found = resolver.resolve(options->server->host,
+                                            std::to_string(options->server->port), resolveError);
+        if (resolveError || found.empty()) {
+            std::cerr << "cardroom-load: cannot resolve " << options->server->host << '\n';
+            return 1;
+        }
+        endpoint = found.begin()->endpoint();
+    } else {
+        const auto program =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "cardroom-server";
+        spawned = std::make_unique<Load::SpawnedServer>(
+            program.string(),
+            std::vector<std::string>{"--listen", "127.0.0.1:0", "--max-connections-per-address",
+                                     "1000000", "--max-rooms",
+                                     std::to_string(std::max(10000, options->rooms * 2))});
+        if (spawned->Port() == 0) {
+            std::cerr << "cardroom-load: " << program << " did not start\n" << spawned->LogTail();
+            return 1;
+        }
+        endpoint = {boost::asio::ip::make_address("127.0.0.1"), spawned->Port()};
+    }
+
+    const int threads =
+        options->threads > 0
+            ? options->threads
+            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 2, 2, 8);
+    std::atomic<Load::Phase> phase{Load::Phase::Setup};
+    std::atomic<int> readyRooms{0};
+    std::vector<std::unique_ptr<Load::LoadWorker>> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.push_back(std::make_unique<Load::LoadWorker>(phase, readyRooms));
+    }
+    const std::string runName = RunName();
+    for (int room = 0; room < options->rooms; ++room) {
+        workers[static_cast<std::size_t>(room % threads)]->AddRoom(room, runName, options->rate);
+    }
+    for (auto& worker : workers) {
+        worker->Start(endpoint);
+    }
+
+    const auto setupDeadline = Clock::now() + std::chrono::seconds(60);
+    while (readyRooms.load() < options->rooms && Clock::now() < setupDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (readyRooms.load() < options->rooms) {
+        std::cerr << "cardroom-load: only " << readyRooms.load() << " of " << options->rooms
+                  << " rooms came up\n";
+        if (spawned) {
+            std::cerr << spawned->LogTail().substr(0, 4000);
+        }
+        return 1;
+    }
+    std::cerr << "cardroom-load: " << options->rooms << " rooms ready on " << threads
+              << " threads; a write is " << Load::LoadRoom::WriteFor(5).size() << " bytes\n";
+
+    phase = Load::Phase::Warmup;
+    const auto begin = Clock::now() + std::chrono::milliseconds(20);
+    for (auto& worker : workers) {
+        worker->Begin(begin, options->rooms, options->rate);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    phase = Load::Phase::Measuring;
+    const auto measureStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(options->seconds));
+    phase = Load::Phase::Stopped;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    const double rss = spawned ? Load::ResidentMegabytes(spawned->Pid()) : 0;
+
+    Load::LoadStats total;
+    for (auto& worker : workers) {
+        worker->Stop();
+        const auto& stats = worker->Stats();
+        total.writes += stats.writes;
+        total.notifications += stats.notifications;
+        total.errors += stats.errors;
+        total.latencyMicros.insert(total.latencyMicros.end(), stats.latencyMicros.begin(),
+                                   stats.latencyMicros.end());
+    }
+    workers.clear();
+    if (spawned) {
+        spawned->Stop();
+    }
+    if (total.errors > 0) {
+        std::cerr << "cardroom-load: " << total.errors << " errors\n";
+    }
+    std::printf(
+        "rooms=%d connections=%d writes_per_s=%.0f notifications_per_s=%.0f p50_ms=%.3f "
+        "p99_ms=%.3f server_rss_mb=%.1f\n",
+        options->rooms, options->rooms * 4, static_cast<double>(total.writes) / elapsed,
+        static_cast<double>(total.notifications) / elapsed, Percentile(total.latencyMicros, 0.50),
+        Percentile(total.latencyMicros, 0.99), rss);
+    return total.errors > 0 ? 1 : 0;
+}

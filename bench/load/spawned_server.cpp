@@ -1,0 +1,95 @@
+#include "load/spawned_server.hpp"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace Load {
+
+SpawnedServer::SpawnedServer(const std::string& program, std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    _pid = fork();
+    if (_pid == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    _stderr = fds[0];
+
+    _reader = std::thread([this] {
+        const std::string marker = "listening on 127.0.0.1:";
+        bool found = false;
+        char chunk[8192];
+        for (;;) {
+            const ssize_t n = read(_stderr, chunk, sizeof chunk);
+            std::lock_guard lock(_mutex);
+            if (n <= 0) {
+                _ended = true;
+                _portKnown.notify_all();
+                return;
+            }
+            _tail.append(chunk, static_cast<std::size_t>(n));
+            if (!found) {
+                const auto at = _tail.find(marker);
+                if (at != std::string::npos && _tail.find('\n', at) != std::string::npos) {
+                    _port = static_cast<std::uint16_t>(std::stoi(_tail.substr(at + marker.size())));
+                    found = true;
+                    _portKnown.notify_all();
+                }
+            }
+            if (_tail.size() > 64 * 1024) {
+                _tail.erase(0, _tail.size() - 16 * 1024);
+            }
+        }
+    });
+    std::unique_lock lock(_mutex);
+    _portKnown.wait_for(lock, std::chrono::seconds(10), [&] { return _port != 0 || _ended; });
+}
+
+SpawnedServer::~SpawnedServer() {
+    Stop();
+}
+
+std::string SpawnedServer::LogTail() {
+    std::lock_guard lock(_mutex);
+    return _tail;
+}
+
+void SpawnedServer::Stop() {
+    if (_pid > 0) {
+        kill(_pid, SIGTERM);
+        waitpid(_pid, nullptr, 0);
+        _pid = -1;
+    }
+    if (_reader.joinable()) {
+        _reader.join();
+        close(_stderr);
+    }
+}
+
+double ResidentMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Load
