@@ -110,6 +110,7 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
         float botTime = 1.5f;
         bool playing = false;
         std::unique_ptr<Services::Ads::Ad> ad;
+        std::unique_ptr<Services::Ads::Ad> shownAd;  // on screen until closed or replaced
         Platform::Event<> switchToLobby;
         Platform::Event<const std::string&, float> popup;
     };

@@ -122,6 +122,8 @@ class GameBase : public Net::CallbackComponent {
   private:
     void CreateHands();
     void DestroyHands();
+
+    std::unique_ptr<StateImpl> _running;
 };
 
 }  // namespace Games

@@ -1,0 +1,10 @@
+#include "cards/clickable.hpp"
+
+namespace Cards {
+
+void Clickable::OnPointerClick(Platform::PointerEventData& /*data*/) {
+    if (OnClickCb)
+        OnClickCb();
+}
+
+}  // namespace Cards

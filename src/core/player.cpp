@@ -1,0 +1,351 @@
+#include "core/player.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cards/card_stack.hpp"
+#include "core/lobby_selections.hpp"
+#include "core/rum.hpp"
+#include "core/sprites.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "net/room.hpp"
+#include "utils/g_random.hpp"
+
+namespace Core {
+
+// 86 female names, then 78 male names, each group in alphabetical order.
+const std::array<const char*, 164> Player::BotNames = {
+    "Abigail",  "Alexandra", "Alison",   "Amanda",    "Amelia",      "Amy",       "Andrea",
+    "Angela",   "Anna",      "Anne",     "Audrey",    "Ava",         "Bella",     "Bernadette",
+    "Carol",    "Caroline",  "Carolyn",  "Chloe",     "Claire",      "Deirdre",   "Diana",
+    "Diane",    "Donna",     "Dorothy",  "Elizabeth", "Ella",        "Emily",     "Emma",
+    "Faith",    "Felicity",  "Fiona",    "Gabrielle", "Grace",       "Hannah",    "Heather",
+    "Irene",    "Jan",       "Jane",     "Jasmine",   "Jennifer",    "Jessica",   "Joan",
+    "Joanne",   "Julia",     "Karen",    "Katherine", "Kimberly",    "Kylie",     "Lauren",
+    "Leah",     "Lillian",   "Lily",     "Lisa",      "Madeleine",   "Maria",     "Mary",
+    "Megan",    "Melanie",   "Michelle", "Molly",     "Natalie",     "Nicola",    "Olivia",
+    "Penelope", "Pippa",     "Rachel",   "Rebecca",   "Rose",        "Ruth",      "Sally",
+    "Samantha", "Sarah",     "Sonia",    "Sophie",    "Stephanie",   "Sue",       "Theresa",
+    "Tracey",   "Una",       "Vanessa",  "Victoria",  "Virginia",    "Wanda",     "Wendy",
+    "Yvonne",   "Zoe",       "Adam",     "Adrian",    "Alan",        "Alexander", "Andrew",
+    "Anthony",  "Austin",    "Benjamin", "Blake",     "Boris",       "Brandon",   "Brian",
+    "Cameron",  "Carl",      "Charles",  "Christian", "Christopher", "Colin",     "Connor",
+    "Dan",      "David",     "Dominic",  "Dylan",     "Edward",      "Eric",      "Evan",
+    "Frank",    "Gavin",     "Gordon",   "Harry",     "Ian",         "Isaac",     "Jack",
+    "Jacob",    "Jake",      "James",    "Jason",     "Joe",         "John",      "Jonathan",
+    "Joseph",   "Joshua",    "Julian",   "Justin",    "Keith",       "Kevin",     "Leonard",
+    "Liam",     "Lucas",     "Luke",     "Matt",      "Max",         "Michael",   "Nathan",
+    "Neil",     "Nicholas",  "Oliver",   "Owen",      "Paul",        "Peter",     "Phil",
+    "Piers",    "Richard",   "Robert",   "Ryan",      "Sam",         "Sean",      "Sebastian",
+    "Simon",    "Stephen",   "Steven",   "Stewart",   "Thomas",      "Tim",       "Trevor",
+    "Victor",   "Warren",    "William"};
+
+namespace {
+
+void Show(Platform::Component* component, bool shown) {
+    if (component != nullptr)
+        component->Owner().SetActive(shown);
+}
+
+bool Shown(const Platform::Component* component) {
+    return component != nullptr && component->Owner().ActiveSelf();
+}
+
+const Net::Room* CurrentRoom() {
+    Net::RoomClient* client = Net::CallbackComponent::Client();
+    return client ? client->CurrentRoom() : nullptr;
+}
+
+bool IsMasterClient() {
+    Net::RoomClient* client = Net::CallbackComponent::Client();
+    return client != nullptr && client->CurrentRoom() != nullptr && client->IsMasterClient();
+}
+
+std::string LocalNickname() {
+    Net::RoomClient* client = Net::CallbackComponent::Client();
+    return client ? client->Nickname() : std::string();
+}
+
+}  // namespace
+
+std::string Player::Key(int seat, const char* field) {
+    return "player" + std::to_string(seat) + "-" + field;
+}
+std::string Player::PropId(int seat) {
+    return Key(seat, "ID");
+}
+std::string Player::PropName(int seat) {
+    return Key(seat, "Name");
+}
+std::string Player::PropPoints(int seat) {
+    return Key(seat, "Points");
+}
+std::string Player::PropAvatar(int seat) {
+    return Key(seat, "Avatar");
+}
+std::string Player::PropCountry(int seat) {
+    return Key(seat, "Country");
+}
+std::string Player::PropVote(int seat) {
+    return Key(seat, "Vote");
+}
+std::string Player::PropGifts(int seat) {
+    return Key(seat, "Gifts");
+}
+
+bool Player::Local() const {
+    return Me || (Bot && IsMasterClient());
+}
+
+void Player::OnCreate() {
+    ShowReplaceWithBot(false);
+    Show(GiftButton, false);
+    if (ReplaceWithBotButton != nullptr)
+        ReplaceWithBotButton->OnClick().Subscribe([this] { ReplaceWithBot(); });
+    if (GiftButton != nullptr)
+        GiftButton->OnClick().Subscribe([this] { GiftOther(); });
+}
+
+void Player::Init(int seat) {
+    Seat = seat;
+    if (const Net::Room* room = CurrentRoom())
+        OnPropertiesChanged(room->properties);
+}
+
+void Player::OnPropertiesChanged(const Net::PropertySet& changed) {
+    auto find = [&](const std::string& key) -> const Net::Value* {
+        auto it = changed.find(key);
+        return it == changed.end() ? nullptr : &it->second;
+    };
+    if (const Net::Value* gifts = find(PropGifts(Seat)); gifts && !gifts->IsNothing())
+        ApplyGifts(gifts->AsStrings());
+    // Points come from the room for every seat, own and bot seats included: the end of a game
+    // awards them in its guarded state write, so the room's value is the one true score.
+    if (const Net::Value* points = find(PropPoints(Seat)); points && !points->IsNothing())
+        ApplyPoints(points->AsInt());
+    if (Me || Bot)
+        return;
+    if (const Net::Value* id = find(PropId(Seat)); id && !id->IsNothing())
+        ApplyId(id->AsString());
+    if (const Net::Value* name = find(PropName(Seat)); name && !name->IsNothing())
+        ApplyUsername(name->AsString());
+    if (const Net::Value* avatar = find(PropAvatar(Seat)))
+        ApplyAvatar(avatar->IsNothing() ? std::string() : avatar->AsString());
+    if (const Net::Value* country = find(PropCountry(Seat)))
+        ApplyCountry(country->IsNothing() ? std::string() : country->AsString());
+}
+
+void Player::ApplyId(const std::string& newId) {
+    Id = newId;
+    Me = newId == LocalNickname();
+    Bot = newId == BotId;
+    Other = !Me && !Bot;
+    SeatRelatively();
+    if (Me) {
+        if (AvatarImage != nullptr)
+            AvatarImage->Transform().SetAnchoredPosition({0, 70});
+        if (CountryImage != nullptr)
+            CountryImage->Transform().SetAnchoredPosition({30, 20});
+        if (GiftButton != nullptr) {
+            GiftButton->Transform().SetAnchoredPosition({180, 70});
+            GiftButton->SetInteractable(false);
+        }
+    }
+    Show(GiftButton, Other);
+    Show(OfflineImage, false);
+}
+
+void Player::ApplyUsername(const std::string& newUsername) {
+    Username = newUsername;
+    if (NameText != nullptr)
+        NameText->SetText(newUsername);
+}
+
+void Player::ApplyPoints(int newPoints) {
+    Points = newPoints;
+    if (ScoreText != nullptr)
+        ScoreText->SetText("[" + std::to_string(newPoints) + "]");
+}
+
+void Player::ApplyAvatar(const std::string& newAvatarUrl) {
+    AvatarUrl = newAvatarUrl;
+    if (newAvatarUrl.empty())
+        return;
+    Sprites* sprites = Sprites::Instance();
+    Platform::SpriteRef picture;
+    if (sprites != nullptr)
+        picture = sprites->GetAvatar(Me ? LobbySelections::Current().AvatarName : newAvatarUrl);
+    if (AvatarImage != nullptr) {
+        AvatarImage->SetSprite(picture);
+        Show(AvatarImage, picture != nullptr);
+    }
+}
+
+void Player::ApplyCountry(const std::string& country) {
+    Sprites* sprites = Sprites::Instance();
+    Platform::SpriteRef picture = sprites ? sprites->GetCountry(country) : nullptr;
+    if (CountryImage != nullptr) {
+        CountryImage->SetSprite(picture);
+        Show(CountryImage, picture != nullptr);
+    }
+}
+
+void Player::ApplyGifts(const std::vector<std::string>& gifts) {
+    if (GiftParent != nullptr) {
+        for (Platform::GameObject* child : GiftParent->Children())
+            Platform::GameObject::Destroy(child);
+        Sprites* sprites = Sprites::Instance();
+        for (const std::string& gift : gifts) {
+            auto* picture = Platform::GameObject::Create(gift, GiftParent);
+            auto* image = picture->AddComponent<Platform::Image>();
+            try {
+                if (sprites != nullptr)
+                    image->SetSprite(sprites->GetGift(gift));
+            } catch (const std::exception& e) {
+                Platform::Log::Error("Unknown gift " + gift + ": " + e.what());
+            }
+        }
+        GiftParent->SetActive(true);
+    }
+    Show(GiftText, false);
+    Show(GiftButton, true);
+}
+
+void Player::SetPoints(int newPoints) {
+    if (newPoints == Points)
+        return;
+    ApplyPoints(newPoints);
+    if (Net::RoomClient* client = Client())
+        client->SetProperties({{PropPoints(Seat), newPoints}});
+}
+
+void Player::Colorize(Platform::Color color) {
+    if (StateImage != nullptr)
+        StateImage->SetColor(color);
+}
+
+void Player::SeatRelatively() {
+    const Net::Room* room = CurrentRoom();
+    const int size = room ? room->maxPlayers : 0;
+    if (Me) {
+        RelSeat = 0;
+    } else if (size == 2) {
+        RelSeat = 1;
+    } else {
+        int reference = -1;
+        for (Player* p : Rum::Players()) {
+            if (Platform::Ref<Player>(p) && p->Me) {
+                reference = p->Seat;
+                break;
+            }
+        }
+        // A spectator looks at the table from seat 0.
+        if (reference < 0 && Rum::Spectating())
+            reference = 0;
+        if (reference < 0 || size <= 0)
+            return;
+        RelSeat = ((reference - Seat) % size + size) % size;
+    }
+    const int anchor = (size == 2 && RelSeat == 1) ? 2 : RelSeat;
+    if (Platform::GameObject* seat = Platform::GameObject::Find("Seat" + std::to_string(anchor))) {
+        Owner().SetParent(seat, false);
+        _placed = true;
+    }
+    if (Me) {
+        for (Player* p : Rum::Players()) {
+            if (p != this && Platform::Ref<Player>(p))
+                p->SeatRelatively();
+        }
+    }
+}
+
+std::string Player::GetRandomName() {
+    return "Guest" + std::to_string(Utils::GRandom::Instance().Next(1, 99999));
+}
+
+Net::PropertySet Player::GetMyProps(int seat) {
+    const LobbySelections& lobby = LobbySelections::Current();
+    Net::PropertySet props;
+    props[PropId(seat)] = LocalNickname();
+    props[PropAvatar(seat)] = lobby.AvatarName;
+    props[PropCountry(seat)] =
+        lobby.CountryName.empty() ? Net::Value() : Net::Value(lobby.CountryName);
+    props[PropName(seat)] = lobby.UserName;
+    props[PropPoints(seat)] = 0;
+    return props;
+}
+
+Net::PropertySet Player::GetBotProps(int seat) {
+    auto& random = Utils::GRandom::Instance();
+    const std::string name = BotNames[static_cast<size_t>(random.Next(BotNames.size()))];
+    std::string avatar;
+    if (Sprites* sprites = Sprites::Instance(); sprites && !sprites->Avatars.empty()) {
+        const auto& list = sprites->Avatars;
+        const auto& picture = list[static_cast<size_t>(random.Next(static_cast<int>(list.size())))];
+        if (picture)
+            avatar = picture->name;
+    }
+    return {{PropId(seat), BotId},
+            {PropName(seat), name},
+            {PropAvatar(seat), avatar},
+            {PropPoints(seat), 0},
+            {PropCountry(seat), Net::Value()}};
+}
+
+void Player::ReplaceWithBot() {
+    ShowReplaceWithBot(false);
+    if (Net::RoomClient* client = Client())
+        client->SetProperties(GetBotProps(Seat));
+}
+
+std::function<void(Player&)>& Player::GiftDialogHook() {
+    struct Hook {
+        std::function<void(Player&)> open;
+    };
+    return Platform::Engine::Current().Statics<Hook>().open;
+}
+
+void Player::GiftOther() {
+    if (auto& open = GiftDialogHook())
+        open(*this);
+}
+
+void Player::ShowReplaceWithBot(bool shown) {
+    Show(ReplaceWithBotButton, shown);
+}
+
+void Player::OnMemberLeft(const Net::Member& otherPlayer) {
+    if (otherPlayer.nickname != Id)
+        return;
+    if (!Rum::Playing()) {
+        // Every client sends the removal; the expected ID lets exactly one through.
+        if (Net::RoomClient* client = Client())
+            client->SetProperties({{PropId(Seat), Net::Value()}}, {{PropId(Seat), Id}});
+        Rum::SeatsAvailable().push_back(Seat);
+        auto& players = Rum::Players();
+        players.erase(std::remove(players.begin(), players.end(), this), players.end());
+        Platform::GameObject::Destroy(&Owner());
+        return;
+    }
+    Show(OfflineImage, true);
+    if (IsMasterClient())
+        ShowReplaceWithBot(true);
+}
+
+void Player::OnMemberJoined(const Net::Member& newPlayer) {
+    if (newPlayer.nickname != Id)
+        return;
+    Show(OfflineImage, false);
+    ShowReplaceWithBot(false);
+}
+
+void Player::OnMasterSwitched(const Net::Member& /*newMasterClient*/) {
+    if (IsMasterClient() && Shown(OfflineImage))
+        ShowReplaceWithBot(true);
+}
+
+}  // namespace Core

@@ -1,0 +1,435 @@
+#include "core/rum.hpp"
+
+#include <algorithm>
+
+#include "cards/card_time.hpp"
+#include "core/player.hpp"
+#include "core/room_timing.hpp"
+#include "core/seat_arithmetic.hpp"
+#include "core/shared.hpp"
+#include "engine/game_object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "games/game_base.hpp"
+#include "net/room.hpp"
+#include "services/analytics.hpp"
+#include "ui/confirm_dialog.hpp"
+#include "utils/g_random.hpp"
+
+namespace Core {
+
+namespace {
+
+Net::RoomClient* ClientOrNull() {
+    return Net::CallbackComponent::Client();
+}
+
+const Net::Room* CurrentRoom() {
+    Net::RoomClient* client = ClientOrNull();
+    return client ? client->CurrentRoom() : nullptr;
+}
+
+bool IsMaster() {
+    Net::RoomClient* client = ClientOrNull();
+    return client != nullptr && client->CurrentRoom() != nullptr && client->IsMasterClient();
+}
+
+void Show(Platform::Component* component, bool shown) {
+    if (component != nullptr)
+        component->Owner().SetActive(shown);
+}
+
+}  // namespace
+
+Rum::State& Rum::Current() {
+    return Platform::Engine::Current().Statics<State>();
+}
+
+std::vector<Player*>& Rum::Players() {
+    return Current().players;
+}
+Player* Rum::Me() {
+    return Current().me.Get();
+}
+std::vector<int>& Rum::SeatsAvailable() {
+    return Current().seatsAvailable;
+}
+Games::GameBase* Rum::Game() {
+    return Current().game;
+}
+int Rum::Speed() {
+    return Current().speed;
+}
+float Rum::CardTime() {
+    return Current().cardTime;
+}
+float Rum::BotTime() {
+    return Current().botTime;
+}
+bool Rum::Playing() {
+    return Current().playing;
+}
+bool Rum::Spectating() {
+    return Current().playing && Me() == nullptr;
+}
+
+Player& Rum::Right(const Player& player) {
+    return *SeatArithmetic::Right(Players(), player);
+}
+
+Player& Rum::Left(const Player& player) {
+    return *SeatArithmetic::Left(Players(), player);
+}
+
+Platform::Event<>& Rum::SwitchToLobby() {
+    return Current().switchToLobby;
+}
+Platform::Event<const std::string&, float>& Rum::PopupRequested() {
+    return Current().popup;
+}
+
+int Rum::RoomSize() {
+    const Net::Room* room = CurrentRoom();
+    return room ? room->maxPlayers : 0;
+}
+
+bool Rum::RoomFull() {
+    return static_cast<int>(Players().size()) >= RoomSize();
+}
+
+void Rum::OnCreate() {
+    if (ExitButton != nullptr)
+        ExitButton->OnClick().Subscribe([this] { OnExit(); });
+    if (AddBotButton != nullptr)
+        AddBotButton->OnClick().Subscribe([this] { AddBot(); });
+    if (SoundToggle != nullptr)
+        SoundToggle->OnValueChanged().Subscribe([this](bool on) { OnSoundToggleChanged(on); });
+    _games = {{GameName::Sdm, SdmGame},
+              {GameName::Tbl, TblGame},
+              {GameName::Mau, MauGame},
+              {GameName::Cre, CreGame},
+              {GameName::Rem, RemGame}};
+}
+
+void Rum::OnActivate() {
+    Net::CallbackComponent::OnActivate();
+    State& state = Current();
+    if (Analytics* analytics = Analytics::Instance())
+        analytics->LogScreen("Room");
+    if (SoundToggle != nullptr)
+        if (Shared* shared = Shared::Instance())
+            SoundToggle->SetIsOn(shared->HasSound());
+
+    const Net::Room* room = CurrentRoom();
+    if (room == nullptr) {
+        Platform::Log::Warning("The room screen opened outside a room");
+        return;
+    }
+    const Net::PropertySet& props = room->properties;
+    const int gameValue = Games::GameBase::GetInt(props, PropGame, static_cast<int>(GameName::Cre));
+    auto found = _games.find(static_cast<GameName>(gameValue));
+    state.game = found == _games.end() ? nullptr : found->second;
+    if (state.game != nullptr) {
+        state.game->SetEnabled(false);
+        state.game->Owner().SetActive(true);
+    } else {
+        Platform::Log::Error("The room's game " + std::to_string(gameValue) + " is not here");
+    }
+
+    _seatRequested = -1;
+    const int size = room->maxPlayers;
+    state.seatsAvailable.clear();
+    for (int s = 0; s < size; ++s)
+        state.seatsAvailable.push_back(s);
+    state.hasSeats = true;
+    state.playing = false;
+
+    state.speed = Games::GameBase::GetInt(props, PropSpeed, RoomTiming::NormalSpeed);
+    state.cardTime = RoomTiming::CardTime(state.speed);
+    state.botTime = RoomTiming::BotTime(state.speed, size);
+    Cards::CardTime::Set(state.cardTime);
+
+    Net::RoomClient* client = ClientOrNull();
+    if (IsMaster()) {
+        if (client->IsOffline()) {
+            const int mine = Utils::GRandom::Instance().Next(size);
+            for (int s = 0; s < size; ++s)
+                if (s != mine)
+                    AddBot(s);
+        } else {
+            Show(AddBotButton, true);
+            StartRoutine(HideAddBotButtonRoutine());
+        }
+    }
+
+    OnPropertiesChanged(CurrentRoom()->properties);
+    if (Me() == nullptr)
+        SelectSeat();
+    StartRoutine(StartGameWhenFull());
+
+    if (RoomText != nullptr) {
+        const Net::Room* now = CurrentRoom();
+        const bool shown = now && !now->visible && now->name.size() < RoomTextMaxLength;
+        RoomText->SetText(shown ? now->name : std::string());
+    }
+}
+
+void Rum::OnFrame() {
+    if (!Platform::Input::GetKeyDown(Platform::Key::Escape))
+        return;
+    // An open dialog takes the back key itself.
+    if (UI::ConfirmDialog* dialog = UI::ConfirmDialog::Existing(); dialog && dialog->IsShown())
+        return;
+    OnExit();
+}
+
+void Rum::OnPropertiesChanged(const Net::PropertySet& changed) {
+    State& state = Current();
+    if (!state.hasSeats)
+        return;
+    const int size = RoomSize();
+    for (int s = 0; s < size; ++s) {
+        auto it = changed.find(Player::PropId(s));
+        if (it == changed.end() || it->second.IsNothing())
+            continue;
+        auto& seats = state.seatsAvailable;
+        auto free = std::find(seats.begin(), seats.end(), s);
+        if (free == seats.end())
+            continue;
+        seats.erase(free);
+        Platform::GameObject* object = PlayerTemplate.Instantiate(&Owner());
+        Player* player = object ? object->GetComponent<Player>() : nullptr;
+        if (player == nullptr) {
+            Platform::Log::Error("The player template made no Player");
+            continue;
+        }
+        state.players.push_back(player);
+        player->Init(s);
+        if (player->Me) {
+            state.me = player;
+        } else if (s == _seatRequested) {
+            // Someone else got the seat this client asked for.
+            SelectSeat();
+        }
+    }
+}
+
+void Rum::SelectSeat() {
+    auto& seats = SeatsAvailable();
+    if (seats.empty())
+        return;
+    Games::GameBase* game = Game();
+    Platform::GameObject* picker = game ? game->SeatPicker() : nullptr;
+    if (IsMaster() || RoomSize() == 2 || picker == nullptr) {
+        RequestSeat(seats.front());
+        return;
+    }
+    picker->SetActive(true);
+}
+
+void Rum::RequestSeat(int seat) {
+    _seatRequested = seat;
+    if (Net::RoomClient* client = ClientOrNull())
+        client->SetProperties(Player::GetMyProps(seat), {{Player::PropId(seat), Net::Value()}});
+}
+
+void Rum::AddBot() {
+    auto& seats = SeatsAvailable();
+    if (!seats.empty())
+        AddBot(seats.front());
+}
+
+void Rum::AddBot(int seat) {
+    if (Net::RoomClient* client = ClientOrNull())
+        client->SetProperties(Player::GetBotProps(seat), {{Player::PropId(seat), Net::Value()}});
+}
+
+Platform::Routine Rum::HideAddBotButtonRoutine() {
+    co_await Platform::Wait::Until([] { return RoomFull(); });
+    Show(AddBotButton, false);
+}
+
+Platform::Routine Rum::StartGameWhenFull() {
+    co_await Platform::Wait::Until([] { return RoomSize() > 0 && RoomFull(); });
+    State& state = Current();
+    Net::RoomClient* client = ClientOrNull();
+    if (IsMaster())
+        LogRoomProps();
+    if (client != nullptr && !client->IsOffline())
+        client->SetRoomVisible(false);
+
+    std::vector<Player*> sorted = state.players;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Player* a, const Player* b) { return a->Seat < b->Seat; });
+    state.players = std::move(sorted);
+
+    const Net::Room* room = CurrentRoom();
+    const bool otherHumans = room != nullptr && room->members.size() > 1;
+    if (!otherHumans || (room != nullptr && !IsMaster()))
+        state.ad = Services::Ads::RequestInterstitial();
+
+    state.playing = true;
+    if (Me() == nullptr) {
+        Platform::Log::Info("Every seat is held: watching the game");
+        for (Player* p : state.players)
+            p->SeatRelatively();
+    }
+    if (state.game != nullptr)
+        state.game->SetEnabled(true);
+}
+
+void Rum::ShowAd() {
+    State& state = Current();
+    if (!state.ad || !state.ad->IsLoaded())
+        return;
+    const Net::Room* room = CurrentRoom();
+    if (room != nullptr && room->members.size() > 1 && IsMaster())
+        return;
+    state.ad->Show();
+    // Kept until the next one is shown, so that its panel stays up until closed.
+    if (state.shownAd)
+        state.shownAd->Destroy();
+    state.shownAd = std::move(state.ad);
+    state.ad = Services::Ads::RequestInterstitial();
+}
+
+void Rum::LogRoomProps() {
+    Analytics* analytics = Analytics::Instance();
+    const Net::Room* room = CurrentRoom();
+    if (analytics == nullptr || room == nullptr)
+        return;
+    const std::string action = Game() ? Game()->Owner().Name() : std::string();
+    const std::string size = std::to_string(room->maxPlayers);
+    int bots = 0;
+    for (Player* p : Players())
+        bots += p->Bot ? 1 : 0;
+    analytics->LogEvent("Room", action, "Public", room->visible ? 1 : 0);
+    analytics->LogEvent("Room", action, "Fast", Speed());
+    analytics->LogEvent("Room", action, "Bots" + size, bots);
+    analytics->LogEvent("Room", action, "Players" + size, 1);
+}
+
+void Rum::OnExit() {
+    Shared* shared = Shared::Instance();
+    if (shared == nullptr || !shared->HasConfirmation()) {
+        LeaveRoom();
+        return;
+    }
+    Platform::Ref<Rum> self(this);
+    UI::ConfirmDialog::ShowNew("Do you want to leave the room?", "LEAVE", [self] {
+        if (self)
+            self->LeaveRoom();
+    });
+}
+
+void Rum::LeaveRoom() {
+    Net::RoomClient* client = ClientOrNull();
+    if (client != nullptr && client->CurrentRoom() != nullptr) {
+        client->LeaveRoom();
+        return;
+    }
+    OnRoomLeft();
+}
+
+void Rum::OnRoomLeft() {
+    BackToLobby();
+}
+
+void Rum::OnDisconnected(const std::string& /*reason*/) {
+    BackToLobby();
+}
+
+void Rum::BackToLobby() {
+    if (SwitchToLobby().HasSubscribers()) {
+        SwitchToLobby().Emit();
+        return;
+    }
+    Owner().SetActive(false);
+}
+
+void Rum::OnMasterSwitched(const Net::Member& /*newMaster*/) {
+    if (!IsMaster() || RoomFull())
+        return;
+    Show(AddBotButton, true);
+    StartRoutine(HideAddBotButtonRoutine());
+}
+
+void Rum::OnPause(bool paused) {
+    if (!paused || !IsMaster())
+        return;
+    Net::RoomClient* client = ClientOrNull();
+    const Net::Room* room = client->CurrentRoom();
+    for (const Net::Member& member : room->members) {
+        if (member.actor == client->LocalActor())
+            continue;
+        // Bots go on playing on the other client while this one sleeps.
+        client->SetMasterClient(member.actor);
+        client->SendPendingNow();
+        return;
+    }
+}
+
+void Rum::OnSoundToggleChanged(bool hasSound) {
+    if (SoundImage != nullptr)
+        SoundImage->SetSprite(hasSound ? VolumeUpSprite : VolumeMuteSprite);
+    if (Shared* shared = Shared::Instance())
+        shared->SetHasSound(hasSound);
+}
+
+void Rum::OnRemoteCall(const Net::RemoteCall& call) {
+    if (call.method != GiftReceivedMethod || call.args.empty() ||
+        call.args[0].Kind() != Net::ValueKind::String)
+        return;
+    GiftReceived(call.args[0].AsString(), call.sender);
+}
+
+void Rum::GiftReceived(const std::string& username, const Net::Member& sender) {
+    // Only the sender's own name: a member cannot send gifts in someone else's name.
+    const Player* from = nullptr;
+    for (const Player* p : Players()) {
+        if (p->Id == sender.nickname)
+            from = p;
+    }
+    if (from == nullptr || from->Username != username) {
+        Platform::Log::Warning("Ignored a gift from " + sender.nickname + " in the name of " +
+                               username);
+        return;
+    }
+    std::string text = "User " + username + " sent you a gift.";
+    Platform::Log::Info(text);
+    PopupRequested().Emit(text, 3.0f);
+}
+
+void Rum::OnDeactivate() {
+    State& state = Current();
+    if (RoomText != nullptr)
+        RoomText->SetText("");
+    Show(AddBotButton, false);
+    if (state.ad) {
+        state.ad->Destroy();
+        state.ad.reset();
+    }
+    if (state.game != nullptr) {
+        if (Platform::GameObject* picker = state.game->SeatPicker())
+            picker->SetActive(false);
+        state.game->SetEnabled(false);
+        state.game->Owner().SetActive(false);
+        state.game = nullptr;
+    }
+    for (Player* p : state.players) {
+        if (Platform::Ref<Player>(p))
+            Platform::GameObject::Destroy(&p->Owner());
+    }
+    state.players.clear();
+    state.me = nullptr;
+    state.seatsAvailable.clear();
+    state.hasSeats = false;
+    state.playing = false;
+    Net::CallbackComponent::OnDeactivate();
+}
+
+}  // namespace Core

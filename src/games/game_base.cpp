@@ -1,0 +1,230 @@
+#include "games/game_base.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "cards/property_set_extensions.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/button.hpp"
+#include "net/room.hpp"
+#include "ui/timer.hpp"
+
+namespace Games {
+
+namespace {
+
+std::string SecondsSinceStart() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", Platform::Time::SinceStart());
+    return text;
+}
+
+// Off and on again, so that a pile always rebuilds itself from the room.
+void Refill(Cards::CardStack* stack) {
+    if (stack == nullptr)
+        return;
+    stack->SetEnabled(false);
+    stack->Owner().SetActive(true);
+    stack->SetEnabled(true);
+}
+
+}  // namespace
+
+const Net::PropertySet& GameBase::RoomProperties() {
+    static const Net::PropertySet empty;
+    Net::RoomClient* client = Client();
+    const Net::Room* room = client ? client->CurrentRoom() : nullptr;
+    return room ? room->properties : empty;
+}
+
+int GameBase::GetInt(const Net::PropertySet& props, const std::string& key, int fallback) {
+    auto it = props.find(key);
+    if (it == props.end() || it->second.Kind() != Net::ValueKind::Int)
+        return fallback;
+    return it->second.AsInt();
+}
+
+Cards::Card* GameBase::GetCard(const std::string& cardRef) {
+    Platform::GameObject* object = Platform::GameObject::Find(cardRef);
+    return object ? object->GetComponent<Cards::Card>() : nullptr;
+}
+
+std::vector<Cards::Card*> GameBase::GetCards(const std::vector<std::string>& cardsRef) {
+    std::vector<Cards::Card*> cards;
+    cards.reserve(cardsRef.size());
+    for (const std::string& name : cardsRef)
+        cards.push_back(GetCard(name));
+    return cards;
+}
+
+bool GameBase::SetProperties(Net::PropertySet props) {
+    props[PropStep] = _step + 1;
+    Net::RoomClient* client = Client();
+    return client != nullptr && client->SetProperties(props);
+}
+
+bool GameBase::TrySetProperties(Net::PropertySet props) {
+    props[PropStep] = _step + 1;
+    Net::RoomClient* client = Client();
+    return client != nullptr && client->SetProperties(props, {{PropStep, _step}});
+}
+
+Core::Player* GameBase::NextPlayer() {
+    return CurrentPlayer ? &Core::Rum::Right(*CurrentPlayer) : nullptr;
+}
+
+Platform::Routine GameBase::WaitForLocalTurn(bool& shouldAct) {
+    co_await Platform::Wait::Until([this] {
+        return (CurrentPlayer != nullptr && CurrentPlayer->Local()) || HasQueuedState();
+    });
+    shouldAct = !HasQueuedState();
+}
+
+Platform::Routine GameBase::RunSequentially(std::vector<Platform::Routine> routines) {
+    for (Platform::Routine& routine : routines)
+        co_await std::move(routine);
+}
+
+void GameBase::GatherCards(Core::Player& winner, Net::PropertySet& props,
+                           std::vector<Platform::Routine>& moves) {
+    if (Deck == nullptr)
+        return;
+    auto gather = [&](Cards::Card* card) {
+        Deck->Cards.push_back(card);
+        moves.push_back(card->InstantMove(*Deck));
+    };
+    Core::Player* player = &winner;
+    for (std::size_t i = 0; i < Core::Rum::Players().size(); ++i) {
+        if (Cards::CardStack* hand = player->Hand) {
+            for (Cards::Card* card : hand->Cards)
+                gather(card);
+            hand->Cards.clear();
+            Extensions::PropertySetExtensions::Add(props, *hand);
+        }
+        player = &Core::Rum::Right(*player);
+    }
+    if (Board != nullptr) {
+        for (auto it = Board->Cards.rbegin(); it != Board->Cards.rend(); ++it)
+            gather(*it);
+        Board->Cards.clear();
+        Extensions::PropertySetExtensions::Add(props, *Board);
+    }
+    Extensions::PropertySetExtensions::Add(props, *Deck);
+}
+
+void GameBase::AwardPoints(Net::PropertySet& props, const Core::Player& seat, int points) {
+    const std::string key = Core::Player::PropPoints(seat.Seat);
+    props[key] = GetInt(RoomProperties(), key, 0) + points;
+}
+
+void GameBase::OnPropertiesChanged(const Net::PropertySet& changed) {
+    auto it = changed.find(PropState);
+    if (it == changed.end() || it->second.Kind() != Net::ValueKind::Int)
+        return;
+    const int state = it->second.AsInt();
+    Platform::Log::Debug(StateName(state) + " " +
+                         std::to_string(GetInt(RoomProperties(), PropStep)) + "\t" +
+                         SecondsSinceStart());
+    std::unique_ptr<StateImpl> created;
+    try {
+        created = CreateState(state, changed);
+    } catch (const std::exception& e) {
+        Platform::Log::Error("State " + std::to_string(state) + " not queued: " + e.what());
+        return;
+    }
+    if (created)
+        BufferedStatesQueue.push_back(std::move(created));
+}
+
+void GameBase::OnActivate() {
+    Net::CallbackComponent::OnActivate();
+    TurnTime = TurnTimeFor(Core::Rum::Speed());
+    BeforeActivate();
+    CreateHands();
+    Refill(Deck);
+    Refill(Board);
+    if (Core::Player* me = Core::Rum::Me(); me && me->Hand)
+        me->Hand->Transform().SetLocalScale({1.9f, 1.9f, 1});
+
+    const Net::PropertySet& room = RoomProperties();
+    _step = GetInt(room, PropStep);
+    const int current = GetInt(room, PropCurrent);
+    auto& players = Core::Rum::Players();
+    CurrentPlayer = (current >= 0 && static_cast<std::size_t>(current) < players.size())
+                        ? players[static_cast<std::size_t>(current)]
+                        : nullptr;
+    ReadFields(room);
+
+    BufferedStatesQueue.clear();
+    // Copied: queuing may write, and a write changes the room's copy.
+    const Net::PropertySet snapshot = room;
+    OnPropertiesChanged(snapshot);
+    StartRoutine(Loop());
+}
+
+void GameBase::OnDeactivate() {
+    if (Timer != nullptr)
+        Timer->Reset();
+    if (AltActionButton != nullptr)
+        AltActionButton->Owner().SetActive(false);
+    OnHide();
+    DestroyHands();
+    if (Deck != nullptr)
+        Deck->SetEnabled(false);
+    if (Board != nullptr)
+        Board->SetEnabled(false);
+    BufferedStatesQueue.clear();
+    _running.reset();
+    Net::CallbackComponent::OnDeactivate();
+}
+
+void GameBase::CreateHands() {
+    for (Core::Player* player : Core::Rum::Players()) {
+        Platform::GameObject* object = HandTemplate.Instantiate(&player->Owner());
+        auto* hand = object ? object->GetComponent<Cards::CardStack>() : nullptr;
+        if (hand == nullptr) {
+            Platform::Log::Error("The hand template made no pile");
+            continue;
+        }
+        // Named before it fills itself from the room.
+        object->SetActive(false);
+        object->SetName("Hand" + std::to_string(player->Seat));
+        object->SetAsFirstSibling();
+        hand->AreCardsShown = player->Me;
+        player->Hand = hand;
+        object->SetActive(true);
+        hand->SetEnabled(true);
+    }
+}
+
+void GameBase::DestroyHands() {
+    for (Core::Player* player : Core::Rum::Players()) {
+        if (!Platform::Ref<Core::Player>(player) || player->Hand == nullptr)
+            continue;
+        if (Platform::Ref<Cards::CardStack>(player->Hand)) {
+            player->Hand->SetEnabled(false);
+            Platform::GameObject::Destroy(&player->Hand->Owner());
+        }
+        player->Hand = nullptr;
+    }
+}
+
+Platform::Routine GameBase::Loop() {
+    while (true) {
+        co_await Platform::Wait::Until([this] { return !BufferedStatesQueue.empty(); });
+        _running = std::move(BufferedStatesQueue.front());
+        BufferedStatesQueue.pop_front();
+        Platform::Log::Debug(_running->TypeName() + "\t" + SecondsSinceStart());
+        co_await _running->Handle();
+        ++_step;
+    }
+}
+
+}  // namespace Games

@@ -1,0 +1,53 @@
+#include "games/team_game_base.hpp"
+
+#include "cards/card_stack.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/game_object.hpp"
+
+namespace Games {
+
+void TeamGameBase::OnCreate() {
+    GameBase::OnCreate();
+    if (FirstPile != nullptr)
+        _lowerPosition = FirstPile->Transform().WorldPosition();
+    if (SecondPile != nullptr)
+        _upperPosition = SecondPile->Transform().WorldPosition();
+}
+
+void TeamGameBase::BeforeActivate() {
+    TeamsPile.clear();
+    for (Core::Player* player : Core::Rum::Players()) {
+        player->Team = static_cast<Core::Team>(player->Seat % 2);
+        player->Pile = player->Team == Core::Team::First ? FirstPile : SecondPile;
+        TeamsPile.try_emplace(player->Team, player->Pile);
+    }
+    Core::Player* me = Core::Rum::Me();
+    // The local player's team pile is always the lower one.
+    if (me != nullptr && me->Seat % 2 == 1 && FirstPile != nullptr && SecondPile != nullptr) {
+        FirstPile->Transform().SetWorldPosition(_upperPosition);
+        SecondPile->Transform().SetWorldPosition(_lowerPosition);
+        _swapped = true;
+    }
+    for (Cards::CardStack* pile : {FirstPile, SecondPile}) {
+        if (pile == nullptr)
+            continue;
+        pile->SetEnabled(false);
+        pile->Owner().SetActive(true);
+        pile->SetEnabled(true);
+    }
+}
+
+void TeamGameBase::OnHide() {
+    for (Core::Player* player : Core::Rum::Players()) {
+        if (Platform::Ref<Core::Player>(player) && player->Pile != nullptr)
+            player->Pile->SetEnabled(false);
+    }
+    if (_swapped) {
+        FirstPile->Transform().SetWorldPosition(_lowerPosition);
+        SecondPile->Transform().SetWorldPosition(_upperPosition);
+        _swapped = false;
+    }
+}
+
+}  // namespace Games

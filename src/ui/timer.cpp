@@ -1,0 +1,63 @@
+#include "ui/timer.hpp"
+
+#include <string>
+
+#include "engine/clock.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+namespace UI {
+
+bool Timer::Running() const {
+    return !_countdown.Done();
+}
+
+void Timer::Set(int turnTime, std::function<void()> callback) {
+    if (Running())
+        StopRoutine(_countdown);
+    Owner().SetActive(true);
+    _countdown = StartRoutine(Countdown(turnTime, std::move(callback)));
+}
+
+void Timer::Reset() {
+    if (Running())
+        StopRoutine(_countdown);
+    _countdown = {};
+    if (TimerText != nullptr)
+        TimerText->SetText("");
+    if (TimerImage != nullptr)
+        TimerImage->SetFillAmount(1);
+    if (Owner().ActiveSelf())
+        Owner().SetActive(false);
+}
+
+void Timer::OnDeactivate() {
+    Reset();
+}
+
+Platform::Routine Timer::Countdown(int turnTime, std::function<void()> callback) {
+    // Counted in whole ticks so that the sum does not drift.
+    long long ticks = 0;
+    while (true) {
+        const double elapsed = static_cast<double>(ticks) * Platform::Clock::kFixedDeltaTime;
+        if (elapsed > turnTime) {
+            Platform::Ref<Timer> self(this);
+            if (callback)
+                callback();
+            if (self)
+                Reset();
+            co_return;
+        }
+        ++ticks;
+        const double left =
+            turnTime - static_cast<double>(ticks) * Platform::Clock::kFixedDeltaTime;
+        if (TimerText != nullptr)
+            TimerText->SetText(std::to_string(static_cast<int>(left)));
+        if (TimerImage != nullptr && turnTime > 0)
+            TimerImage->SetFillAmount(static_cast<float>(left / turnTime));
+        co_await Platform::Wait::FixedTick();
+    }
+}
+
+}  // namespace UI
