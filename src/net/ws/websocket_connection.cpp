@@ -18,7 +18,9 @@ namespace asio = boost::asio;
 
 namespace {
 
-constexpr std::size_t kReadChunk = 16 * 1024;
+// Room kept free for the next read: a few game messages. Kept small because every idle
+// connection holds it; bigger frames grow the buffer as they arrive.
+constexpr std::size_t kReadChunk = 2 * 1024;
 constexpr std::size_t kMaxHandshakeBytes = 8 * 1024;
 // How long a closing peer gets to answer our close frame before the socket is dropped.
 constexpr auto kCloseGrace = std::chrono::seconds(2);

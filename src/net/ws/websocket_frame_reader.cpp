@@ -6,6 +6,8 @@ namespace Net {
 
 namespace {
 
+constexpr std::size_t kKeptBufferBytes = 16 * 1024;
+
 constexpr std::uint8_t kContinuation = 0x0;
 constexpr std::uint8_t kText = 0x1;
 constexpr std::uint8_t kBinary = 0x2;
@@ -47,6 +49,15 @@ void WebSocketFrameReader::Commit(std::size_t bytes) {
 }
 
 void WebSocketFrameReader::Compact() {
+    if (_begin == _end && _buffer.size() > kKeptBufferBytes) {
+        // After a rare big message, give the memory back: thousands of connections sit idle.
+        std::vector<char>().swap(_buffer);
+        if (!_inFragmentedMessage) {
+            _fragments = std::string();
+        }
+        _begin = _end = 0;
+        return;
+    }
     if (_begin == 0) {
         return;
     }
