@@ -70,11 +70,13 @@ TEST(WebSocketFrameReader, MessagesSurviveAnySplitOfTheStream) {
     const std::string stream =
         ClientFrame(0x1, "{\"a\":1}") + ClientFrame(0x9, "hi") + ClientFrame(0x1, medium) +
         ClientFrame(0x1, "par", false) + ClientFrame(0xA, "") + ClientFrame(0x0, "ts", false) +
-        ClientFrame(0x0, "!", true) + ClientFrame(0x1, big) + ClientFrame(0x1, "");
+        ClientFrame(0x0, "!", true) + ClientFrame(0x1, big) + ClientFrame(0x1, "") +
+        // Big enough that the reader gives its buffer back between the fragments.
+        ClientFrame(0x1, std::string(20000, 'a'), false) + ClientFrame(0x0, "z");
     for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1000}, stream.size()}) {
         SCOPED_TRACE(chunk);
         const auto events = Parse(stream, chunk);
-        ASSERT_EQ(events.size(), 6u);
+        ASSERT_EQ(events.size(), 7u);
         EXPECT_EQ(events[0].kind, Kind::Text);
         EXPECT_EQ(events[0].payload, "{\"a\":1}");
         EXPECT_EQ(events[1].kind, Kind::Ping);
@@ -84,6 +86,7 @@ TEST(WebSocketFrameReader, MessagesSurviveAnySplitOfTheStream) {
         EXPECT_EQ(events[4].payload, big);
         EXPECT_EQ(events[5].kind, Kind::Text);
         EXPECT_EQ(events[5].payload, "");
+        EXPECT_EQ(events[6].payload, std::string(20000, 'a') + "z");
     }
 }
 
