@@ -145,4 +145,18 @@ TEST_F(LoopbackTest, BadInputGetsAnErrorOrACloseAndTheServerCarriesOn) {
     EXPECT_TRUE(server.Running());
 }
 
+TEST(LoopbackLimits, ConnectionOverTheAddressLimitIsToldWhyAndClosed) {
+    ServerProcess server({"--max-connections-per-address", "1"});
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    MainThreadQueue main;
+    Peer first(main, server.Port());
+    first.Hello("alice");
+    Peer second(main, server.Port());
+    EXPECT_EQ(second.Next("error")["code"], "tooManyConnections");
+    ASSERT_TRUE(second.WaitClosed());
+    EXPECT_EQ(second.listener.reason, "closed by server: too many connections");
+    first.Send({{"type", "create"}, {"maxPlayers", 2}});
+    first.Next("joined");
+}
+
 }  // namespace
