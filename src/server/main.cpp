@@ -12,8 +12,8 @@
 
 #include "net/protocol.hpp"
 #include "net/server_core.hpp"
+#include "net/ws/websocket_core_handler.hpp"
 #include "net/ws/websocket_server.hpp"
-#include "server/core_handler.hpp"
 #include "server/server_settings.hpp"
 
 namespace {
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         Net::WebSocketServer server(options);
         Net::ServerCore core(settings->limits, server);
         core.SetLog(LogLine);
-        Server::CoreHandler handler(core);
+        Net::WebSocketCoreHandler handler(core);
         server.Start(handler);
         Net::WebSocketEndpoint bound = settings->listen;
         bound.port = server.Port();
