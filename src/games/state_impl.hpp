@@ -21,6 +21,10 @@ class StateImpl {
 template <class TGame>
 class StateImplOf : public StateImpl {
   public:
+    // Inside a state, "StateImpl" names this class (not the untyped base), so that
+    // `using StateImpl::StateImpl;` and `: StateImpl(ctx)` work in the states.
+    using StateImpl = StateImplOf;
+
     explicit StateImplOf(TGame& ctx) : Ctx(ctx) {}
     TGame& Ctx;
 };

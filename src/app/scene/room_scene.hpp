@@ -1,0 +1,313 @@
+#pragma once
+
+// The room screen, built headless: used by the program, the simulator and the tests. Header
+// only, so that every program can include it without a library of its own.
+//
+//   App::RoomScene scene = App::RoomScene::Build();
+//   auto* game = scene.AddGame<Games::CrazyEights::Game>(Core::GameName::Cre, "CreTable");
+//   scene.Open();   // when the room service reports the room joined
+
+#include <array>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "cards/card_stack_count.hpp"
+#include "cards/messy_stack.hpp"
+#include "core/game_name.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "core/sprites.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+#include "engine/template.hpp"
+#include "engine/templates.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "games/game_base.hpp"
+#include "games/team_game_base.hpp"
+#include "ui/timer.hpp"
+
+namespace App {
+
+class RoomScene {
+  public:
+    static constexpr Platform::Vec2 CardSize{80, 120};
+
+    Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
+    Platform::GameObject* Screen = nullptr;  // "Room": inactive until Open()
+    Core::Rum* Rum = nullptr;
+    std::array<Platform::GameObject*, 4> Seats{};
+    UI::Timer* Timer = nullptr;
+    Platform::Button* AltActionButton = nullptr;
+    Platform::Button* ExitButton = nullptr;
+    Platform::Button* AddBotButton = nullptr;
+    Platform::Toggle* SoundToggle = nullptr;
+    Platform::Text* RoomText = nullptr;
+
+    // Builds the room screen in the current engine and registers the "Card" template.
+    static RoomScene Build() {
+        RegisterCardTemplate();
+        RoomScene scene;
+        scene.Canvas = Platform::GameObject::Create("RoomCanvas");
+        scene.Canvas->AddComponent<Platform::Canvas>();
+        auto* scaler = scene.Canvas->AddComponent<Platform::CanvasScaler>();
+        scaler->SetReferenceResolution(Platform::Scene::kReferenceCanvasSize);
+        scene.Canvas->Transform().SetSizeDelta(Platform::Scene::kReferenceCanvasSize);
+
+        scene.Screen = Platform::GameObject::Create("Room", scene.Canvas);
+        scene.Screen->SetActive(false);
+        scene.Screen->Transform().ResetRect();
+
+        // Seat0 is the local player's (bottom); Seat1 left, Seat2 opposite, Seat3 right.
+        const std::array<Platform::Vec2, 4> seatAt{{{0, -290}, {-560, 0}, {0, 290}, {560, 0}}};
+        for (int i = 0; i < 4; ++i) {
+            auto* seat = Platform::GameObject::Create("Seat" + std::to_string(i), scene.Screen);
+            seat->Transform().SetAnchoredPosition(seatAt[static_cast<size_t>(i)]);
+            seat->Transform().SetSizeDelta({240, 120});
+            scene.Seats[static_cast<size_t>(i)] = seat;
+        }
+
+        auto* timer = Platform::GameObject::Create("Timer", scene.Screen);
+        timer->SetActive(false);
+        timer->Transform().SetAnchoredPosition({0, -140});
+        timer->Transform().SetSizeDelta({80, 80});
+        scene.Timer = timer->AddComponent<UI::Timer>();
+        auto* ring = timer->AddComponent<Platform::Image>();
+        ring->SetType(Platform::Image::Type::Filled);
+        ring->SetRaycastTarget(false);
+        scene.Timer->TimerImage = ring;
+        scene.Timer->TimerText = AddText(timer, "TimerText", "");
+
+        scene.AltActionButton = AddButton(scene.Screen, "AltActionButton", {420, -200}, "");
+        scene.AltActionButton->Owner().SetActive(false);
+        scene.ExitButton = AddButton(scene.Screen, "ExitButton", {590, 320}, "X");
+        scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "+BOT");
+        scene.AddBotButton->Owner().SetActive(false);
+
+        auto* sound = Platform::GameObject::Create("SoundToggle", scene.Screen);
+        sound->Transform().SetAnchoredPosition({520, 320});
+        sound->Transform().SetSizeDelta({60, 60});
+        auto* soundImage = sound->AddComponent<Platform::Image>();
+        scene.SoundToggle = sound->AddComponent<Platform::Toggle>();
+        scene.SoundToggle->SetTargetGraphic(soundImage);
+
+        scene.RoomText = AddText(scene.Screen, "RoomText", "");
+        scene.RoomText->Owner().Transform().SetAnchoredPosition({-500, 320});
+
+        scene.Rum = scene.Screen->AddComponent<Core::Rum>();
+        scene.Rum->PlayerTemplate = PlayerTemplate();
+        scene.Rum->ExitButton = scene.ExitButton;
+        scene.Rum->AddBotButton = scene.AddBotButton;
+        scene.Rum->SoundToggle = scene.SoundToggle;
+        scene.Rum->SoundImage = soundImage;
+        scene.Rum->VolumeUpSprite = Named("volume_up");
+        scene.Rum->VolumeMuteSprite = Named("volume_mute");
+        scene.Rum->RoomText = scene.RoomText;
+        return scene;
+    }
+
+    // Adds a game's table (inactive) with its controller (disabled), "Deck", "Board" and, for
+    // the team games, "Pile0" and "Pile1", and hands it to the room controller. Call before
+    // Open().
+    template <class TGame>
+    TGame* AddGame(Core::GameName name, const std::string& tableName) {
+        static_assert(std::is_base_of_v<Games::GameBase, TGame>);
+        auto* table = Platform::GameObject::Create(tableName, Screen);
+        table->SetActive(false);
+        table->Transform().ResetRect();
+        table->SetAsFirstSibling();  // under the seats and buttons
+
+        auto* deck = AddPile<Cards::CardStack>(table, "Deck", {-200, 0}, false);
+        auto* deckCount = deck->Owner().AddComponent<Cards::CardStackCount>();
+        deckCount->CountText = AddText(&deck->Owner(), "Count", "");
+        auto* board = AddPile<Cards::MessyStack>(table, "Board", {40, 0}, true);
+
+        auto* game = table->AddComponent<TGame>();
+        game->SetEnabled(false);
+        game->Deck = deck;
+        game->Board = board;
+        game->HandTemplate = HandTemplate();
+        game->Timer = Timer;
+        game->AltActionButton = AltActionButton;
+        if constexpr (std::is_base_of_v<Games::TeamGameBase, TGame>) {
+            game->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-420, -170}, false);
+            game->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-420, 170}, false);
+            game->FirstPile->Text = AddText(&game->FirstPile->Owner(), "Score", "");
+            game->SecondPile->Text = AddText(&game->SecondPile->Owner(), "Score", "");
+        }
+        switch (name) {
+            case Core::GameName::Sdm:
+                Rum->SdmGame = game;
+                break;
+            case Core::GameName::Tbl:
+                Rum->TblGame = game;
+                break;
+            case Core::GameName::Mau:
+                Rum->MauGame = game;
+                break;
+            case Core::GameName::Cre:
+                Rum->CreGame = game;
+                break;
+            case Core::GameName::Rem:
+                Rum->RemGame = game;
+                break;
+            case Core::GameName::All:
+                break;
+        }
+        return game;
+    }
+
+    // Shows the room screen (the room controller takes over from here).
+    void Open() { Screen->SetActive(true); }
+    void Close() { Screen->SetActive(false); }
+
+    // Placeholder pictures under the names the room uses: 52 faces, the back, avatars
+    // "avatar0".."avatar9", countries "si", "hr", "rs", "ro", gifts "gift0".."gift3".
+    static Core::Sprites& PlaceholderSprites() {
+        Core::Sprites* sprites = Platform::GameObject::FindObjectOfType<Core::Sprites>();
+        if (sprites == nullptr) {
+            auto* object = Platform::GameObject::Create("Sprites");
+            object->SetSurvivesScreenChange(true);
+            sprites = object->AddComponent<Core::Sprites>();
+        }
+        sprites->Cards.clear();
+        for (int i = 0; i < 52; ++i)
+            sprites->Cards.push_back(Named((i < 10 ? "card0" : "card") + std::to_string(i)));
+        sprites->CardBack = Named("back");
+        sprites->Avatars.clear();
+        for (int i = 0; i < 10; ++i)
+            sprites->Avatars.push_back(Named("avatar" + std::to_string(i)));
+        sprites->Countries = {Named("si"), Named("hr"), Named("rs"), Named("ro")};
+        sprites->Gifts.clear();
+        for (int i = 0; i < 4; ++i)
+            sprites->Gifts.push_back(Named("gift" + std::to_string(i)));
+        sprites->BuildLookups();
+        return *sprites;
+    }
+
+    // The "Card" template: an inactive card object (it reads its name on activation).
+    static void RegisterCardTemplate() {
+        Platform::Templates::Register("Card", [](Platform::GameObject* parent) {
+            auto* object = Platform::GameObject::Create("Card", parent);
+            object->SetActive(false);
+            object->Transform().SetSizeDelta(CardSize);
+            object->AddComponent<Platform::Image>();
+            object->AddComponent<Cards::Card>();
+            return object;
+        });
+    }
+
+    // One hand pile, inactive: cards side by side under its own object.
+    static Platform::Template HandTemplate() {
+        return Platform::Template(
+            [](Platform::GameObject* parent) {
+                auto* object = Platform::GameObject::Create("Hand", parent);
+                object->SetActive(false);
+                object->Transform().SetAnchoredPosition({0, 90});
+                object->Transform().SetSizeDelta({400, CardSize.y});
+                auto* layout = object->AddComponent<Platform::HorizontalLayoutGroup>();
+                layout->SetSpacing(-40);
+                object->AddComponent<Cards::CardStack>();
+                return object;
+            },
+            "Hand");
+    }
+
+    // One seat's player: name, score, turn marker, avatar, country, offline picture, the
+    // replace-with-bot and gift buttons and the gift row.
+    static Platform::Template PlayerTemplate() {
+        return Platform::Template(
+            [](Platform::GameObject* parent) {
+                auto* object = Platform::GameObject::Create("Player", parent);
+                object->SetActive(false);
+                object->Transform().SetSizeDelta({240, 120});
+                auto* state = Platform::GameObject::Create("StateImage", object)
+                                  ->AddComponent<Platform::Image>();
+                state->Owner().Transform().ResetRect();
+                auto* player = object->AddComponent<Core::Player>();
+                player->StateImage = state;
+                player->NameText = AddText(object, "NameText", "");
+                player->NameText->Owner().Transform().SetAnchoredPosition({40, 20});
+                player->ScoreText = AddText(object, "ScoreText", "");
+                player->ScoreText->Owner().Transform().SetAnchoredPosition({40, -20});
+                player->AvatarImage = AddImage(object, "AvatarImage", {-80, 0});
+                player->CountryImage = AddImage(object, "CountryImage", {-50, -30});
+                player->OfflineImage = AddImage(object, "OfflineImage", {-80, 0});
+                player->OfflineImage->Owner().SetActive(false);
+                player->ReplaceWithBotButton =
+                    AddButton(object, "ReplaceWithBotButton", {0, -60}, "BOT");
+                player->GiftButton = AddButton(object, "GiftButton", {100, 40}, "");
+                player->GiftText = AddText(object, "GiftText", "");
+                auto* gifts = Platform::GameObject::Create("GiftParent", object);
+                gifts->AddComponent<Platform::HorizontalLayoutGroup>();
+                player->GiftParent = gifts;
+                object->SetActive(true);
+                return object;
+            },
+            "Player");
+    }
+
+  private:
+    static Platform::SpriteRef Named(const std::string& name) {
+        return std::make_shared<Platform::Sprite>(Platform::Sprite{name, {}, {}});
+    }
+
+    static Platform::Text* AddText(Platform::GameObject* parent, const std::string& name,
+                                   const std::string& text) {
+        auto* object = Platform::GameObject::Create(name, parent);
+        object->Transform().SetSizeDelta({160, 40});
+        auto* label = object->AddComponent<Platform::Text>();
+        label->SetText(text);
+        label->SetRaycastTarget(false);
+        return label;
+    }
+
+    static Platform::Image* AddImage(Platform::GameObject* parent, const std::string& name,
+                                     Platform::Vec2 at) {
+        auto* object = Platform::GameObject::Create(name, parent);
+        object->Transform().SetAnchoredPosition(at);
+        object->Transform().SetSizeDelta({60, 60});
+        auto* image = object->AddComponent<Platform::Image>();
+        image->SetRaycastTarget(false);
+        return image;
+    }
+
+    static Platform::Button* AddButton(Platform::GameObject* parent, const std::string& name,
+                                       Platform::Vec2 at, const std::string& label) {
+        auto* object = Platform::GameObject::Create(name, parent);
+        object->Transform().SetAnchoredPosition(at);
+        object->Transform().SetSizeDelta({120, 50});
+        auto* image = object->AddComponent<Platform::Image>();
+        auto* button = object->AddComponent<Platform::Button>();
+        button->SetTargetGraphic(image);
+        AddText(object, "Label", label);
+        return button;
+    }
+
+    template <class TStack>
+    static TStack* AddPile(Platform::GameObject* table, const std::string& name, Platform::Vec2 at,
+                           bool shown) {
+        auto* object = Platform::GameObject::Create(name, table);
+        object->Transform().SetAnchoredPosition(at);
+        object->Transform().SetSizeDelta(CardSize);
+        object->AddComponent<Platform::Image>()->SetRaycastTarget(true);
+        auto* source = object->AddComponent<Platform::AudioSource>();
+        source->SetClip(std::make_shared<Platform::AudioClip>(Platform::AudioClip{name, 0.2f}));
+        auto* stack = object->AddComponent<TStack>();
+        stack->SetEnabled(false);
+        stack->AreCardsShown = shown;
+        return stack;
+    }
+};
+
+}  // namespace App
