@@ -1,0 +1,248 @@
+#include "games/crazyeights/states/play.hpp"
+
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "cards/clickable.hpp"
+#include "cards/draggable.hpp"
+#include "cards/droppable.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "extensions/enumerable_extensions.hpp"
+#include "games/crazyeights/game.hpp"
+#include "games/crazyeights/states/state.hpp"
+#include "ui/suit_dialog.hpp"
+#include "ui/timer.hpp"
+
+namespace Games::CrazyEights::States {
+
+namespace {
+
+constexpr Platform::Color kWhite{1, 1, 1, 1};
+constexpr Platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+// Marks the controller as waiting in the play state for as long as the routine lives.
+struct InPlayMark {
+    Game& game;
+    explicit InPlayMark(Game& g) : game(g) { game.InPlay = true; }
+    ~InPlayMark() { game.InPlay = false; }
+    InPlayMark(const InPlayMark&) = delete;
+    InPlayMark& operator=(const InPlayMark&) = delete;
+};
+
+}  // namespace
+
+Play::Play(Game& ctx) : StateImpl(ctx) {}
+
+Play::~Play() {
+    *_alive = false;
+    if (_button)
+        _button->OnClick().Clear();
+    ReleaseSuitButtons();
+}
+
+Platform::Routine Play::Handle() {
+    Game& game = Ctx;
+    Core::Player* player = game.CurrentPlayer;
+    if (player == nullptr || player->Hand == nullptr || game.Board == nullptr ||
+        game.Deck == nullptr)
+        co_return;
+    InPlayMark mark(game);
+    player->ColorAsOnTurn();
+    bool act = false;
+    co_await game.WaitForLocalTurn(act);
+    if (!act)
+        co_return;
+
+    _hasPlayed = false;
+    const std::vector<Cards::Card*>& board = game.Board->Cards;
+    const Cards::Card* top = board.empty() ? nullptr : board.back();
+    const Cards::CardSuit chosen = game.ChosenSuit;
+    Extensions::EnumerableExtensions::Split(
+        player->Hand->Cards,
+        [&](const Cards::Card* card) {
+            return top == nullptr ||
+                   Rules::IsAcceptable(Game::FaceOf(*card), Game::FaceOf(*top), chosen);
+        },
+        _acceptable, _unacceptable);
+
+    if (_acceptable.empty()) {
+        // Nothing fits: draw (or pass) without asking, for humans and bots alike.
+        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        TakeOrPass();
+        co_return;
+    }
+    if (player->Bot) {
+        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        BotMove();
+        co_return;
+    }
+    OfferTurn();
+    co_await Platform::Wait::Until([this] { return _hasPlayed; });
+}
+
+void Play::OfferTurn() {
+    Game& game = Ctx;
+    std::weak_ptr<bool> alive = _alive;
+    if (Platform::Button* button = game.AltActionButton) {
+        button->OnClick().Clear();
+        button->OnClick().Subscribe([this, alive] {
+            if (alive.expired())
+                return;
+            ResetInteraction();
+            TakeOrPass();
+        });
+        _button = button;
+        button->Owner().SetActive(true);
+    }
+
+    _drop = game.Board->Owner().AddComponent<Cards::Droppable>();
+    _drop->OnDropCb = [this, alive](Cards::Card& card) {
+        if (!alive.expired())
+            LayCard(card);
+        return true;
+    };
+
+    for (Cards::Card* card : _unacceptable)
+        card->SetColor(kGrey);
+    for (Cards::Card* card : _acceptable) {
+        _drags.emplace_back(card->Owner().AddComponent<Cards::Draggable>());
+        auto* click = card->Owner().AddComponent<Cards::Clickable>();
+        Platform::Ref<Cards::Card> target(card);
+        click->OnClickCb = [this, alive, target] {
+            if (!alive.expired() && target)
+                LayCard(*target);
+        };
+        _clicks.emplace_back(click);
+    }
+
+    if (game.Timer != nullptr) {
+        game.Timer->Set(game.TurnTime, [this, alive] {
+            if (alive.expired() || _clicks.empty() || !_clicks.back())
+                return;
+            // Copied: laying the card destroys the handler that holds it.
+            auto timeOut = _clicks.back()->OnClickCb;
+            if (timeOut)
+                timeOut();
+        });
+    }
+}
+
+void Play::LayCard(Cards::Card& card) {
+    ResetInteraction();
+    if (!Rules::IsEight(Game::FaceOf(card))) {
+        Drop(card);
+        return;
+    }
+    UI::SuitDialog* dialog = UI::SuitDialog::Instance();
+    if (dialog == nullptr)
+        return;
+    std::weak_ptr<bool> alive = _alive;
+    Platform::Ref<Cards::Card> target(&card);
+    for (Cards::CardSuit suit : {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
+                                 Cards::CardSuit::Diamond, Cards::CardSuit::Club}) {
+        Platform::Button* button = dialog->ButtonOf(suit);
+        if (button == nullptr)
+            continue;
+        button->OnClick().Clear();
+        button->OnClick().Subscribe([this, alive, target, suit] {
+            if (alive.expired())
+                return;
+            if (UI::SuitDialog* shown = UI::SuitDialog::Existing())
+                shown->Hide();
+            ReleaseSuitButtons();
+            if (target)
+                DropEight(*target, suit);
+        });
+    }
+    _dialog = dialog;
+    dialog->Show();
+}
+
+void Play::ReleaseSuitButtons() {
+    UI::SuitDialog* dialog = _dialog.Get();
+    _dialog = nullptr;
+    if (dialog == nullptr)
+        return;
+    for (Cards::CardSuit suit : {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
+                                 Cards::CardSuit::Diamond, Cards::CardSuit::Club})
+        if (Platform::Button* button = dialog->ButtonOf(suit))
+            button->OnClick().Clear();
+}
+
+void Play::TakeOrPass() {
+    if (!Ctx.Deck->Cards.empty() || Ctx.Board->Cards.size() >= 2)
+        Take();
+    else
+        Pass();
+}
+
+void Play::BotMove() {
+    std::vector<Rules::Face> faces;
+    for (const Cards::Card* card : _acceptable)
+        faces.push_back(Game::FaceOf(*card));
+    const Cards::Card& card = *_acceptable[Rules::BotCardIndex(faces)];
+    if (!Rules::IsEight(Game::FaceOf(card))) {
+        Drop(card);
+        return;
+    }
+    std::vector<Rules::Face> hand;
+    for (const Cards::Card* c : Ctx.CurrentPlayer->Hand->Cards)
+        hand.push_back(Game::FaceOf(*c));
+    DropEight(card, Rules::BotSuit(hand));
+}
+
+void Play::Drop(const Cards::Card& handCard) {
+    SetProps({{Game::PropState, static_cast<int>(State::Dropped)},
+              {Game::PropDropCard, handCard.Owner().Name()}});
+}
+
+void Play::DropEight(const Cards::Card& handCard, Cards::CardSuit choosenSuit) {
+    SetProps({{Game::PropState, static_cast<int>(State::DroppedEight)},
+              {Game::PropDropCard, handCard.Owner().Name()},
+              {Game::PropChosenSuit, static_cast<int>(choosenSuit)}});
+}
+
+void Play::Take() {
+    SetProps({{Game::PropState, static_cast<int>(State::Taken)}});
+}
+
+void Play::Pass() {
+    SetProps({{Game::PropState, static_cast<int>(State::Passed)}});
+}
+
+void Play::SetProps(Net::PropertySet props) {
+    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
+        Ctx.TrySetProperties(std::move(props));
+    else
+        Ctx.SetProperties(std::move(props));
+    _hasPlayed = true;
+}
+
+void Play::ResetInteraction() {
+    Game& game = Ctx;
+    if (game.Timer != nullptr)
+        game.Timer->Reset();
+    if (_drop)
+        Platform::GameObject::Destroy(_drop.Get());
+    _drop = nullptr;
+    for (auto& drag : _drags)
+        if (drag)
+            Platform::GameObject::Destroy(drag.Get());
+    _drags.clear();
+    for (auto& click : _clicks)
+        if (click)
+            Platform::GameObject::Destroy(click.Get());
+    _clicks.clear();
+    for (Cards::Card* card : _unacceptable)
+        if (Platform::Ref<Cards::Card>(card))
+            card->SetColor(kWhite);
+    if (Platform::Button* button = game.AltActionButton) {
+        button->Owner().SetActive(false);
+        button->OnClick().Clear();
+    }
+    _button = nullptr;
+}
+
+}  // namespace Games::CrazyEights::States

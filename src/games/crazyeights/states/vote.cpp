@@ -1,0 +1,9 @@
+#include "games/crazyeights/states/vote.hpp"
+
+namespace Games::CrazyEights::States {
+
+Platform::Routine Vote::Handle() {
+    co_return;
+}
+
+}  // namespace Games::CrazyEights::States

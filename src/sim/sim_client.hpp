@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/scene/room_scene.hpp"
+#include "engine/engine.hpp"
+#include "net/room_client.hpp"
+#include "net/room_listener.hpp"
+
+namespace Games {
+class GameBase;
+}
+
+namespace Sim {
+
+// One engine taking part in a run: its room client, its room screen and its game.
+class SimClient : public Net::RoomListener {
+  public:
+    int Index = 0;
+    std::string Nickname;
+    // Declared before the engine: the engine's components unregister from it when destroyed.
+    std::unique_ptr<Net::RoomClient> Room;
+    std::unique_ptr<Platform::Engine> Engine;
+    App::RoomScene Scene;
+    Games::GameBase* Game = nullptr;
+    bool InLobby = false;
+    bool Failed = false;
+    std::string Failure;
+    // The last room "step" at which this client was compared with the room.
+    int CheckedStep = -1;
+    // Frames to wait before the scripted user acts again (its last click is on its way).
+    int Cooldown = 0;
+
+    ~SimClient() override;
+
+    // Runs f with this client's engine current.
+    template <class F>
+    auto In(F&& f) {
+        Platform::EngineScope scope(*Engine);
+        return f();
+    }
+
+    const Net::Room* CurrentRoom() const { return Room->CurrentRoom(); }
+
+    void OnLobbyJoined() override { InLobby = true; }
+    void OnJoinRoomFailed(Net::ErrorCode code, const std::string& message) override;
+    void OnCreateRoomFailed(Net::ErrorCode code, const std::string& message) override;
+    void OnError(Net::ErrorCode code, const std::string& message) override;
+    void OnDisconnected(const std::string& reason) override;
+};
+
+}  // namespace Sim

@@ -1,0 +1,67 @@
+#include "sim/sim_game_table.hpp"
+
+#include "app/scene/room_scene.hpp"
+#include "core/player.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "games/crazyeights/game.hpp"
+#include "games/crazyeights/props.hpp"
+#include "ui/suit_dialog.hpp"
+
+namespace Sim {
+
+namespace {
+
+const Games::CrazyEights::Game& Cre(const Games::GameBase& game) {
+    return static_cast<const Games::CrazyEights::Game&>(game);
+}
+
+Games::GameBase* AddCrazyEights(App::RoomScene& scene) {
+    auto* game = scene.AddGame<Games::CrazyEights::Game>(Core::GameName::Cre, "CreTable");
+    auto* suit = Platform::GameObject::Create("SuitImage", &game->Owner());
+    suit->Transform().SetAnchoredPosition({160, 0});
+    suit->Transform().SetSizeDelta({60, 60});
+    suit->AddComponent<Platform::Image>()->SetRaycastTarget(false);
+    suit->SetActive(false);
+    game->SuitImage = suit->GetComponent<Platform::Image>();
+    Platform::GameObject::Create("SuitDialog", scene.Canvas)->AddComponent<UI::SuitDialog>();
+    return game;
+}
+
+}  // namespace
+
+const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
+    static const std::vector<Entry> entries = {
+        {"sdm", Core::GameName::Sdm, {}, {}, {}, 32, {}, {}, {}},
+        {"tbl", Core::GameName::Tbl, {}, {}, {}, 52, {}, {}, {}},
+        {"mau", Core::GameName::Mau, {}, {}, {}, 52, {}, {}, {}},
+        {"cre",
+         Core::GameName::Cre,
+         AddCrazyEights,
+         Games::CrazyEights::Props::Get,
+         {Games::CrazyEights::Game::PropCurrent, Games::CrazyEights::Game::PropChosenSuit},
+         52,
+         [](const Games::GameBase& game) {
+             return Cre(game).InPlay && game.BufferedStatesQueue.empty();
+         },
+         [](const Games::GameBase& game) {
+             const auto& cre = Cre(game);
+             return Net::PropertySet{
+                 {Games::CrazyEights::Game::PropCurrent,
+                  cre.CurrentPlayer ? cre.CurrentPlayer->Seat : -1},
+                 {Games::CrazyEights::Game::PropChosenSuit, static_cast<int>(cre.ChosenSuit)}};
+         },
+         [](const Games::GameBase& game) { return Cre(game).GamesEnded; }},
+        {"rem", Core::GameName::Rem, {}, {}, {}, 52, {}, {}, {}},
+    };
+    return entries;
+}
+
+const SimGameTable::Entry* SimGameTable::Find(const std::string& key) {
+    for (const Entry& entry : Entries())
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}
+
+}  // namespace Sim

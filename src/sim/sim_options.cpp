@@ -1,0 +1,97 @@
+#include "sim/sim_options.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace Sim {
+
+namespace {
+
+template <class T>
+T Number(const std::string& flag, const std::string& text, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max)
+        throw UsageError(flag + " takes a number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+const char* SimOptions::Usage() {
+    return "usage: cardroom-sim --game cre --players 2|4 --games N --clients C --seed S\n"
+           "                    [--humans timer|auto] [--latency-ms A-B] [--transcript FILE]\n"
+           "  --game        the game: cre (sdm, tbl, mau and rem are not built yet)\n"
+           "  --players     seats at the table, 2 or 4\n"
+           "  --games       games to play, at least 1\n"
+           "  --clients     engines taking part, 1 (offline) to the number of players (online);\n"
+           "                their users take the first seats, bots the others\n"
+           "  --seed        seeds every generator of the run\n"
+           "  --humans      timer: humans let the turn timer play; auto: they click the first\n"
+           "                allowed action (default auto)\n"
+           "  --latency-ms  network latency range in milliseconds, online only (default 10-50)\n"
+           "  --transcript  writes every applied room write to FILE, one JSON object a line\n";
+}
+
+SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
+    SimOptions options;
+    bool hasGame = false, hasPlayers = false, hasGames = false, hasClients = false, hasSeed = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h")
+            throw UsageError("");
+        if (i + 1 >= args.size())
+            throw UsageError(flag.rfind("--", 0) == 0 ? flag + " needs a value"
+                                                      : "unexpected argument '" + flag + "'");
+        const std::string& value = args[++i];
+        if (flag == "--game") {
+            options.game = value;
+            hasGame = true;
+        } else if (flag == "--players") {
+            options.players = Number<int>(flag, value, 2, 4);
+            if (options.players == 3)
+                throw UsageError("--players takes 2 or 4");
+            hasPlayers = true;
+        } else if (flag == "--games") {
+            options.games = Number<int>(flag, value, 1, 1000000);
+            hasGames = true;
+        } else if (flag == "--clients") {
+            options.clients = Number<int>(flag, value, 1, 4);
+            hasClients = true;
+        } else if (flag == "--seed") {
+            options.seed =
+                Number<std::uint64_t>(flag, value, 0, std::numeric_limits<std::uint64_t>::max());
+            hasSeed = true;
+        } else if (flag == "--humans") {
+            if (value == "timer")
+                options.humans = Humans::Timer;
+            else if (value == "auto")
+                options.humans = Humans::Auto;
+            else
+                throw UsageError("--humans takes timer or auto, not '" + value + "'");
+        } else if (flag == "--latency-ms") {
+            const auto dash = value.find('-');
+            if (dash == std::string::npos)
+                throw UsageError("--latency-ms takes a range A-B, not '" + value + "'");
+            options.latencyMinMs = Number<int>(flag, value.substr(0, dash), 0, 10000);
+            options.latencyMaxMs = Number<int>(flag, value.substr(dash + 1), 0, 10000);
+            if (options.latencyMaxMs < options.latencyMinMs)
+                throw UsageError("--latency-ms: A must not be above B");
+        } else if (flag == "--transcript") {
+            if (value.empty())
+                throw UsageError("--transcript needs a file name");
+            options.transcript = value;
+        } else {
+            throw UsageError("unknown argument '" + flag + "'");
+        }
+    }
+    if (!hasGame || !hasPlayers || !hasGames || !hasClients || !hasSeed)
+        throw UsageError("--game, --players, --games, --clients and --seed are required");
+    if (options.clients > options.players)
+        throw UsageError("--clients must not exceed --players");
+    return options;
+}
+
+}  // namespace Sim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Sim {
+
+// A command line the simulator cannot run: printed with the usage, exit code 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What one run of cardroom-sim does.
+struct SimOptions {
+    enum class Humans { Timer, Auto };
+
+    std::string game;
+    int players = 0;
+    int games = 0;
+    int clients = 0;
+    std::uint64_t seed = 0;
+    Humans humans = Humans::Auto;
+    int latencyMinMs = 10;
+    int latencyMaxMs = 50;
+    std::optional<std::string> transcript;
+
+    // Throws UsageError for a missing, unknown or malformed argument.
+    static SimOptions Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+}  // namespace Sim

@@ -1,0 +1,301 @@
+#include "sim/simulation.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+#include "core/lobby_selections.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/log_sink.hpp"
+#include "engine/ui/button.hpp"
+#include "games/game_base.hpp"
+#include "net/callback_component.hpp"
+#include "net/in_memory_network.hpp"
+#include "net/room.hpp"
+#include "sim/desync_checker.hpp"
+#include "sim/scripted_user.hpp"
+#include "sim/sim_client.hpp"
+#include "sim/write_tap.hpp"
+#include "utils/g_random.hpp"
+
+namespace Sim {
+
+namespace {
+
+constexpr const char* kRoomName = "sim";
+
+// Spreads one run seed into independent seeds per generator.
+std::uint64_t Mix(std::uint64_t seed, std::uint64_t stream) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (stream + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Hears an offline room's writes: the offline service applies each inside the call and tells
+// every listener, this one first.
+class OfflineTap : public Net::RoomListener {
+  public:
+    explicit OfflineTap(std::function<void(int, const Net::PropertySet&)> applied)
+        : _applied(std::move(applied)) {}
+    void OnPropertiesChanged(const Net::PropertySet& changed) override { _applied(1, changed); }
+
+  private:
+    std::function<void(int, const Net::PropertySet&)> _applied;
+};
+
+}  // namespace
+
+Simulation::Simulation(const SimOptions& options, const SimGameTable::Entry& game,
+                       std::ostream& log)
+    : _options(options), _game(game), _log(log) {
+    if (_options.clients > 1) {
+        Net::InMemoryNetwork::Settings settings;
+        settings.seed = Mix(_options.seed, 0);
+        settings.minLatency = _options.latencyMinMs / 1000.0;
+        settings.maxLatency = _options.latencyMaxMs / 1000.0;
+        _network = std::make_unique<Net::InMemoryNetwork>(settings);
+    }
+}
+
+Simulation::~Simulation() {
+    // Engines first (their components unregister from the room clients), then the network.
+    _clients.clear();
+    _offlineTap.reset();
+}
+
+SimClient& Simulation::AddClient(int index) {
+    auto& client = *_clients.emplace_back(std::make_unique<SimClient>());
+    client.Index = index;
+    client.Nickname = "sim" + std::to_string(index);
+    client.Engine = std::make_unique<Platform::Engine>();
+    client.Engine->LogSink().SetEcho(false);
+    client.Engine->LogSink().Capture(false);
+    Platform::Engine* engine = client.Engine.get();
+    const bool tapped = index == 0;
+    client.Room = std::make_unique<Net::RoomClient>(
+        [engine](std::function<void()> task) { engine->Post(std::move(task)); },
+        [this, tapped](const Net::Dispatcher& dispatcher) -> std::unique_ptr<Net::ClientTransport> {
+            auto transport = _network->CreateTransport(dispatcher);
+            if (!tapped)
+                return transport;
+            return std::make_unique<WriteTap>(
+                std::move(transport),
+                [this](int actor, const Net::PropertySet& props) { OnApplied(actor, props); });
+        });
+    if (_options.clients == 1) {
+        _offlineTap = std::make_unique<OfflineTap>(
+            [this](int actor, const Net::PropertySet& props) { OnApplied(actor, props); });
+        client.Room->AddListener(*_offlineTap);
+    }
+    client.Room->AddListener(client);
+    client.Room->SetNickname(client.Nickname);
+    client.In([&] {
+        Utils::GRandom::Instance() = Utils::SubtractiveRandom(
+            static_cast<int32_t>(Mix(_options.seed, 100 + index) & 0x7fffffff));
+        Net::CallbackComponent::InstallClient(client.Room.get());
+        auto& lobby = Core::LobbySelections::Current();
+        lobby.UserName = "User" + std::to_string(index);
+        lobby.AvatarName = "avatar" + std::to_string(index);
+        lobby.CountryName = "si";
+        App::RoomScene::PlaceholderSprites();
+        client.Scene = App::RoomScene::Build();
+        client.Game = _game.addTo(client.Scene);
+        return 0;
+    });
+    return client;
+}
+
+void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
+    if (!_truth)
+        return;
+    _truth->Applied(actor, props);
+    bool piles = false;
+    for (const std::string& key : DesyncChecker::PileKeys(_options.players))
+        piles = piles || props.count(key) != 0;
+    if (!piles)
+        return;
+    std::string what;
+    const int lost =
+        DesyncChecker::LostCards(_truth->Properties(), _options.players, _game.deckSize, what);
+    if (lost > 0) {
+        _result.lostCards += lost;
+        _log << "lost cards after write " << _truth->Writes() << ": " << what << '\n';
+    }
+}
+
+void Simulation::Step() {
+    _now += FrameTime;
+    if (_network)
+        _network->AdvanceTo(_now);
+    for (auto& client : _clients)
+        client->Engine->RunFrameUntil(_now);
+    AfterStep();
+}
+
+bool Simulation::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = _now + maxSeconds;
+    while (!done()) {
+        if (_now >= end)
+            return false;
+        Step();
+    }
+    return true;
+}
+
+void Simulation::AfterStep() {
+    if (!_truth)
+        return;
+    for (auto& client : _clients) {
+        const bool seatedHuman = client->In([] { return Core::Rum::Playing(); });
+        if (seatedHuman)
+            ScriptedUser::Act(*client, _options.humans == SimOptions::Humans::Auto);
+    }
+    CheckClients();
+}
+
+void Simulation::CheckClients() {
+    for (auto& client : _clients) {
+        if (client->Game == nullptr || !client->Game->IsActiveAndEnabled())
+            continue;
+        const bool settled = client->In([&] { return _game.settled(*client->Game); });
+        if (!settled)
+            continue;
+        const Net::Room* room = client->CurrentRoom();
+        const int step = room ? Games::GameBase::GetInt(room->properties, "step", -1) : -1;
+        if (step == client->CheckedStep)
+            continue;
+        const Net::PropertySet* truth = _truth->AtStep(step);
+        if (truth == nullptr)
+            continue;  // the server's stream has not reached that step yet, or it is gone
+        client->CheckedStep = step;
+        if (auto mismatch = DesyncChecker::Compare(*client, _game, *truth, _options.players)) {
+            ++_result.desyncs;
+            _log << "desync: client " << client->Index << " at step " << step << ":" << *mismatch
+                 << '\n';
+        }
+    }
+}
+
+int Simulation::GamesEndedByAll() const {
+    int least = -1;
+    for (const auto& client : _clients) {
+        const int ended = client->Game ? _game.gamesEnded(*client->Game) : 0;
+        least = least < 0 ? ended : std::min(least, ended);
+    }
+    return std::max(least, 0);
+}
+
+bool Simulation::Setup() {
+    const int players = _options.players;
+    Net::RoomOptions room;
+    room.maxPlayers = players;
+    room.visible = true;
+    room.properties = _game.initialProps();
+    room.properties[Core::Rum::PropGame] = static_cast<int>(_game.name);
+    room.properties[Core::Rum::PropSpeed] = 0;
+
+    auto fail = [&](const std::string& what) {
+        _log << "setup failed: " << what << '\n';
+        return false;
+    };
+    auto seated = [](SimClient& c) { return c.In([] { return Core::Rum::Me() != nullptr; }); };
+
+    if (_options.clients == 1) {
+        SimClient& client = AddClient(0);
+        _truth.emplace(room.properties, players, _options.transcript);
+        client.Room->SetOfflineMode(true);
+        if (!client.Room->CreateRoom(std::string(kRoomName), room))
+            return fail("the offline room was not created");
+        client.In([&] {
+            client.Scene.Open();
+            return 0;
+        });
+        return true;
+    }
+
+    for (int i = 0; i < _options.clients; ++i) {
+        SimClient& client = AddClient(i);
+        client.Room->Connect("2");
+        if (!RunUntil([&] { return client.InLobby || client.Failed; }, 10) || client.Failed)
+            return fail(client.Nickname + " did not reach the lobby " + client.Failure);
+        if (i == 0) {
+            _truth.emplace(room.properties, players, _options.transcript);
+            client.Room->CreateRoom(std::string(kRoomName), room);
+        } else {
+            client.Room->JoinRoom(kRoomName);
+        }
+        if (!RunUntil([&] { return client.CurrentRoom() != nullptr || client.Failed; }, 10) ||
+            client.Failed)
+            return fail(client.Nickname + " is not in the room " + client.Failure);
+        client.In([&] {
+            client.Scene.Open();
+            return 0;
+        });
+        if (!RunUntil([&] { return seated(client); }, 10))
+            return fail(client.Nickname + " got no seat");
+    }
+    // The master fills the other seats through its add-bot button.
+    SimClient& master = *_clients.front();
+    for (int seat = _options.clients; seat < players; ++seat) {
+        const auto freeSeats = [&] {
+            return master.In([] { return Core::Rum::SeatsAvailable().size(); });
+        };
+        const std::size_t before = freeSeats();
+        master.In([&] {
+            Platform::Button* button = master.Scene.AddBotButton;
+            if (button == nullptr || !ScriptedUser::ClickOn(button->Owner()))
+                if (button != nullptr)
+                    button->Press();
+            return 0;
+        });
+        if (!RunUntil([&] { return freeSeats() < before; }, 10))
+            return fail("the bot for seat " + std::to_string(seat) + " did not sit down");
+    }
+    return true;
+}
+
+Simulation::Result Simulation::Run() {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Setup()) {
+        _result.stalled = true;
+    } else {
+        // Far more than a game needs: a run that gets here has stopped moving.
+        const double perGame = 60.0 * 60.0;
+        if (!RunUntil([&] { return GamesEndedByAll() >= _options.games; },
+                      perGame * _options.games)) {
+            _result.stalled = true;
+            _log << "stalled at step " << Games::GameBase::GetInt(_truth->Properties(), "step", 0)
+                 << '\n';
+        }
+    }
+    _result.games = GamesEndedByAll();
+    if (_truth) {
+        const Net::PropertySet& props = _truth->Properties();
+        _result.steps = Games::GameBase::GetInt(props, "step", 0);
+        for (int s = 0; s < _options.players; ++s)
+            _result.points.push_back(
+                Games::GameBase::GetInt(props, Core::Player::PropPoints(s), 0));
+        // Every client shows the room's score.
+        for (auto& client : _clients) {
+            client->In([&] {
+                for (Core::Player* p : Core::Rum::Players()) {
+                    const auto seat = static_cast<std::size_t>(p->Seat);
+                    if (seat < _result.points.size() && p->Points != _result.points[seat]) {
+                        ++_result.desyncs;
+                        _log << "desync: client " << client->Index << " shows " << p->Points
+                             << " points for seat " << p->Seat << ", the room holds "
+                             << _result.points[seat] << '\n';
+                    }
+                }
+                return 0;
+            });
+        }
+    }
+    _result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return _result;
+}
+
+}  // namespace Sim

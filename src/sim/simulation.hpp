@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "sim/room_truth.hpp"
+#include "sim/sim_game_table.hpp"
+#include "sim/sim_options.hpp"
+
+namespace Net {
+class InMemoryNetwork;
+class RoomListener;
+}  // namespace Net
+
+namespace Sim {
+
+class SimClient;
+
+// One run: C engines in one room (offline for C = 1, else online on the in-memory network
+// against the server core), bots in the other seats, all on one virtual clock, until every
+// client has played the last game to the end of its end state.
+class Simulation {
+  public:
+    struct Result {
+        int games = 0;
+        int steps = 0;
+        int desyncs = 0;
+        int lostCards = 0;
+        double wallSeconds = 0;
+        std::vector<int> points;  // per seat, as the room holds them
+        bool stalled = false;
+    };
+
+    // Seconds of virtual time per frame.
+    static constexpr double FrameTime = 0.1;
+
+    Simulation(const SimOptions& options, const SimGameTable::Entry& game, std::ostream& log);
+    ~Simulation();
+
+    Result Run();
+
+  private:
+    SimClient& AddClient(int index);
+    bool Setup();
+    void Step();
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+    void AfterStep();
+    void CheckClients();
+    void OnApplied(int actor, const Net::PropertySet& props);
+    int GamesEndedByAll() const;
+
+    SimOptions _options;
+    const SimGameTable::Entry& _game;
+    std::ostream& _log;
+    std::unique_ptr<Net::InMemoryNetwork> _network;
+    std::unique_ptr<Net::RoomListener> _offlineTap;
+    std::vector<std::unique_ptr<SimClient>> _clients;
+    std::optional<RoomTruth> _truth;
+    Result _result;
+    double _now = 0;
+};
+
+}  // namespace Sim
