@@ -13,6 +13,14 @@ void MessyStack::OnCreate() {
     _pool.clear();
 }
 
+void MessyStack::OnDeactivate() {
+    CardStack::OnDeactivate();
+    for (auto& slot : _made)
+        Platform::GameObject::Destroy(slot.Get());
+    _made.clear();
+    _pool.clear();
+}
+
 Platform::GameObject* MessyStack::ReserveSlot() {
     while (!_pool.empty()) {
         Platform::Ref<Platform::GameObject> slot = _pool.front();
@@ -33,6 +41,7 @@ Platform::GameObject* MessyStack::NewSlot() {
     if (slot == nullptr)
         slot = Platform::GameObject::Create("Slot", root);
     slot->SetParent(root, false);
+    _made.emplace_back(slot);
     // Positions need not agree between clients: the client's own generator.
     auto& random = Utils::GRandom::Instance();
     const double r = Radius * std::sqrt(random.NextDouble());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "cards/card_stack.hpp"
 #include "engine/template.hpp"
@@ -26,11 +27,14 @@ class MessyStack : public CardStack {
 
   protected:
     void OnCreate() override;
+    // The scattered places go with the cards; the next activation scatters anew.
+    void OnDeactivate() override;
 
   private:
     Platform::GameObject* NewSlot();
 
     std::deque<Platform::Ref<Platform::GameObject>> _pool;
+    std::vector<Platform::Ref<Platform::GameObject>> _made;
 };
 
 }  // namespace Cards
