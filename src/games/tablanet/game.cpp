@@ -1,0 +1,146 @@
+#include "games/tablanet/game.hpp"
+
+#include <stdexcept>
+
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "games/tablanet/states/deal.hpp"
+#include "games/tablanet/states/end.hpp"
+#include "games/tablanet/states/given.hpp"
+#include "games/tablanet/states/play.hpp"
+#include "games/tablanet/states/shuffle.hpp"
+#include "games/tablanet/states/start.hpp"
+#include "games/tablanet/states/state.hpp"
+#include "games/tablanet/states/taken.hpp"
+#include "games/tablanet/states/vote.hpp"
+
+namespace Games::Tablanet {
+
+namespace {
+
+const Net::Value& Payload(const Net::PropertySet& changed, const char* key, Net::ValueKind kind) {
+    auto it = changed.find(key);
+    if (it == changed.end() || it->second.Kind() != kind)
+        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
+                                    std::string(Net::ToString(kind)));
+    return it->second;
+}
+
+}  // namespace
+
+std::string Game::PropTables(Core::Team team) {
+    return team == Core::Team::First ? "tablesFirst" : "tablesSecond";
+}
+
+void Game::ShowIllegalMove() {
+    Platform::Log::Info("Move not allowed");
+    if (IllegalMoveAlert)
+        IllegalMoveAlert();
+}
+
+RuleCard Game::ToRuleCard(const Cards::Card& card) {
+    return {card.Suit, card.Rank};
+}
+
+std::vector<RuleCard> Game::ToRuleCards(const std::vector<Cards::Card*>& cards) {
+    std::vector<RuleCard> ruleCards;
+    ruleCards.reserve(cards.size());
+    for (const Cards::Card* card : cards)
+        ruleCards.push_back(ToRuleCard(*card));
+    return ruleCards;
+}
+
+int Game::CountScore(const std::vector<Cards::Card*>& cards) {
+    return Rules::CountScore(ToRuleCards(cards));
+}
+
+Core::Player* Game::PlayerAt(int seat) {
+    auto& players = Core::Rum::Players();
+    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
+        return nullptr;
+    return players[static_cast<std::size_t>(seat)];
+}
+
+Cards::Card* Game::TakeOut(std::vector<Cards::Card*>& list, const std::string& cardRef) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->Owner().Name() == cardRef) {
+            Cards::Card* card = *it;
+            list.erase(it);
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+Core::Player* Game::AnnounceNext(Net::PropertySet& props) {
+    Core::Player& next = Core::Rum::Right(*CurrentPlayer);
+    const int nextHand = next.Hand ? static_cast<int>(next.Hand->Cards.size()) : 0;
+    const int deck = Deck ? static_cast<int>(Deck->Cards.size()) : 0;
+    States::State state = States::State::End;
+    switch (Rules::AfterMove(nextHand, deck)) {
+        case NextStep::Play:
+            state = States::State::Play;
+            break;
+        case NextStep::Deal:
+            state = States::State::Deal;
+            break;
+        case NextStep::End:
+            state = States::State::End;
+            break;
+    }
+    props[PropCurrent] = next.Seat;
+    props[PropState] = static_cast<int>(state);
+    return &next;
+}
+
+std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
+    using namespace States;
+    switch (static_cast<State>(state)) {
+        case State::Start:
+            return std::make_unique<Start>(*this);
+        case State::Shuffle:
+            return std::make_unique<Shuffle>(
+                *this, Payload(changed, PropSeed, Net::ValueKind::Int).AsInt());
+        case State::Deal:
+            return std::make_unique<Deal>(*this);
+        case State::Play:
+            return std::make_unique<Play>(*this);
+        case State::Given:
+            return std::make_unique<Given>(
+                *this, Payload(changed, PropHandCard, Net::ValueKind::String).AsString());
+        case State::Taken:
+            return std::make_unique<Taken>(
+                *this, Payload(changed, PropHandCard, Net::ValueKind::String).AsString(),
+                Payload(changed, PropBoardCards, Net::ValueKind::StringArray).AsStrings());
+        case State::End:
+            return std::make_unique<End>(*this);
+        case State::Vote:
+            return std::make_unique<Vote>(*this);
+    }
+    throw std::out_of_range("state " + std::to_string(state) + " is not a Tablanet state");
+}
+
+std::string Game::StateName(int state) const {
+    if (state < 0 || state >= States::kStateCount)
+        return std::to_string(state);
+    return States::ToString(static_cast<States::State>(state));
+}
+
+void Game::ReadFields(const Net::PropertySet& room) {
+    FirstPlayer = PlayerAt(GetInt(room, PropFirst));
+    LastPlayer = PlayerAt(GetInt(room, PropLast));
+    Tables = {GetInt(room, PropTables(Core::Team::First)),
+              GetInt(room, PropTables(Core::Team::Second))};
+    InPlay = false;
+}
+
+void Game::OnHide() {
+    TeamGameBase::OnHide();
+    InPlay = false;
+}
+
+}  // namespace Games::Tablanet
