@@ -236,8 +236,17 @@ bool Simulation::Setup() {
         if (!RunUntil([&] { return seated(client); }, 10))
             return fail(client.Nickname + " got no seat");
     }
-    // The master fills the other seats through its add-bot button.
+    // The master fills the other seats through its add-bot button, once it has seen every
+    // human sit down (a click before that could aim at a seat a human is taking).
     SimClient& master = *_clients.front();
+    const auto humansSeen = [&] {
+        return master.In([&] {
+            return static_cast<int>(Core::Rum::SeatsAvailable().size()) ==
+                   players - _options.clients;
+        });
+    };
+    if (!RunUntil(humansSeen, 10))
+        return fail("the master did not see every human seated");
     for (int seat = _options.clients; seat < players; ++seat) {
         const auto freeSeats = [&] {
             return master.In([] { return Core::Rum::SeatsAvailable().size(); });

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The simulator is built beside the tests: <build>/tests/program_tests and <build>/bin/.
+std::string SimPath() {
+    std::array<char, PATH_MAX> self{};
+    const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::filesystem::path exe(std::string(self.data(), n > 0 ? static_cast<size_t>(n) : 0));
+    return (exe.parent_path().parent_path() / "bin" / "cardroom-sim").string();
+}
+
+struct SimRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+    std::string LastLine() const {
+        std::istringstream in(output);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty())
+                last = line;
+        return last;
+    }
+};
+
+SimRun Sim(const std::string& args) {
+    SimRun run;
+    const std::string command = SimPath() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (size_t got = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SimProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(SimPath()))
+            GTEST_SKIP() << "cardroom-sim is not built at " << SimPath();
+    }
+};
+
+TEST_F(SimProgram, BadArgumentsPrintUsageAndExitTwo) {
+    const char* cases[] = {
+        "",
+        "--game cre --players 3 --games 1 --clients 1 --seed 1",
+        "--game cre --players 4 --games 0 --clients 1 --seed 1",
+        "--game cre --players 2 --games 1 --clients 3 --seed 1",
+        "--game cre --players 4 --games 1 --clients 1 --seed x",
+        "--game cre --players 4 --games 1 --clients 1 --seed 1 --humans sometimes",
+        "--game cre --players 4 --games 1 --clients 2 --seed 1 --latency-ms 50-10",
+        "--game cre --players 4 --games 1 --clients 1 --seed 1 --colour red",
+        "--game cre --players 4 --games 1 --clients 1 --seed",
+    };
+    for (const char* args : cases) {
+        const SimRun run = Sim(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.output.find("usage: cardroom-sim"), std::string::npos) << args;
+    }
+}
+
+TEST_F(SimProgram, GamesNotBuiltOrUnknownAreClearErrors) {
+    const SimRun later = Sim("--game sdm --players 4 --games 1 --clients 1 --seed 1");
+    EXPECT_EQ(later.exitCode, 2);
+    EXPECT_NE(later.output.find("'sdm' is not built yet"), std::string::npos) << later.output;
+    const SimRun unknown = Sim("--game poker --players 4 --games 1 --clients 1 --seed 1");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("unknown game 'poker'"), std::string::npos) << unknown.output;
+}
+
+TEST_F(SimProgram, SameSeedGivesTheSameTranscript) {
+    const std::string dir = ::testing::TempDir();
+    const std::string a = dir + "/sim_a.jsonl", b = dir + "/sim_b.jsonl", c = dir + "/sim_c.jsonl";
+    const std::string args =
+        "--game cre --players 4 --games 2 --clients 2 --seed 11 --latency-ms 5-60 --transcript ";
+    ASSERT_EQ(Sim(args + a).exitCode, 0);
+    ASSERT_EQ(Sim(args + b).exitCode, 0);
+    const std::string first = ReadFile(a);
+    EXPECT_EQ(first, ReadFile(b));
+    EXPECT_EQ(first.rfind("{\"create\":{", 0), 0u);
+    EXPECT_NE(first.find("\"maxPlayers\":4"), std::string::npos);
+    EXPECT_NE(first.find("{\"actor\":"), std::string::npos);
+
+    // Another seed is another run.
+    ASSERT_EQ(Sim("--game cre --players 4 --games 2 --clients 2 --seed 12 --latency-ms 5-60 "
+                  "--transcript " +
+                  c)
+                  .exitCode,
+              0);
+    EXPECT_NE(first, ReadFile(c));
+}
+
+TEST_F(SimProgram, TwentyGamesWithTwoHumanClientsStayInStep) {
+    const SimRun run = Sim(
+        "--game cre --players 4 --games 20 --clients 2 --seed 7 --humans auto --latency-ms 10-120");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string last = run.LastLine();
+    EXPECT_EQ(last.rfind("games=20 ", 0), 0u) << last;
+    EXPECT_NE(last.find(" desyncs=0 lost_cards=0 "), std::string::npos) << last;
+    // Twenty games, twenty points.
+    int total = 0;
+    std::istringstream in(run.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        int seat = 0, points = 0;
+        if (std::sscanf(line.c_str(), "seat %d: %d points", &seat, &points) == 2)
+            total += points;
+    }
+    EXPECT_EQ(total, 20) << run.output;
+}
+
+TEST_F(SimProgram, OfflineAndTimerHumansFinish) {
+    const SimRun offline = Sim("--game cre --players 4 --games 3 --clients 1 --seed 2");
+    EXPECT_EQ(offline.exitCode, 0) << offline.output;
+    const SimRun timer =
+        Sim("--game cre --players 2 --games 2 --clients 2 --seed 4 --humans timer");
+    EXPECT_EQ(timer.exitCode, 0) << timer.output;
+    EXPECT_EQ(timer.LastLine().rfind("games=2 ", 0), 0u) << timer.LastLine();
+}
+
+}  // namespace
