@@ -104,6 +104,9 @@ bool Player::Local() const {
 void Player::OnCreate() {
     ShowReplaceWithBot(false);
     Show(GiftButton, false);
+    // Pictures show only once one is found (a bot's country never is).
+    Show(AvatarImage, false);
+    Show(CountryImage, false);
     if (ReplaceWithBotButton != nullptr)
         ReplaceWithBotButton->OnClick().Subscribe([this] { ReplaceWithBot(); });
     if (GiftButton != nullptr)

@@ -1,0 +1,215 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "system/frame/room_world.hpp"
+
+namespace {
+
+using World::Client;
+
+Core::Player* AtSeat(int seat) {
+    for (Core::Player* p : Core::Rum::Players())
+        if (p->Seat == seat)
+            return p;
+    return nullptr;
+}
+
+std::string Anchor(const Core::Player& p) {
+    return p.Owner().Parent() ? p.Owner().Parent()->Name() : "";
+}
+
+bool Shown(const Platform::Component* c) {
+    return c->Owner().ActiveSelf();
+}
+
+int WritesOf(const Client& client, const std::string& key) {
+    int n = 0;
+    for (const auto& write : client.heard)
+        n += write.contains(key) ? 1 : 0;
+    return n;
+}
+
+class PlayerTest : public World::Fixture {
+  protected:
+    // A room whose first seats already hold bots (named in order), opened by one client.
+    Client& RoomWithBots(int size, int bots, bool waitForSeat = true) {
+        Client& a = AddClient("a");
+        auto options = Options(size);
+        for (int s = 0; s < bots; ++s) {
+            options.properties[Core::Player::PropId(s)] = Core::Player::BotId;
+            options.properties[Core::Player::PropName(s)] = Core::Player::BotNames[s];
+            options.properties[Core::Player::PropPoints(s)] = 0;
+        }
+        EXPECT_TRUE(a.room->CreateRoom("r", options));
+        EXPECT_TRUE(RunUntil([&] { return a.CurrentRoom() != nullptr; }, 5));
+        Open(a);
+        if (waitForSeat) {
+            EXPECT_TRUE(
+                RunUntil([&] { return a.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+        }
+        return a;
+    }
+};
+
+TEST_F(PlayerTest, FourSeatsArePlacedRelativeToTheLocalSeatOnceItIsKnown) {
+    Client& a = RoomWithBots(4, 2, false);
+    a.In([&] {
+        // The bots' players exist before the local claim has come back: not placed yet.
+        ASSERT_EQ(Core::Rum::Players().size(), 2u);
+        EXPECT_FALSE(AtSeat(0)->IsPlaced());
+        EXPECT_FALSE(AtSeat(1)->IsPlaced());
+    });
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+    a.In([&] {
+        a.scene.AddBotButton->Press();
+        return 0;
+    });
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size() == 4; }); }, 5));
+    a.In([&] {
+        EXPECT_EQ(Core::Rum::Me()->Seat, 2);
+        struct Case {
+            int seat, relSeat;
+            const char* anchor;
+        };
+        for (Case c :
+             {Case{2, 0, "Seat0"}, Case{3, 3, "Seat3"}, Case{0, 2, "Seat2"}, Case{1, 1, "Seat1"}}) {
+            Core::Player* p = AtSeat(c.seat);
+            ASSERT_NE(p, nullptr) << c.seat;
+            EXPECT_EQ(p->RelSeat, c.relSeat) << "seat " << c.seat;
+            EXPECT_EQ(Anchor(*p), c.anchor) << "seat " << c.seat;
+        }
+        // Bots have no country; the local user shows the one chosen in the lobby.
+        EXPECT_FALSE(Shown(AtSeat(0)->CountryImage));
+        EXPECT_FALSE(Shown(AtSeat(3)->CountryImage));
+        EXPECT_TRUE(Shown(Core::Rum::Me()->CountryImage));
+        EXPECT_TRUE(Shown(AtSeat(3)->AvatarImage)) << "a bot added here has an avatar";
+        EXPECT_FALSE(Shown(Core::Rum::Me()->GiftButton));
+        EXPECT_EQ(Core::Rum::Me()->NameText->GetText(), "a");
+        EXPECT_EQ(AtSeat(1)->NameText->GetText(), Core::Player::BotNames[1]);
+    });
+}
+
+class TwoSeatTest : public PlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoSeatTest, TheOtherSeatOfATwoSeatRoomSitsOpposite) {
+    const int bots = GetParam();  // 1: the bot on seat 0, the user on 1; 0: the other way
+    Client& a = RoomWithBots(2, bots);
+    if (bots == 0) {
+        a.In([&] {
+            a.scene.AddBotButton->Press();
+            return 0;
+        });
+    }
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size() == 2; }); }, 5));
+    a.In([&] {
+        Core::Player* other = AtSeat(bots == 1 ? 0 : 1);
+        EXPECT_EQ(other->RelSeat, 1);
+        EXPECT_EQ(Anchor(*other), "Seat2");
+        EXPECT_EQ(Anchor(*Core::Rum::Me()), "Seat0");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSeat, TwoSeatTest, testing::Values(0, 1));
+
+TEST_F(PlayerTest, SetPointsWritesOnlyAChangedScore) {
+    Client& a = RoomWithBots(2, 1);
+    a.In([&] {
+        Core::Player* me = Core::Rum::Me();
+        const std::string key = Core::Player::PropPoints(me->Seat);
+        const int before = WritesOf(a, key);
+        me->SetPoints(me->Points);
+        EXPECT_EQ(WritesOf(a, key), before);
+        me->AddPoints(3);
+        EXPECT_EQ(WritesOf(a, key), before + 1);
+        EXPECT_EQ(me->ScoreText->GetText(), "[3]");
+        EXPECT_EQ(a.Props().at(key).AsInt(), 3);
+    });
+}
+
+TEST_F(PlayerTest, LeavingBeforeTheGameFreesTheSeatOnce) {
+    Client& a = AddClient("a");
+    Client& b = AddClient("b");
+    Client& c = AddClient("c");
+    OpenRoom("r", 4, {&a, &b, &c});
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (Client* x : {&a, &b, &c})
+                if (x->In([] { return Core::Rum::Players().size(); }) != 3)
+                    return false;
+            return true;
+        },
+        10));
+    const int seatOfB = b.In([] { return Core::Rum::Me()->Seat; });
+    b.room->LeaveRoom();
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
+    RunFor(1);
+    for (Client* x : {&a, &c}) {
+        x->In([&] {
+            EXPECT_EQ(Core::Rum::Players().size(), 2u);
+            EXPECT_EQ(Core::Rum::SeatsAvailable().back(), seatOfB) << x->name;
+            EXPECT_EQ(Core::Rum::SeatsAvailable().size(), 2u) << x->name;
+        });
+        EXPECT_FALSE(x->Props().contains(Core::Player::PropId(seatOfB)));
+        int removals = 0;
+        for (const auto& write : x->heard) {
+            auto it = write.find(Core::Player::PropId(seatOfB));
+            removals += (it != write.end() && it->second.IsNothing()) ? 1 : 0;
+        }
+        EXPECT_EQ(removals, 1) << x->name << ": both clients asked, one removal applied";
+    }
+}
+
+TEST_F(PlayerTest, LeavingDuringTheGameKeepsTheSeatAndOnlyTheMasterMayReplaceIt) {
+    Client& a = AddClient("a");
+    Client& b = AddClient("b");
+    Client& c = AddClient("c");
+    OpenRoom("r", 4, {&a, &b, &c});
+    ASSERT_TRUE(
+        RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 3; }, 10));
+    a.In([&] {
+        a.scene.AddBotButton->Press();
+        return 0;
+    });
+    ASSERT_TRUE(RunUntil([&] { return c.In([] { return Core::Rum::Playing(); }); }, 10));
+    RunFor(1);
+    const int seatOfB = b.In([] { return Core::Rum::Me()->Seat; });
+    b.room->LeaveRoom();
+    RunFor(1);
+    a.In([&] {
+        Core::Player* gone = AtSeat(seatOfB);
+        ASSERT_NE(gone, nullptr);
+        EXPECT_TRUE(Shown(gone->OfflineImage));
+        EXPECT_TRUE(Shown(gone->ReplaceWithBotButton)) << "a is the master";
+    });
+    c.In([&] {
+        Core::Player* gone = AtSeat(seatOfB);
+        EXPECT_TRUE(Shown(gone->OfflineImage));
+        EXPECT_FALSE(Shown(gone->ReplaceWithBotButton));
+    });
+
+    // The master leaves too: c takes over and may replace b.
+    const int seatOfA = a.In([] { return Core::Rum::Me()->Seat; });
+    a.room->LeaveRoom();
+    ASSERT_TRUE(RunUntil([&] { return c.room->IsMasterClient(); }, 5));
+    RunFor(0.5);
+    c.In([&] {
+        Core::Player* gone = AtSeat(seatOfB);
+        ASSERT_TRUE(Shown(gone->ReplaceWithBotButton));
+        gone->ReplaceWithBotButton->Press();
+        EXPECT_TRUE(gone->Bot);
+        EXPECT_TRUE(gone->Local());
+        EXPECT_EQ(gone->Points, 0);
+        EXPECT_FALSE(Shown(gone->CountryImage));
+        EXPECT_FALSE(Shown(gone->ReplaceWithBotButton));
+    });
+    // With a's seat replaced as well, nothing waits for a departed player any more.
+    c.In([&] { AtSeat(seatOfA)->ReplaceWithBot(); });
+    const int ends = c.game->endsPlayed;
+    EXPECT_TRUE(RunUntil([&] { return c.game->endsPlayed > ends; }, 60))
+        << "the game goes on with the new bots";
+}
+
+}  // namespace
