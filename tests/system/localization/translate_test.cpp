@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ struct StartCase {
     const char* lang;
     L expected;
     const char* storedAfter;
+
+    friend void PrintTo(const StartCase& c, std::ostream* os) {
+        auto show = [](const char* s) {
+            return s ? std::string(*s ? s : "empty") : std::string("unset");
+        };
+        *os << "stored " << show(c.stored) << ", LC_ALL " << show(c.lcAll) << ", LC_MESSAGES "
+            << show(c.lcMessages) << ", LANG " << show(c.lang);
+    }
 };
 
 class StartupLanguage : public LocalizationTesting::Client,
