@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/shared.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "system/frame/room_world.hpp"
+#include "ui/confirm_dialog.hpp"
+
+namespace {
+
+using World::Client;
+
+bool Shown(const Platform::Component* c) {
+    return c->Owner().ActiveSelf();
+}
+
+class RoomTest : public World::Fixture {
+  protected:
+    Client& OfflineRoom(int size) {
+        Client& me = AddClient("me", 0, true);
+        me.room->Connect("2");
+        EXPECT_TRUE(me.room->CreateRoom(std::nullopt, Options(size)));
+        Open(me);
+        return me;
+    }
+};
+
+TEST_F(RoomTest, AnOfflineRoomSeatsTheUserAndPutsBotsOnEveryOtherSeat) {
+    Client& me = OfflineRoom(4);
+    me.In([&] {
+        auto& players = Core::Rum::Players();
+        ASSERT_EQ(players.size(), 4u);
+        ASSERT_NE(Core::Rum::Me(), nullptr);
+        std::set<int> seats;
+        for (Core::Player* p : players) {
+            seats.insert(p->Seat);
+            EXPECT_EQ(p->Bot, p != Core::Rum::Me()) << "seat " << p->Seat;
+        }
+        EXPECT_EQ(seats, (std::set<int>{0, 1, 2, 3}));
+        EXPECT_EQ(Core::Rum::CardTime(), 0.6f);
+        EXPECT_EQ(Core::Rum::BotTime(), 1.5f);
+    });
+    RunFor(0.1);
+    me.In([&] {
+        EXPECT_TRUE(Core::Rum::Playing());
+        for (size_t i = 0; i < Core::Rum::Players().size(); ++i)
+            EXPECT_EQ(Core::Rum::Players()[i]->Seat, static_cast<int>(i)) << "sorted by seat";
+    });
+    EXPECT_TRUE(RunUntil([&] { return me.game->endsPlayed >= 1; }, 120)) << "a whole game";
+}
+
+TEST_F(RoomTest, TwoUsersClaimingOneSeatEndOnDifferentSeats) {
+    Client& a = AddClient("a");
+    Client& b = AddClient("b");
+    Client& c = AddClient("c");
+    OpenRoom("r", 4, {&a});
+    b.room->JoinRoom("r");
+    c.room->JoinRoom("r");
+    ASSERT_TRUE(RunUntil([&] { return b.CurrentRoom() && c.CurrentRoom(); }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] { return b.Props().contains("player0-ID") && c.Props().contains("player0-ID"); }, 5));
+    // Both open the room in the same frame and ask for the same first free seat.
+    Open(b);
+    Open(c);
+    EXPECT_EQ(b.Rum().SeatRequested(), c.Rum().SeatRequested());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return b.In([] { return Core::Rum::Me() != nullptr; }) &&
+                   c.In([] { return Core::Rum::Me() != nullptr; });
+        },
+        5));
+    const int seatB = b.In([] { return Core::Rum::Me()->Seat; });
+    const int seatC = c.In([] { return Core::Rum::Me()->Seat; });
+    EXPECT_NE(seatB, seatC);
+    EXPECT_EQ((std::set<int>{0, seatB, seatC}), (std::set<int>{0, 1, 2}));
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            for (Client* x : {&a, &b, &c})
+                if (x->In([] { return Core::Rum::Players().size(); }) != 3u)
+                    return false;
+            return true;
+        },
+        5))
+        << "every client sees the three seats";
+}
+
+TEST_F(RoomTest, TheMasterGoingToSleepHandsItsRoleToAnotherHuman) {
+    Client& a = AddClient("a");
+    Client& b = AddClient("b");
+    OpenRoom("r", 4, {&a, &b});
+    RunFor(1);
+    ASSERT_TRUE(a.room->IsMasterClient());
+    a.In([&] {
+        a.engine->Pause(true);
+        return 0;
+    });
+    EXPECT_TRUE(RunUntil([&] { return b.room->IsMasterClient(); }, 2));
+    b.In([&] { EXPECT_TRUE(Shown(b.scene.AddBotButton)); });
+}
+
+TEST_F(RoomTest, WithConfirmationTheExitAsksAndCancelStaysInTheRoom) {
+    Client& me = OfflineRoom(2);
+    me.In([&] {
+        Core::Shared::Instance()->SetHasConfirmation(true);
+        me.scene.ExitButton->Press();
+        UI::ConfirmDialog* dialog = UI::ConfirmDialog::Existing();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->IsShown());
+        EXPECT_EQ(dialog->ContentText->GetText(), "Do you want to leave the room?");
+        EXPECT_EQ(dialog->ConfirmLabel->GetText(), "LEAVE");
+        dialog->CancelButton->Press();
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_NE(me.CurrentRoom(), nullptr);
+        EXPECT_TRUE(me.scene.Screen->ActiveSelf());
+
+        // The back key asks the same; with the dialog open it does not ask again.
+        Platform::Input::InjectKeyDown(Platform::Key::Escape);
+    });
+    Step();
+    me.In([&] {
+        UI::ConfirmDialog* dialog = UI::ConfirmDialog::Existing();
+        EXPECT_TRUE(dialog->IsShown());
+        dialog->ConfirmButton->Press();
+    });
+    EXPECT_EQ(me.CurrentRoom(), nullptr);
+    EXPECT_FALSE(me.scene.Screen->ActiveSelf());
+}
+
+TEST_F(RoomTest, WithoutConfirmationTheExitLeavesAtOnce) {
+    Client& me = OfflineRoom(2);
+    bool lobby = false;
+    me.In([&] {
+        Core::Rum::SwitchToLobby().Subscribe([&] { lobby = true; });
+        Core::Shared::Instance()->SetHasConfirmation(false);
+        me.scene.ExitButton->Press();
+    });
+    EXPECT_EQ(me.CurrentRoom(), nullptr);
+    EXPECT_TRUE(lobby);
+}
+
+struct NameCase {
+    bool visible;
+    std::string name;
+    std::string shown;
+};
+
+class RoomNameTest : public World::Fixture, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(RoomNameTest, OnlyAShortPrivateNameIsShown) {
+    Client& a = AddClient("a");
+    OpenRoom(GetParam().name, 2, {&a}, GetParam().visible);
+    EXPECT_EQ(a.scene.RoomText->GetText(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RoomNameTest,
+    testing::Values(NameCase{false, "secret", "secret"}, NameCase{true, "public", ""},
+                    NameCase{false, "nineteen-characters", "nineteen-characters"},
+                    NameCase{false, "twenty-characters-xy", ""}));
+
+}  // namespace
