@@ -270,13 +270,26 @@ Simulation::Result Simulation::Run() {
     if (!Setup()) {
         _result.stalled = true;
     } else {
-        // Far more than a game needs: a run that gets here has stopped moving.
-        const double perGame = 60.0 * 60.0;
-        if (!RunUntil([&] { return GamesEndedByAll() >= _options.games; },
-                      perGame * _options.games)) {
+        // A game normally takes a few hundred steps. The rules allow endless games (eights
+        // drawn back from the recycled board and laid again), so a game that goes on far
+        // longer is reported and ends the run.
+        constexpr int kStepsPerGame = 5000;
+        int endedGames = 0;
+        int stepsAtEnd = 0;
+        const bool done = RunUntil(
+            [&] {
+                const int step = Games::GameBase::GetInt(_truth->Properties(), "step", 0);
+                if (const int ended = GamesEndedByAll(); ended != endedGames) {
+                    endedGames = ended;
+                    stepsAtEnd = step;
+                }
+                return endedGames >= _options.games || step - stepsAtEnd > kStepsPerGame;
+            },
+            3600.0 * _options.games);
+        if (!done || GamesEndedByAll() < _options.games) {
             _result.stalled = true;
-            _log << "stalled at step " << Games::GameBase::GetInt(_truth->Properties(), "step", 0)
-                 << '\n';
+            _log << "game " << GamesEndedByAll() + 1 << " did not end: stopped at step "
+                 << Games::GameBase::GetInt(_truth->Properties(), "step", 0) << '\n';
         }
     }
     _result.games = GamesEndedByAll();
