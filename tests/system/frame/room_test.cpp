@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "cards/card_time.hpp"
 #include "core/shared.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
@@ -50,7 +51,14 @@ TEST_F(RoomTest, AnOfflineRoomSeatsTheUserAndPutsBotsOnEveryOtherSeat) {
         for (size_t i = 0; i < Core::Rum::Players().size(); ++i)
             EXPECT_EQ(Core::Rum::Players()[i]->Seat, static_cast<int>(i)) << "sorted by seat";
     });
+    EXPECT_TRUE(me.engine->LogSink().Contains("event Room|TinyTable|Bots4 - 3"));
     EXPECT_TRUE(RunUntil([&] { return me.game->endsPlayed >= 1; }, 120)) << "a whole game";
+    me.In([&] {
+        // Alone with bots: the advertisement requested at the start is shown after the game.
+        ASSERT_NE(Core::Rum::Current().shownAd, nullptr);
+        EXPECT_TRUE(Core::Rum::Current().shownAd->Interstitial().IsShowing());
+        EXPECT_NE(Core::Rum::Current().ad, nullptr) << "and the next one is on its way";
+    });
 }
 
 TEST_F(RoomTest, TwoUsersClaimingOneSeatEndOnDifferentSeats) {
@@ -161,5 +169,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{false, "secret", "secret"}, NameCase{true, "public", ""},
                     NameCase{false, "nineteen-characters", "nineteen-characters"},
                     NameCase{false, "twenty-characters-xy", ""}));
+
+}  // namespace
+
+namespace {
+
+struct PaceCase {
+    int size, speed;
+    float cardTime, botTime;
+};
+
+class PaceTest : public World::Fixture, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(PaceTest, TheRoomsPaceSetsTheCardAndBotTimes) {
+    const PaceCase pace = GetParam();
+    Client& me = AddClient("me", 0, true);
+    me.room->Connect("2");
+    auto options = Options(pace.size);
+    options.properties["speed"] = pace.speed;
+    ASSERT_TRUE(me.room->CreateRoom(std::nullopt, options));
+    Open(me);
+    me.In([&] {
+        EXPECT_EQ(Core::Rum::Speed(), pace.speed);
+        EXPECT_EQ(Core::Rum::CardTime(), pace.cardTime);
+        EXPECT_EQ(Cards::CardTime::Get(), pace.cardTime) << "what the card moves use";
+        EXPECT_EQ(Core::Rum::BotTime(), pace.botTime);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, PaceTest,
+                         testing::Values(PaceCase{4, 0, 0.6f, 1.5f}, PaceCase{4, 1, 0.3f, 1.0f},
+                                         PaceCase{2, 0, 0.6f, 0.5f}, PaceCase{2, 1, 0.3f, 0.5f}));
+
+class GiftTest : public World::Fixture {};
+
+TEST_F(GiftTest, AGiftIsShownOnlyInTheSendersOwnName) {
+    Client& a = AddClient("a");
+    Client& b = AddClient("b");
+    OpenRoom("r", 4, {&a, &b});
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
+    std::vector<std::string> popups;
+    a.In([&] {
+        Core::Rum::PopupRequested().Subscribe([&](const std::string& text, float seconds) {
+            popups.push_back(text + " " + std::to_string(static_cast<int>(seconds)));
+        });
+    });
+    b.room->CallMember(a.room->LocalActor(), "GiftReceived", {"a"});  // pretends to be a
+    b.room->CallMember(a.room->LocalActor(), "GiftReceived", {"b"});
+    RunFor(1);
+    EXPECT_THAT(popups, testing::ElementsAre("User b sent you a gift. 3"));
+}
 
 }  // namespace
