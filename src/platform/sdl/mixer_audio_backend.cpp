@@ -9,6 +9,7 @@
 #include "engine/audio/headless_audio_backend.hpp"
 #include "engine/log.hpp"
 #include "engine/math.hpp"
+#include "platform/sdl/sdl_library.hpp"
 
 namespace Platform::Sdl {
 
@@ -56,6 +57,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SdlLibrary::QuitWhenUnused();
 }
 
 Mix_Chunk* MixerAudioBackend::Chunk(const std::string& name) {

@@ -50,6 +50,13 @@ SdlLibrary::SdlLibrary() {
 SdlLibrary::~SdlLibrary() {
     StopImaging();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    QuitWhenUnused();
+}
+
+void SdlLibrary::QuitWhenUnused() {
+    // SDL_Quit also closes what no subsystem owns (its session bus connection).
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 SdlImaging::SdlImaging() {

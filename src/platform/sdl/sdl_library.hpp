@@ -14,6 +14,8 @@ class SdlLibrary {
 
     // Whether a display server is named in the environment (X11 or Wayland).
     static bool DisplayNamed();
+    // Shuts SDL down entirely once no part of it is in use.
+    static void QuitWhenUnused();
 };
 
 // Starts only the font renderer and the image codecs (no display needed): for the asset loader.

@@ -63,8 +63,8 @@ bool WindowLoop::PumpEvents() {
                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     _window.UpdateDisplaySize();
                     _input.SetGeometry(_window.PixelSize(), _window.PixelsPerPoint());
+                    _lastInput = _engine.GetClock().Time();
                 }
-                _lastInput = _engine.GetClock().Time();
                 return true;
             default:
                 if (_input.Handle(e))
