@@ -6,6 +6,8 @@
 #include "engine/ui/image.hpp"
 #include "games/crazyeights/game.hpp"
 #include "games/crazyeights/props.hpp"
+#include "games/tablanet/game.hpp"
+#include "games/tablanet/props.hpp"
 #include "ui/suit_dialog.hpp"
 
 namespace Sim {
@@ -33,7 +35,36 @@ Games::GameBase* AddCrazyEights(App::RoomScene& scene) {
 const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
     static const std::vector<Entry> entries = {
         {"sdm", Core::GameName::Sdm, {}, {}, {}, 32, {}, {}, {}},
-        {"tbl", Core::GameName::Tbl, {}, {}, {}, 52, {}, {}, {}},
+        {"tbl",
+         Core::GameName::Tbl,
+         [](App::RoomScene& scene) -> Games::GameBase* {
+             return scene.AddGame<Games::Tablanet::Game>(Core::GameName::Tbl, "TblTable");
+         },
+         Games::Tablanet::Props::Get,
+         {"current", "first", "last", "tablesFirst", "tablesSecond"},
+         52,
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Tablanet::Game&>(game).InPlay &&
+                    game.BufferedStatesQueue.empty();
+         },
+         [](const Games::GameBase& game) {
+             const auto& tbl = static_cast<const Games::Tablanet::Game&>(game);
+             auto seat = [](const Core::Player* p) { return p ? p->Seat : -1; };
+             auto names = [](const Cards::CardStack* pile) {
+                 Net::Value::Strings list;
+                 for (const Cards::Card* card : pile ? pile->Cards : std::vector<Cards::Card*>{})
+                     list.push_back(card->Owner().Name());
+                 return list;
+             };
+             return Net::PropertySet{
+                 {"current", seat(tbl.CurrentPlayer)}, {"first", seat(tbl.FirstPlayer)},
+                 {"last", seat(tbl.LastPlayer)},       {"tablesFirst", tbl.Tables[0]},
+                 {"tablesSecond", tbl.Tables[1]},      {"Pile0", names(tbl.FirstPile)},
+                 {"Pile1", names(tbl.SecondPile)}};
+         },
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Tablanet::Game&>(game).GamesEnded;
+         }},
         {"mau", Core::GameName::Mau, {}, {}, {}, 52, {}, {}, {}},
         {"cre",
          Core::GameName::Cre,

@@ -17,6 +17,9 @@
 #include "games/tablanet/states/state.hpp"
 #include "games/tablanet/states/taken.hpp"
 #include "games/tablanet/states/vote.hpp"
+#include "localization/translate.hpp"
+#include "ui/dialogs/alert_dialog.hpp"
+#include "ui/dialogs/dialog_templates.hpp"
 
 namespace Games::Tablanet {
 
@@ -37,9 +40,11 @@ std::string Game::PropTables(Core::Team team) {
 }
 
 void Game::ShowIllegalMove() {
-    Platform::Log::Info("Move not allowed");
-    if (IllegalMoveAlert)
-        IllegalMoveAlert();
+    using Localization::Translate;
+    if (UI::AlertDialog* alert = UI::DialogTemplates::AlertDialog())
+        alert->SetContent(Translate::Get(Translate::Translation::ErrIllegalMove)).Show();
+    else
+        Platform::Log::Warning("Move not allowed (no alert dialog)");
 }
 
 RuleCard Game::ToRuleCard(const Cards::Card& card) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +36,8 @@ class Game : public TeamGameBase {
     // Games this client has played to the end.
     int GamesEnded = 0;
 
-    // Shows "Move not allowed" to the local human. Empty: the refusal is only logged.
-    std::function<void()> IllegalMoveAlert;
-    void ShowIllegalMove();
+    // The alert "Move not allowed" for the local human's refused capture.
+    static void ShowIllegalMove();
 
     static RuleCard ToRuleCard(const Cards::Card& card);
     static std::vector<RuleCard> ToRuleCards(const std::vector<Cards::Card*>& cards);

@@ -14,7 +14,10 @@ Net::PropertySet Props::Get() {
             {Game::PropLast, 0},
             {Game::PropTables(Core::Team::First), 0},
             {Game::PropTables(Core::Team::Second), 0},
-            {"Deck", GetSerializedDeck()}};
+            {"Deck", GetSerializedDeck()},
+            // Recorded empty from the start, so the room always names both team piles.
+            {"Pile0", Net::Value::Strings{}},
+            {"Pile1", Net::Value::Strings{}}};
 }
 
 std::vector<std::string> Props::GetSerializedDeck() {

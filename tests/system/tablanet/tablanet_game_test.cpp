@@ -10,6 +10,8 @@
 #include "core/rum.hpp"
 #include "games/tablanet/states/state.hpp"
 #include "system/tablanet/tablanet_world.hpp"
+#include "ui/dialogs/alert_dialog.hpp"
+#include "ui/dialogs/dialog_templates.hpp"
 
 namespace {
 
@@ -173,9 +175,9 @@ TEST_P(NextLeaderTest, TheNextGameIsLedByThePlayerToTheRightOfTheLeader) {
     });
     // The new game deals three and three, the new leader first.
     ASSERT_TRUE(RunUntil([&] { return !Announcing(a, State::Play).empty(); }, 20));
-    const Strings& shuffled = Announcing(a, State::Deal).back().at("Deck").AsStrings();
+    const Strings shuffled = Announcing(a, State::Deal).back().at("Deck").AsStrings();
     ASSERT_EQ(shuffled.size(), 48u);
-    const Strings& hand =
+    const Strings hand =
         Announcing(a, State::Play).front().at("Hand" + std::to_string(next)).AsStrings();
     const auto second = static_cast<long>(3 * players);
     Strings expected(shuffled.begin(), shuffled.begin() + 3);
@@ -241,7 +243,13 @@ TEST_F(HumanTurnTest, AnIllegalCaptureChangesNothingAndTheTimerKeepsRunning) {
     ClickHand("0-4");
     RunFor(1);
 
-    EXPECT_EQ(human->alerts, 1);
+    human->In([&] {
+        UI::AlertDialog* alert = UI::DialogTemplates::AlertDialog();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->IsShown());
+        EXPECT_EQ(alert->ContentText->GetText(), "Move not allowed");
+        alert->Close();
+    });
     EXPECT_EQ(human->heard.size(), heard) << "nothing is written";
     human->In([&] {
         EXPECT_TRUE(human->game->Timer->Running());
@@ -258,7 +266,7 @@ TEST_F(HumanTurnTest, AnIllegalCaptureChangesNothingAndTheTimerKeepsRunning) {
     ClickBoard({"1-0"});
     ClickHand("0-10");
     ASSERT_TRUE(RunUntil([&] { return !Announcing(*human, State::Taken).empty(); }, 2));
-    const auto& take = Announcing(*human, State::Taken).front();
+    const Net::PropertySet take = Announcing(*human, State::Taken).front();
     EXPECT_EQ(take.at("handCard"), Net::Value("0-10"));
     EXPECT_EQ(take.at("boardCards"), Net::Value(Strings{"1-12", "1-0"}));
     EXPECT_EQ(take.at("step"), Net::Value(6));

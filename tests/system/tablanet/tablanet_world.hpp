@@ -25,6 +25,7 @@
 #include "net/in_memory_network.hpp"
 #include "net/room.hpp"
 #include "net/room_client.hpp"
+#include "ui/dialogs/register_dialog_templates.hpp"
 #include "ui/timer.hpp"
 #include "utils/g_random.hpp"
 
@@ -46,7 +47,6 @@ struct Client {
     Game* game = nullptr;
     // Every applied write this client heard, in order.
     std::vector<Net::PropertySet> heard;
-    int alerts = 0;
     bool inLobby = false;
 
     ~Client() {
@@ -125,7 +125,7 @@ class Fixture : public ::testing::Test {
             App::RoomScene::PlaceholderSprites();
             client.scene = App::RoomScene::Build();
             client.game = client.scene.AddGame<Game>(Core::GameName::Tbl, "TblTable");
-            client.game->IllegalMoveAlert = [self] { ++self->alerts; };
+            UI::RegisterDialogTemplates();
             return 0;
         });
         client.room->SetNickname(name);
