@@ -1,0 +1,169 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/game_name.hpp"
+#include "engine/event.hpp"
+#include "engine/routine.hpp"
+#include "engine/ui/sprite.hpp"
+#include "net/room_options.hpp"
+#include "utils/singleton_net_component.hpp"
+
+namespace Platform {
+class Button;
+class GameObject;
+class Image;
+class InputField;
+class Text;
+class Toggle;
+}  // namespace Platform
+
+namespace Core {
+
+// The first screen: connects to the room service, keeps the player's name, avatar and country,
+// and the choice of game, room size and pace; creates, joins and finds rooms, or opens an
+// offline room against computer players. The selections are per client and read by the room
+// list and the room (Game, Players, Speed; the profile lives in LobbySelections).
+//
+// The scene sets the references below and then activates the object.
+class Lobby : public Utils::SingletonNetComponent<Lobby> {
+  public:
+    static constexpr const char* GameVersion = "2";
+    static constexpr std::size_t StoredNameLength = 20;
+
+    static constexpr const char* PrefsPlayerName = "playerName";
+    static constexpr const char* PrefsRoomName = "roomName";
+    static constexpr const char* PrefsRoomPublic = "roomPublic";
+    static constexpr const char* PrefsPlayers = "roomPlayers";
+    static constexpr const char* PrefsSpeed = "speed";
+    static constexpr const char* PrefsGame = "game";
+    static constexpr const char* PrefsAvatar = "avatar";
+    static constexpr const char* PrefsCountry = "country";
+    static constexpr const char* DefaultCountry = "Iceland";
+
+    Platform::Text* VersionText = nullptr;
+    Platform::Button* ExitButton = nullptr;
+    Platform::Toggle* SoundToggle = nullptr;
+    Platform::Image* SoundImage = nullptr;
+    Platform::SpriteRef VolumeUpSprite;
+    Platform::SpriteRef VolumeMuteSprite;
+    Platform::Button* HelpButton = nullptr;
+    Platform::GameObject* HelpDialog = nullptr;
+    Platform::Toggle* FourPlayersToggle = nullptr;
+    Platform::GameObject* TwoPlayersGo = nullptr;
+    Platform::GameObject* FourPlayersGo = nullptr;
+    Platform::Toggle* FastSpeedToggle = nullptr;
+    Platform::GameObject* SpeedNormalGo = nullptr;
+    Platform::GameObject* SpeedFastGo = nullptr;
+    Platform::InputField* UsernameInputField = nullptr;
+    Platform::Image* AvatarImage = nullptr;
+    Platform::Image* CountryImage = nullptr;
+    Platform::Button* CreateOfflineRoomButton = nullptr;
+    Platform::GameObject* DisconnectedNotification = nullptr;
+    Platform::Button* JoinRandomRoomButton = nullptr;
+    Platform::Button* JoinRoomButton = nullptr;   // opens the join dialog
+    Platform::Button* JoinRoomButton2 = nullptr;  // joins
+    Platform::GameObject* JoinRoomDialog = nullptr;
+    Platform::InputField* JoinRoomNameInputField = nullptr;
+    Platform::Text* JoinRoomErrText = nullptr;
+    Platform::Button* CreateRoomButton = nullptr;   // opens the create dialog
+    Platform::Button* CreateRoomButton2 = nullptr;  // creates
+    Platform::GameObject* CreateRoomDialog = nullptr;
+    Platform::Toggle* CreatePublicRoomToggle = nullptr;
+    Platform::InputField* CreatePrivateRoomInputField = nullptr;
+    Platform::Text* CreateRoomErrText = nullptr;
+    Platform::GameObject* AllHeader = nullptr;
+    Platform::GameObject* SdmHeader = nullptr;
+    Platform::GameObject* TblHeader = nullptr;
+    Platform::GameObject* MauHeader = nullptr;
+    Platform::GameObject* CreHeader = nullptr;
+    Platform::GameObject* RemHeader = nullptr;
+    Platform::GameObject* SdmHelp = nullptr;
+    Platform::GameObject* TblHelp = nullptr;
+    Platform::GameObject* MauHelp = nullptr;
+    Platform::GameObject* CreHelp = nullptr;
+    Platform::GameObject* RemHelp = nullptr;
+    Platform::Toggle* SdmToggle = nullptr;
+    Platform::Toggle* TblToggle = nullptr;
+    Platform::Toggle* MauToggle = nullptr;
+    Platform::Toggle* CreToggle = nullptr;
+    Platform::Toggle* RemToggle = nullptr;
+
+    // This client's selections.
+    static GameName Game();
+    static int Players();
+    static int Speed();
+
+    // Selects a game; a value outside All..Rem throws std::out_of_range ("game" out of range).
+    void SetGame(GameName game);
+    // The options of a room created from the lobby, or nothing (logged) when the selected game
+    // is not built in. Besides the countries, "game" and "speed", the room list can read the
+    // seat holders (player{s}-ID), so that it counts the seats bots hold.
+    std::optional<Net::RoomOptions> GetRoomOptions() const;
+
+    void CreateRoom();
+    void CreateRoom(bool isPublic, const std::string& roomName);
+    void JoinRoom();
+    void JoinRoom(const std::string& roomName);
+    void JoinRandomRoom();
+    void CreateOfflineRoom();
+    void ShowHelp();
+    void OnExit();
+
+    // The pickers' choices (given a picture).
+    void SetAvatar(const Platform::SpriteRef& avatar);
+    void SetCountry(const Platform::SpriteRef& country);
+    const Platform::SpriteRef& AvatarPicture() const { return _avatar; }
+    const Platform::SpriteRef& CountryPicture() const { return _country; }
+
+    // Control handlers.
+    void OnUsernameChanged(const std::string& username);
+    void OnCreateRoomPublicToggleChanged(bool publicRoom);
+    void OnCreatePrivateRoomInputFieldChanged(const std::string& roomName);
+    void OnCreatePrivateRoomInputFieldEndEdit(const std::string& roomName);
+    void OnCreateRoomClicked();
+    void OnJoinRoomClicked();
+    void OnJoinRoomInputFieldChanged(const std::string& roomName);
+    void OnJoinRoomInputFieldEndEdit(const std::string& roomName);
+    void OnFourPlayersToggleChanged(bool fourPlayers);
+    void FastSpeedToggleChanged(bool fastSpeed);
+    void OnSoundToggleChanged(bool hasSound);
+
+    // Room service notifications.
+    void OnLobbyJoined() override;
+    void OnDisconnected(const std::string& reason) override;
+    void OnRoomCreated() override;
+    void OnCreateRoomFailed(Net::ErrorCode code, const std::string& message) override;
+    void OnJoinRoomFailed(Net::ErrorCode code, const std::string& message) override;
+    void OnJoinRandomFailed(Net::ErrorCode code, const std::string& message) override;
+    void OnRoomJoined() override;
+
+    // Raised when the user confirms stopping the game; the program ends its run.
+    static Platform::Event<>& QuitRequested();
+
+  protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+  private:
+    Platform::Routine Reconnect();
+    Platform::Routine OpenOfflineRoom(Net::RoomOptions options);
+    void StartReconnecting();
+    void ShowLoading();
+    static void HideLoading();
+    void RefreshCreateRoomDialog();
+    void ShowPlayersChoice();
+    void ShowSpeedChoice();
+    void ShowSoundChoice(bool hasSound);
+    Platform::GameObject* HelpOf(GameName game) const;
+
+    Platform::SpriteRef _avatar;
+    Platform::SpriteRef _country;
+    Platform::RoutineHandle _reconnect;
+    bool _activatedBefore = false;
+};
+
+}  // namespace Core

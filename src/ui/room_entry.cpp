@@ -1,0 +1,1 @@
+#include "ui/room_entry.hpp"
