@@ -6,6 +6,8 @@
 #include "engine/ui/image.hpp"
 #include "games/crazyeights/game.hpp"
 #include "games/crazyeights/props.hpp"
+#include "games/sevens/game.hpp"
+#include "games/sevens/props.hpp"
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/props.hpp"
 #include "ui/suit_dialog.hpp"
@@ -34,7 +36,41 @@ Games::GameBase* AddCrazyEights(App::RoomScene& scene) {
 
 const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
     static const std::vector<Entry> entries = {
-        {"sdm", Core::GameName::Sdm, {}, {}, {}, 32, {}, {}, {}},
+        {"sdm",
+         Core::GameName::Sdm,
+         [](App::RoomScene& scene) -> Games::GameBase* {
+             return scene.AddGame<Games::Sevens::Game>(Core::GameName::Sdm, "SdmTable");
+         },
+         Games::Sevens::Props::Get,
+         {"current", "first", "last"},
+         32,
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Sevens::Game&>(game).InPlay &&
+                    game.BufferedStatesQueue.empty();
+         },
+         [](const Games::GameBase& game) {
+             const auto& sdm = static_cast<const Games::Sevens::Game&>(game);
+             auto seat = [](const Core::Player* p) { return p ? p->Seat : -1; };
+             auto names = [](const Cards::CardStack* pile) {
+                 Net::Value::Strings list;
+                 for (const Cards::Card* card : pile ? pile->Cards : std::vector<Cards::Card*>{})
+                     list.push_back(card->Owner().Name());
+                 return list;
+             };
+             Net::PropertySet fields{{"current", seat(sdm.CurrentPlayer)},
+                                     {"first", seat(sdm.FirstPlayer)},
+                                     {"last", seat(sdm.LastPlayer)}};
+             // A team pile is in the room from its first trick on.
+             const Net::PropertySet& room = Games::GameBase::RoomProperties();
+             if (room.contains("Pile0"))
+                 fields["Pile0"] = names(sdm.FirstPile);
+             if (room.contains("Pile1"))
+                 fields["Pile1"] = names(sdm.SecondPile);
+             return fields;
+         },
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Sevens::Game&>(game).GamesEnded;
+         }},
         {"tbl",
          Core::GameName::Tbl,
          [](App::RoomScene& scene) -> Games::GameBase* {

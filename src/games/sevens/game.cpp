@@ -1,0 +1,137 @@
+#include "games/sevens/game.hpp"
+
+#include <stdexcept>
+
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/game_object.hpp"
+#include "games/sevens/states/game_end.hpp"
+#include "games/sevens/states/game_start.hpp"
+#include "games/sevens/states/play.hpp"
+#include "games/sevens/states/play_or_surrend.hpp"
+#include "games/sevens/states/played.hpp"
+#include "games/sevens/states/round_end.hpp"
+#include "games/sevens/states/round_start.hpp"
+#include "games/sevens/states/shuffle.hpp"
+#include "games/sevens/states/state.hpp"
+#include "games/sevens/states/surrended.hpp"
+#include "games/sevens/states/vote.hpp"
+#include "net/room.hpp"
+#include "net/room_client.hpp"
+
+namespace Games::Sevens {
+
+namespace {
+
+const Net::Value& Payload(const Net::PropertySet& changed, const char* key, Net::ValueKind kind) {
+    auto it = changed.find(key);
+    if (it == changed.end() || it->second.Kind() != kind)
+        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
+                                    std::string(Net::ToString(kind)));
+    return it->second;
+}
+
+}  // namespace
+
+RuleCard Game::ToRuleCard(const Cards::Card& card) {
+    return {card.Suit, card.Rank};
+}
+
+std::vector<RuleCard> Game::ToRuleCards(const std::vector<Cards::Card*>& cards) {
+    std::vector<RuleCard> ruleCards;
+    ruleCards.reserve(cards.size());
+    for (const Cards::Card* card : cards)
+        ruleCards.push_back(ToRuleCard(*card));
+    return ruleCards;
+}
+
+bool Game::IsValuableCard(const Cards::Card& card) {
+    return Rules::IsValuableCard(ToRuleCard(card));
+}
+
+bool Game::IsContinuationCard(const Cards::Card& card) const {
+    const std::vector<RuleCard> board = Board ? ToRuleCards(Board->Cards) : std::vector<RuleCard>{};
+    return Rules::IsContinuationCard(ToRuleCard(card), board);
+}
+
+Core::Player* Game::GetRoundWinner() const {
+    if (Board == nullptr || FirstPlayer == nullptr)
+        return nullptr;
+    const auto seat = Rules::GetRoundWinner(ToRuleCards(Board->Cards), FirstPlayer->Seat,
+                                            static_cast<int>(Core::Rum::Players().size()));
+    return seat ? PlayerAt(*seat) : nullptr;
+}
+
+Core::Player* Game::PlayerAt(int seat) {
+    auto& players = Core::Rum::Players();
+    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
+        return nullptr;
+    return players[static_cast<std::size_t>(seat)];
+}
+
+Cards::Card* Game::TakeOut(std::vector<Cards::Card*>& list, const std::string& cardRef) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->Owner().Name() == cardRef) {
+            Cards::Card* card = *it;
+            list.erase(it);
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+bool Game::OtherHumansInRoom() {
+    Net::RoomClient* client = Client();
+    const Net::Room* room = client ? client->CurrentRoom() : nullptr;
+    return room != nullptr && room->members.size() > 1;
+}
+
+std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
+    using namespace States;
+    switch (static_cast<State>(state)) {
+        case State::GameStart:
+            return std::make_unique<GameStart>(*this);
+        case State::Shuffle:
+            return std::make_unique<Shuffle>(
+                *this, Payload(changed, PropSeed, Net::ValueKind::Int).AsInt());
+        case State::RoundStart:
+            return std::make_unique<RoundStart>(*this);
+        case State::Play:
+            return std::make_unique<Play>(*this);
+        case State::Played:
+            return std::make_unique<Played>(
+                *this, Payload(changed, PropDropCard, Net::ValueKind::String).AsString());
+        case State::PlayOrSurrend:
+            return std::make_unique<PlayOrSurrend>(*this);
+        case State::Surrended:
+            return std::make_unique<Surrended>(*this);
+        case State::RoundEnd:
+            return std::make_unique<RoundEnd>(*this);
+        case State::GameEnd:
+            return std::make_unique<GameEnd>(*this);
+        case State::Vote:
+            return std::make_unique<Vote>(*this);
+    }
+    throw std::out_of_range("state " + std::to_string(state) + " is not a Sevens state");
+}
+
+std::string Game::StateName(int state) const {
+    if (state < 0 || state >= States::kStateCount)
+        return std::to_string(state);
+    return States::ToString(static_cast<States::State>(state));
+}
+
+void Game::ReadFields(const Net::PropertySet& room) {
+    FirstPlayer = PlayerAt(GetInt(room, PropFirst));
+    LastPlayer = PlayerAt(GetInt(room, PropLast));
+    InPlay = false;
+}
+
+void Game::OnHide() {
+    TeamGameBase::OnHide();
+    InPlay = false;
+}
+
+}  // namespace Games::Sevens

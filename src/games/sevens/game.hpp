@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/sevens/rules/rules.hpp"
+#include "games/team_game_base.hpp"
+
+namespace Games::Sevens {
+
+// The Sevens controller: the frame's replicated state machine on the team piles, with the
+// leader of the trick and the taker of the game's last trick mirrored from the room.
+class Game : public TeamGameBase {
+  public:
+    static constexpr const char* PropFirst = "first";
+    static constexpr const char* PropLast = "last";
+    static constexpr const char* PropDropCard = "card";
+
+    // Leads the current trick; refilled first.
+    Core::Player* FirstPlayer = nullptr;
+    // Took the last trick of the game; decides an even split of the valuables.
+    Core::Player* LastPlayer = nullptr;
+
+    // True while a decision state waits for the player on turn (also on clients that do not act).
+    bool InPlay = false;
+    // Games this client has played to the end.
+    int GamesEnded = 0;
+
+    static RuleCard ToRuleCard(const Cards::Card& card);
+    static std::vector<RuleCard> ToRuleCards(const std::vector<Cards::Card*>& cards);
+
+    // An Ace or a Ten.
+    static bool IsValuableCard(const Cards::Card& card);
+    // A Seven or a card of the rank led; reads the current board.
+    bool IsContinuationCard(const Cards::Card& card) const;
+    // Who holds the trick on the board now; null for an empty board.
+    Core::Player* GetRoundWinner() const;
+
+    // Seat to player, null for a seat nobody holds.
+    static Core::Player* PlayerAt(int seat);
+    // Takes the card named cardRef out of list; null (list unchanged) when it is not there.
+    static Cards::Card* TakeOut(std::vector<Cards::Card*>& list, const std::string& cardRef);
+
+    // Whether another member is connected to the room (a human besides this client's).
+    static bool OtherHumansInRoom();
+
+    std::unique_ptr<StateImpl> CreateState(int state, const Net::PropertySet& changed) override;
+
+  protected:
+    std::string StateName(int state) const override;
+    int TurnTimeFor(int speed) const override { return Rules::TurnTime(speed); }
+    void ReadFields(const Net::PropertySet& room) override;
+    void OnHide() override;
+};
+
+}  // namespace Games::Sevens

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "games/sevens/states/state_impl.hpp"
+#include "net/property_set.hpp"
+
+namespace Cards {
+class Card;
+class Clickable;
+class Draggable;
+class Droppable;
+}  // namespace Cards
+
+namespace Games::Sevens::States {
+
+// The turn of the player on turn: any card of the hand may be played. Only the client that
+// acts for the player decides (the human's own client, the master client for a bot); every
+// other client waits for the move.
+class Play : public StateImpl {
+  public:
+    explicit Play(Game& ctx);
+    ~Play() override;
+    Platform::Routine Handle() override;
+
+    // Announces the card as played.
+    void PerformPlay(const Cards::Card& card);
+    // A bot's move is a compare-and-set on "step", a human's an unconditional write.
+    void SetProps(Net::PropertySet props);
+
+    // Set once this client has written the turn's decision.
+    bool HasPlayed = false;
+
+  protected:
+    // Gives the playable cards a drag and a click handler and the board a drop target; both
+    // hand the card to onCard. The handlers check that this state still exists.
+    void OfferCards(const std::vector<Cards::Card*>& playable,
+                    std::function<void(Cards::Card&)> onCard);
+    // Stops the timer and removes the drop target and every drag and click handler.
+    void ResetInteraction();
+    // The click handlers, in the order of the cards offered.
+    const std::vector<Platform::Ref<Cards::Clickable>>& Clicks() const { return _clicks; }
+
+    // Handlers left on piles, cards, buttons and the timer check that this state still exists.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+
+  private:
+    void OfferTurn();
+    void BotMove();
+
+    Platform::Ref<Cards::Droppable> _drop;
+    std::vector<Platform::Ref<Cards::Card>> _offered;
+    std::vector<Platform::Ref<Cards::Draggable>> _drags;
+    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
+};
+
+// Marks the controller as waiting in a decision state for as long as it lives.
+class InPlayMark {
+  public:
+    explicit InPlayMark(Game& game);
+    ~InPlayMark();
+    InPlayMark(const InPlayMark&) = delete;
+    InPlayMark& operator=(const InPlayMark&) = delete;
+
+  private:
+    Game& _game;
+};
+
+}  // namespace Games::Sevens::States
