@@ -1,0 +1,176 @@
+// The player's name, avatar and country, the stored choices, Escape and the version label.
+
+#include <string>
+
+#include "core/lobby_selections.hpp"
+#include "core/player.hpp"
+#include "engine/ui/image.hpp"
+#include "system/lobby/lobby_world.hpp"
+#include "ui/dialogs/confirm_dialog.hpp"
+
+namespace {
+
+using LobbyWorld::Client;
+using LobbyWorld::Fixture;
+using LobbyWorld::StoredValues;
+
+class LobbyProfile : public Fixture {};
+
+std::string StoredString(Client& client, const std::string& key) {
+    return std::get<std::string>(client.Stored().at(key));
+}
+
+TEST_F(LobbyProfile, FirstStartStoresARandomAvatarAndIcelandAndKeepsThemAfterwards) {
+    Client& first = AddClient("first");
+    Core::Lobby& lobby = first.Lobby();
+    const std::string avatar = StoredString(first, "avatar");
+    EXPECT_EQ(avatar.rfind("avatar", 0), 0u) << avatar;  // one of the registry's avatars
+    EXPECT_EQ(StoredString(first, "country"), "Iceland");
+    ASSERT_NE(lobby.AvatarImage->GetSprite(), nullptr);
+    EXPECT_EQ(lobby.AvatarImage->GetSprite()->name, avatar);
+    ASSERT_NE(lobby.CountryImage->GetSprite(), nullptr);
+    EXPECT_EQ(lobby.CountryImage->GetSprite()->name, "Iceland");
+    // A fresh name was offered and stored, and the nickname is an identifier of its own.
+    EXPECT_EQ(StoredString(first, "playerName").rfind("Guest", 0), 0u);
+    EXPECT_EQ(first.room->Nickname().size(), 36u);
+
+    // The next start shows what was stored.
+    StoredValues stored = first.Stored();
+    stored["avatar"] = std::string("avatar7");
+    stored["country"] = std::string("si");
+    Client& again = AddClient("again", stored);
+    EXPECT_EQ(again.Lobby().AvatarImage->GetSprite()->name, "avatar7");
+    EXPECT_EQ(again.Lobby().CountryImage->GetSprite()->name, "si");
+    EXPECT_EQ(again.Lobby().UsernameInputField->GetText(), StoredString(first, "playerName"));
+    EXPECT_NE(again.room->Nickname(), first.room->Nickname());
+    EXPECT_EQ(again.In([] { return Core::LobbySelections::Current().CountryName; }), "si");
+
+    // A picker's choice is shown and stored.
+    again.In([&] {
+        again.Lobby().SetCountry(App::LobbyScene::Named("hr"));
+        return 0;
+    });
+    EXPECT_EQ(StoredString(again, "country"), "hr");
+    EXPECT_EQ(again.In([] { return Core::LobbySelections::Current().CountryName; }), "hr");
+}
+
+TEST_F(LobbyProfile, NameFieldRefillsWhenEmptiedAndStoresTwentyCharacters) {
+    Client& anna = AddClient("anna");
+    Core::Lobby& lobby = anna.Lobby();
+    Platform::InputField* field = lobby.UsernameInputField;
+
+    Type(anna, field, "");
+    const std::string refilled = field->GetText();
+    EXPECT_EQ(refilled.rfind("Guest", 0), 0u) << refilled;
+    EXPECT_EQ(StoredString(anna, "playerName"), refilled);
+    EXPECT_NE(refilled, "Guest");
+
+    // Emptying the field refills it, so a new name is typed over all but its first letter.
+    const std::string longName = refilled.substr(0, 1) + "abcdefghijklmnopqrstuvwx";
+    ASSERT_EQ(longName.size(), 25u);
+    Click(anna, field);
+    for (std::size_t i = 1; i < refilled.size(); ++i)
+        Key(anna, Platform::Key::Backspace);
+    anna.In([&] {
+        Platform::Input::InjectText(longName.substr(1));
+        return 0;
+    });
+    Step();
+    Key(anna, Platform::Key::Enter);
+    EXPECT_EQ(field->GetText(), longName);
+    EXPECT_EQ(StoredString(anna, "playerName"), longName.substr(0, 20));
+
+    // The whole text is the name in the next room.
+    Click(anna, lobby.CreateOfflineRoomButton);
+    ASSERT_TRUE(InRoom(anna));
+    ASSERT_TRUE(RunUntil([&] { return anna.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+    const int seat = anna.In([] { return Core::Rum::Me()->Seat; });
+    EXPECT_EQ(anna.CurrentRoom()->properties.at(Core::Player::PropName(seat)).AsString(), longName);
+    EXPECT_EQ(anna.CurrentRoom()->properties.at(Core::Player::PropCountry(seat)).AsString(),
+              "Iceland");
+}
+
+TEST_F(LobbyProfile, StoredChoicesAreShownAtStart) {
+    StoredValues stored{{"roomPlayers", 2}, {"speed", 1},
+                        {"roomPublic", 1},  {"roomName", std::string("club")},
+                        {"game", 1},        {"sound", 0}};
+    Client& anna = AddClient("anna", stored);
+    Core::Lobby& lobby = anna.Lobby();
+    EXPECT_FALSE(lobby.FourPlayersToggle->IsOn());
+    EXPECT_TRUE(lobby.TwoPlayersGo->ActiveSelf());
+    EXPECT_TRUE(lobby.FastSpeedToggle->IsOn());
+    EXPECT_TRUE(lobby.CreatePublicRoomToggle->IsOn());
+    EXPECT_EQ(lobby.CreatePrivateRoomInputField->GetText(), "club");
+    EXPECT_EQ(lobby.JoinRoomNameInputField->GetText(), "club");
+    EXPECT_TRUE(lobby.JoinRoomButton2->Interactable());
+    EXPECT_FALSE(lobby.SoundToggle->IsOn());
+    EXPECT_EQ(lobby.SoundImage->GetSprite(), lobby.VolumeMuteSprite);
+    anna.In([&] {
+        // The stored game is never read: the lobby starts with Sevens.
+        EXPECT_EQ(Core::Lobby::Game(), Core::GameName::Sdm);
+        EXPECT_EQ(Core::Lobby::Players(), 2);
+        EXPECT_EQ(Core::Lobby::Speed(), 1);
+        return 0;
+    });
+    EXPECT_TRUE(lobby.SdmToggle->IsOn());
+    EXPECT_EQ(lobby.VersionText->GetText(), "Version 2");
+
+    Click(anna, lobby.SoundToggle);
+    EXPECT_EQ(std::get<int>(anna.Stored().at("sound")), 1);
+    EXPECT_EQ(lobby.SoundImage->GetSprite(), lobby.VolumeUpSprite);
+}
+
+TEST_F(LobbyProfile, EscapeClosesTheTopPanelFirstAndOnlyThenAsksToStop) {
+    Client& anna = AddClient("anna");
+    Core::Lobby& lobby = anna.Lobby();
+    int quits = 0;
+    anna.In([&] { return Core::Lobby::QuitRequested().Subscribe([&] { ++quits; }); });
+    auto confirmShown = [&] {
+        return anna.In([] {
+            UI::ConfirmDialog* dialog = UI::DialogTemplates::ConfirmDialog();
+            return dialog != nullptr && dialog->IsShown();
+        });
+    };
+
+    // The help opens over the join dialog.
+    Click(anna, lobby.JoinRoomButton);
+    ASSERT_TRUE(lobby.JoinRoomDialog->ActiveSelf());
+    anna.In([&] {
+        lobby.ShowHelp();
+        return 0;
+    });
+    Step();
+    Key(anna, Platform::Key::Escape);
+    EXPECT_FALSE(lobby.HelpDialog->ActiveSelf());
+    EXPECT_TRUE(lobby.JoinRoomDialog->ActiveSelf());
+    EXPECT_FALSE(confirmShown());
+    Key(anna, Platform::Key::Escape);
+    EXPECT_FALSE(lobby.JoinRoomDialog->ActiveSelf());
+    EXPECT_FALSE(confirmShown());
+
+    Key(anna, Platform::Key::Escape);
+    ASSERT_TRUE(confirmShown());
+    UI::ConfirmDialog* dialog = anna.In([] { return UI::DialogTemplates::ConfirmDialog(); });
+    EXPECT_EQ(dialog->ContentText->GetText(), "Do you want to stop the game?");
+    EXPECT_EQ(dialog->ConfirmText->GetText(), "STOP");
+    // Escape on the question only cancels it.
+    Key(anna, Platform::Key::Escape);
+    EXPECT_FALSE(confirmShown());
+    EXPECT_EQ(quits, 0);
+
+    Click(anna, lobby.ExitButton);
+    Click(anna, dialog->ConfirmButton.Get());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(LobbyProfile, HelpShowsTheSelectedGamesPanelOnTop) {
+    Client& anna = AddClient("anna");
+    Core::Lobby& lobby = anna.Lobby();
+    Click(anna, lobby.CreToggle);
+    Click(anna, lobby.HelpButton);
+    ASSERT_TRUE(lobby.HelpDialog->ActiveSelf());
+    const Platform::GameObject* parent = lobby.CreHelp->Parent();
+    EXPECT_EQ(lobby.CreHelp->GetSiblingIndex(), static_cast<int>(parent->ChildCount()) - 1);
+}
+
+}  // namespace
