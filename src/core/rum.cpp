@@ -15,9 +15,14 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "games/game_base.hpp"
+#include "localization/text_case.hpp"
+#include "localization/translate.hpp"
 #include "net/room.hpp"
 #include "services/analytics.hpp"
-#include "ui/confirm_dialog.hpp"
+#include "ui/dialogs/confirm_dialog.hpp"
+#include "ui/dialogs/dialog_templates.hpp"
+#include "ui/dialogs/hide_object_on_escape.hpp"
+#include "ui/dialogs/popup.hpp"
 #include "utils/g_random.hpp"
 
 namespace Core {
@@ -179,12 +184,10 @@ void Rum::OnActivate() {
 }
 
 void Rum::OnFrame() {
-    if (!Platform::Input::GetKeyDown(Platform::Key::Escape))
-        return;
-    // An open dialog takes the back key itself.
-    if (UI::ConfirmDialog* dialog = UI::ConfirmDialog::Existing(); dialog && dialog->IsShown())
-        return;
-    OnExit();
+    // An open panel that closes on the back key takes the press itself.
+    if (Platform::Input::GetKeyDown(Platform::Key::Escape) &&
+        UI::HideObjectOnEscape::ClaimEscape(nullptr))
+        OnExit();
 }
 
 void Rum::OnPropertiesChanged(const Net::PropertySet& changed) {
@@ -319,11 +322,21 @@ void Rum::OnExit() {
         LeaveRoom();
         return;
     }
+    UI::ConfirmDialog* dialog = UI::DialogTemplates::ConfirmDialog();
+    if (dialog == nullptr) {
+        LeaveRoom();
+        return;
+    }
+    using Localization::Translate;
     Platform::Ref<Rum> self(this);
-    UI::ConfirmDialog::ShowNew("Do you want to leave the room?", "LEAVE", [self] {
-        if (self)
-            self->LeaveRoom();
-    });
+    dialog->SetContent(Translate::Get(Translate::Translation::LeaveExplanation))
+        .SetConfirmText(
+            Localization::TextCase::ToUpper(Translate::Get(Translate::Translation::Leave)))
+        .SetConfirmCb([self] {
+            if (self)
+                self->LeaveRoom();
+        })
+        .Show();
 }
 
 void Rum::LeaveRoom() {
@@ -399,9 +412,13 @@ void Rum::GiftReceived(const std::string& username, const Net::Member& sender) {
                                username);
         return;
     }
-    std::string text = "User " + username + " sent you a gift.";
-    Platform::Log::Info(text);
-    PopupRequested().Emit(text, 3.0f);
+    using Localization::Translate;
+    std::string text = Translate::Get(Translate::Translation::ReceivedGift);
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, username);
+    constexpr unsigned seconds = 3;
+    UI::Popup::ShowNew(text, seconds);
+    PopupRequested().Emit(text, static_cast<float>(seconds));
 }
 
 void Rum::OnDeactivate() {

@@ -89,7 +89,7 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     // Raised when the room screen gives way to the lobby (left or disconnected). The screen
     // switcher subscribes; with nobody subscribed the room screen just hides itself.
     static Platform::Event<>& SwitchToLobby();
-    // Raised for a short notice (a received gift): the text and its seconds on screen.
+    // Raised with every short notice the room shows (a received gift): its text and seconds.
     static Platform::Event<const std::string&, float>& PopupRequested();
 
     void OnPropertiesChanged(const Net::PropertySet& changed) override;

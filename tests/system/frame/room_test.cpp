@@ -5,11 +5,14 @@
 
 #include "cards/card_time.hpp"
 #include "core/shared.hpp"
+#include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "system/frame/room_world.hpp"
-#include "ui/confirm_dialog.hpp"
+#include "ui/dialogs/confirm_dialog.hpp"
+#include "ui/dialogs/dialog_templates.hpp"
+#include "ui/dialogs/popup.hpp"
 
 namespace {
 
@@ -115,24 +118,31 @@ TEST_F(RoomTest, WithConfirmationTheExitAsksAndCancelStaysInTheRoom) {
     me.In([&] {
         Core::Shared::Instance()->SetHasConfirmation(true);
         me.scene.ExitButton->Press();
-        UI::ConfirmDialog* dialog = UI::ConfirmDialog::Existing();
-        ASSERT_NE(dialog, nullptr);
+        UI::ConfirmDialog* dialog = UI::DialogTemplates::ConfirmDialog();
         ASSERT_TRUE(dialog->IsShown());
         EXPECT_EQ(dialog->ContentText->GetText(), "Do you want to leave the room?");
-        EXPECT_EQ(dialog->ConfirmLabel->GetText(), "LEAVE");
-        dialog->CancelButton->Press();
+        EXPECT_EQ(dialog->ConfirmText->GetText(), "LEAVE");
+        dialog->Cancel();
         EXPECT_FALSE(dialog->IsShown());
         EXPECT_NE(me.CurrentRoom(), nullptr);
         EXPECT_TRUE(me.scene.Screen->ActiveSelf());
 
-        // The back key asks the same; with the dialog open it does not ask again.
+        // The back key asks too; with the dialog open the key closes the dialog only.
         Platform::Input::InjectKeyDown(Platform::Key::Escape);
     });
     Step();
     me.In([&] {
-        UI::ConfirmDialog* dialog = UI::ConfirmDialog::Existing();
-        EXPECT_TRUE(dialog->IsShown());
-        dialog->ConfirmButton->Press();
+        Platform::Input::InjectKeyUp(Platform::Key::Escape);
+        EXPECT_TRUE(UI::DialogTemplates::ConfirmDialog()->IsShown());
+        Platform::Input::InjectKeyDown(Platform::Key::Escape);
+    });
+    Step();
+    Step();
+    me.In([&] {
+        EXPECT_FALSE(UI::DialogTemplates::ConfirmDialog()->IsShown());
+        EXPECT_NE(me.CurrentRoom(), nullptr);
+        me.scene.ExitButton->Press();
+        UI::DialogTemplates::ConfirmDialog()->Confirm();
     });
     EXPECT_EQ(me.CurrentRoom(), nullptr);
     EXPECT_FALSE(me.scene.Screen->ActiveSelf());
@@ -201,23 +211,25 @@ INSTANTIATE_TEST_SUITE_P(Paces, PaceTest,
                          testing::Values(PaceCase{4, 0, 0.6f, 1.5f}, PaceCase{4, 1, 0.3f, 1.0f},
                                          PaceCase{2, 0, 0.6f, 0.5f}, PaceCase{2, 1, 0.3f, 0.5f}));
 
-class GiftTest : public World::Fixture {};
+class RoomGiftTest : public World::Fixture {};
 
-TEST_F(GiftTest, AGiftIsShownOnlyInTheSendersOwnName) {
+TEST_F(RoomGiftTest, AGiftPopupShowsOnlyInTheSendersOwnNameForThreeSeconds) {
     Client& a = AddClient("a");
     Client& b = AddClient("b");
     OpenRoom("r", 4, {&a, &b});
     ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
-    std::vector<std::string> popups;
-    a.In([&] {
-        Core::Rum::PopupRequested().Subscribe([&](const std::string& text, float seconds) {
-            popups.push_back(text + " " + std::to_string(static_cast<int>(seconds)));
-        });
-    });
     b.room->CallMember(a.room->LocalActor(), "GiftReceived", {"a"});  // pretends to be a
     b.room->CallMember(a.room->LocalActor(), "GiftReceived", {"b"});
     RunFor(1);
-    EXPECT_THAT(popups, testing::ElementsAre("User b sent you a gift. 3"));
+    a.In([&] {
+        std::vector<std::string> popups;
+        for (UI::Popup* popup : Platform::GameObject::FindObjectsOfType<UI::Popup>())
+            popups.push_back(popup->Label->GetText());
+        EXPECT_THAT(popups, testing::ElementsAre("User b sent you a gift."));
+    });
+    RunFor(3);
+    EXPECT_TRUE(a.In([] { return Platform::GameObject::FindObjectsOfType<UI::Popup>().empty(); }))
+        << "gone after three seconds";
 }
 
 }  // namespace

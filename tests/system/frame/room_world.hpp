@@ -23,6 +23,7 @@
 #include "net/room.hpp"
 #include "net/room_client.hpp"
 #include "system/frame/tiny_game.hpp"
+#include "ui/dialogs/register_dialog_templates.hpp"
 #include "utils/g_random.hpp"
 
 namespace World {
@@ -118,6 +119,7 @@ class Fixture : public ::testing::Test {
             lobby.AvatarName = "avatar1";
             lobby.CountryName = "si";
             App::RoomScene::PlaceholderSprites();
+            UI::RegisterDialogTemplates();
             client.scene = App::RoomScene::Build();
             client.game = client.scene.AddGame<Tiny::Game>(Core::GameName::Cre, "TinyTable");
             return 0;
