@@ -31,6 +31,8 @@
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
 #include "games/crazyeights/props.hpp"
+#include "games/sevens/props.hpp"
+#include "games/tablanet/props.hpp"
 #include "localization/translatable_text.hpp"
 #include "ui/dialogs/hide_object_on_escape.hpp"
 #include "ui/dialogs/register_dialog_templates.hpp"
@@ -52,6 +54,8 @@ class LobbyScene {
 
     // The games this build carries. Each game adds its line as it lands.
     static void RegisterGames() {
+        Core::GamePropsRegistry::Register(Core::GameName::Sdm, &Games::Sevens::Props::Get);
+        Core::GamePropsRegistry::Register(Core::GameName::Tbl, &Games::Tablanet::Props::Get);
         Core::GamePropsRegistry::Register(Core::GameName::Cre, &Games::CrazyEights::Props::Get);
     }
 
