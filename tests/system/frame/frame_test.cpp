@@ -155,6 +155,48 @@ TEST_F(FrameTest, ResumingAtStepSevenRebuildsThePilesAndWritesStepEight) {
     EXPECT_EQ(Heard(a, "dropCard")[0].second, Net::Value("0-2"));
 }
 
+TEST_F(FrameTest, TheEndGathersFromTheWinnerRoundToTheRightThenTheBoardReversed) {
+    Client& a = AddClient("a");
+    auto options = Options(2);
+    options.properties["step"] = 3;
+    options.properties["state"] = static_cast<int>(Tiny::State::Play);
+    options.properties["current"] = 0;
+    options.properties["Deck"] = Net::Value::Strings{"0-7"};
+    options.properties["Hand0"] = Net::Value::Strings{"0-0", "0-1"};
+    options.properties["Hand1"] = Net::Value::Strings{"0-2"};
+    options.properties["Board"] = Net::Value::Strings{"0-3", "0-4", "0-5"};
+    options.properties["player0-ID"] = "a";
+    options.properties["player1-ID"] = "-1";
+    options.properties["player1-Points"] = 4;
+    a.room->CreateRoom("r", options);
+    ASSERT_TRUE(RunUntil([&] { return a.CurrentRoom() != nullptr; }, 5));
+    a.game->holdHumans = true;
+    Open(a);
+
+    a.In([&] {
+        Core::Player* winner = Core::Rum::Players()[1];
+        Net::PropertySet props;
+        std::vector<Platform::Routine> moves;
+        a.game->GatherCards(*winner, props, moves);
+        Games::GameBase::AwardPoints(props, *winner, 1);
+        using Strings = Net::Value::Strings;
+        EXPECT_EQ(props.at("Deck"),
+                  Net::Value(Strings{"0-7", "0-2", "0-0", "0-1", "0-5", "0-4", "0-3"}));
+        EXPECT_EQ(props.at("Hand0"), Net::Value(Strings{}));
+        EXPECT_EQ(props.at("Hand1"), Net::Value(Strings{}));
+        EXPECT_EQ(props.at("Board"), Net::Value(Strings{}));
+        EXPECT_EQ(props.at("player1-Points"), Net::Value(5)) << "the room's 4, plus one";
+        EXPECT_EQ(moves.size(), 6u);
+        // The moves wait for the caller; once run, every card lies in the deck, face down.
+        EXPECT_EQ(Games::GameBase::GetCard("0-0")->Stack(), Core::Rum::Left(*winner).Hand);
+        a.game->StartRoutine(a.game->RunSequentially(std::move(moves)));
+        for (Cards::Card* card : a.game->Deck->Cards) {
+            EXPECT_EQ(card->Stack(), a.game->Deck);
+            EXPECT_FALSE(card->IsShown());
+        }
+    });
+}
+
 TEST_F(FrameTest, NotificationsWithoutAKnownStateQueueNothing) {
     Client& a = AddClient("a");
     Client& b = AddClient("b");
