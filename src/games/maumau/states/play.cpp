@@ -1,0 +1,287 @@
+#include "games/maumau/states/play.hpp"
+
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "cards/clickable.hpp"
+#include "cards/draggable.hpp"
+#include "cards/droppable.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "extensions/enumerable_extensions.hpp"
+#include "games/maumau/game.hpp"
+#include "games/maumau/states/state.hpp"
+#include "net/callback_component.hpp"
+#include "net/room.hpp"
+#include "net/room_client.hpp"
+#include "ui/suit_dialog.hpp"
+#include "ui/timer.hpp"
+
+namespace Games::Maumau::States {
+
+namespace {
+
+constexpr Platform::Color kWhite{1, 1, 1, 1};
+constexpr Platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+// Marks the controller as waiting in the play state for as long as the routine lives.
+struct InPlayMark {
+    Game& game;
+    explicit InPlayMark(Game& g) : game(g) { game.InPlay = true; }
+    ~InPlayMark() { game.InPlay = false; }
+    InPlayMark(const InPlayMark&) = delete;
+    InPlayMark& operator=(const InPlayMark&) = delete;
+};
+
+constexpr Cards::CardSuit kDialogSuits[] = {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
+                                            Cards::CardSuit::Diamond, Cards::CardSuit::Club};
+
+}  // namespace
+
+Play::Play(Game& ctx) : StateImpl(ctx) {}
+
+Play::~Play() {
+    *_alive = false;
+    if (_button)
+        _button->OnClick().Clear();
+    ReleaseSuitButtons();
+}
+
+Platform::Routine Play::Handle() {
+    Game& game = Ctx;
+    Core::Player* player = game.CurrentPlayer;
+    if (player == nullptr || player->Hand == nullptr || game.Board == nullptr ||
+        game.Deck == nullptr)
+        co_return;
+    InPlayMark mark(game);
+    player->ColorAsOnTurn();
+    bool act = false;
+    co_await game.WaitForLocalTurn(act);
+    if (!act)
+        co_return;
+
+    _hasPlayed = false;
+    const std::vector<Cards::Card*>& board = game.Board->Cards;
+    const Cards::Card* top = board.empty() ? nullptr : board.back();
+    const Cards::CardSuit chosen = game.ChosenSuit;
+    _sevensPending = game.SevensPending();
+    Extensions::EnumerableExtensions::Split(
+        player->Hand->Cards,
+        [&](const Cards::Card* card) {
+            return top == nullptr || Rules::IsAcceptable(Game::FaceOf(*card), Game::FaceOf(*top),
+                                                         chosen, _sevensPending);
+        },
+        _acceptable, _unacceptable);
+
+    if (_sevensPending) {
+        if (_acceptable.empty()) {
+            // No seven to answer with: the penalty, without asking; at once when nobody
+            // else in the room would watch the pause.
+            if (player->Bot || OthersConnected())
+                co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+            Surrend();
+            co_return;
+        }
+        if (player->Bot) {
+            co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+            Drop(*_acceptable.front());
+            co_return;
+        }
+        OfferTurn([this] { Surrend(); });
+        co_await Platform::Wait::Until([this] { return _hasPlayed; });
+        co_return;
+    }
+
+    if (_acceptable.empty()) {
+        // Nothing fits: draw (or pass) without asking, for humans and bots alike.
+        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        TakeOrPass();
+        co_return;
+    }
+    if (player->Bot) {
+        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        BotMove();
+        co_return;
+    }
+    OfferTurn([this] { TakeOrPass(); });
+    co_await Platform::Wait::Until([this] { return _hasPlayed; });
+}
+
+bool Play::OthersConnected() {
+    const Net::Room* room = nullptr;
+    if (Net::RoomClient* client = Net::CallbackComponent::Client())
+        room = client->CurrentRoom();
+    return room != nullptr && room->members.size() > 1;
+}
+
+void Play::OfferTurn(std::function<void()> altAction) {
+    Game& game = Ctx;
+    std::weak_ptr<bool> alive = _alive;
+    if (Platform::Button* button = game.AltActionButton) {
+        button->OnClick().Clear();
+        button->OnClick().Subscribe([this, alive, altAction] {
+            if (alive.expired())
+                return;
+            ResetInteraction();
+            altAction();
+        });
+        _button = button;
+        button->Owner().SetActive(true);
+    }
+
+    _drop = game.Board->Owner().AddComponent<Cards::Droppable>();
+    _drop->OnDropCb = [this, alive](Cards::Card& card) {
+        if (!alive.expired())
+            LayCard(card);
+        return true;
+    };
+
+    for (Cards::Card* card : _unacceptable)
+        card->SetColor(kGrey);
+    for (Cards::Card* card : _acceptable) {
+        _drags.emplace_back(card->Owner().AddComponent<Cards::Draggable>());
+        auto* click = card->Owner().AddComponent<Cards::Clickable>();
+        Platform::Ref<Cards::Card> target(card);
+        click->OnClickCb = [this, alive, target] {
+            if (!alive.expired() && target)
+                LayCard(*target);
+        };
+        _clicks.emplace_back(click);
+    }
+
+    if (game.Timer != nullptr) {
+        game.Timer->Set(game.TurnTime, [this, alive] {
+            if (alive.expired() || _clicks.empty() || !_clicks.back())
+                return;
+            // Copied: laying the card destroys the handler that holds it.
+            auto timeOut = _clicks.back()->OnClickCb;
+            if (timeOut)
+                timeOut();
+        });
+    }
+}
+
+void Play::LayCard(Cards::Card& card) {
+    ResetInteraction();
+    if (_sevensPending || !Rules::IsJack(Game::FaceOf(card))) {
+        Drop(card);
+        return;
+    }
+    UI::SuitDialog* dialog = UI::SuitDialog::Instance();
+    if (dialog == nullptr)
+        return;
+    std::weak_ptr<bool> alive = _alive;
+    Platform::Ref<Cards::Card> target(&card);
+    for (Cards::CardSuit suit : kDialogSuits) {
+        Platform::Button* button = dialog->ButtonOf(suit);
+        if (button == nullptr)
+            continue;
+        button->OnClick().Clear();
+        button->OnClick().Subscribe([this, alive, target, suit] {
+            if (alive.expired())
+                return;
+            if (UI::SuitDialog* shown = UI::SuitDialog::Existing())
+                shown->Hide();
+            ReleaseSuitButtons();
+            if (target)
+                DropJack(*target, suit);
+        });
+    }
+    _dialog = dialog;
+    dialog->Show();
+}
+
+void Play::ReleaseSuitButtons() {
+    UI::SuitDialog* dialog = _dialog.Get();
+    _dialog = nullptr;
+    if (dialog == nullptr)
+        return;
+    for (Cards::CardSuit suit : kDialogSuits)
+        if (Platform::Button* button = dialog->ButtonOf(suit))
+            button->OnClick().Clear();
+}
+
+void Play::TakeOrPass() {
+    if (!Ctx.HasTakenCard && (!Ctx.Deck->Cards.empty() || Ctx.Board->Cards.size() >= 2))
+        Take();
+    else
+        Pass();
+}
+
+void Play::BotMove() {
+    std::vector<Rules::Face> faces;
+    for (const Cards::Card* card : _acceptable)
+        faces.push_back(Game::FaceOf(*card));
+    const Cards::Card& card = *_acceptable[Rules::BotCardIndex(faces)];
+    if (!Rules::IsJack(Game::FaceOf(card))) {
+        Drop(card);
+        return;
+    }
+    std::vector<Rules::Face> hand;
+    for (const Cards::Card* c : Ctx.CurrentPlayer->Hand->Cards)
+        hand.push_back(Game::FaceOf(*c));
+    DropJack(card, Rules::BotSuit(hand));
+}
+
+void Play::Drop(const Cards::Card& handCard) {
+    SetProps({{Game::PropState, static_cast<int>(State::Dropped)},
+              {Game::PropDropCard, handCard.Owner().Name()}});
+}
+
+void Play::DropJack(const Cards::Card& handJackCard, Cards::CardSuit handJackSuit) {
+    SetProps({{Game::PropState, static_cast<int>(State::DroppedJack)},
+              {Game::PropDropCard, handJackCard.Owner().Name()},
+              {Game::PropChosenSuit, static_cast<int>(handJackSuit)}});
+}
+
+void Play::Take() {
+    SetProps({{Game::PropState, static_cast<int>(State::Taken)}});
+}
+
+void Play::Surrend() {
+    SetProps({{Game::PropState, static_cast<int>(State::Surrended)}});
+}
+
+void Play::Pass() {
+    SetProps({{Game::PropState, static_cast<int>(State::Passed)}});
+}
+
+void Play::SetProps(Net::PropertySet props) {
+    if (Ctx.HasTakenCard) {
+        Ctx.HasTakenCard = false;
+        props[Game::PropTaken] = false;
+    }
+    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
+        Ctx.TrySetProperties(std::move(props));
+    else
+        Ctx.SetProperties(std::move(props));
+    _hasPlayed = true;
+}
+
+void Play::ResetInteraction() {
+    Game& game = Ctx;
+    if (game.Timer != nullptr)
+        game.Timer->Reset();
+    if (_drop)
+        Platform::GameObject::Destroy(_drop.Get());
+    _drop = nullptr;
+    for (auto& drag : _drags)
+        if (drag)
+            Platform::GameObject::Destroy(drag.Get());
+    _drags.clear();
+    for (auto& click : _clicks)
+        if (click)
+            Platform::GameObject::Destroy(click.Get());
+    _clicks.clear();
+    for (Cards::Card* card : _unacceptable)
+        if (Platform::Ref<Cards::Card>(card))
+            card->SetColor(kWhite);
+    if (Platform::Button* button = game.AltActionButton) {
+        button->OnClick().Clear();
+        button->Owner().SetActive(false);
+    }
+    _button = nullptr;
+}
+
+}  // namespace Games::Maumau::States

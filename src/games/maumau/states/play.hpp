@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cards/card_suit.hpp"
+#include "engine/object.hpp"
+#include "games/maumau/states/state_impl.hpp"
+#include "net/property_set.hpp"
+
+namespace Cards {
+class Card;
+class Clickable;
+class Draggable;
+class Droppable;
+}  // namespace Cards
+
+namespace Platform {
+class Button;
+}
+
+namespace UI {
+class SuitDialog;
+}
+
+namespace Games::Maumau::States {
+
+// The turn of the player on turn. Only the client that acts for the player decides (the
+// human's own client, the master client for a bot); every other client waits for the move.
+// Facing sevens the player answers with a seven or takes the penalty; otherwise the player
+// lays a card, draws once, or after drawing passes.
+class Play : public StateImpl {
+  public:
+    explicit Play(Game& ctx);
+    ~Play() override;
+    Platform::Routine Handle() override;
+
+    // The moves, written by the acting client.
+    void Drop(const Cards::Card& handCard);
+    void DropJack(const Cards::Card& handJackCard, Cards::CardSuit handJackSuit);
+    void Take();
+    void Surrend();
+    void Pass();
+    // Clears this turn's draw with the move, then writes it: a bot's move is a compare-and-set
+    // on "step", a human's an unconditional write.
+    void SetProps(Net::PropertySet props);
+    // Ends the local human's interaction: timer, handlers, tints and the alternative button.
+    void ResetInteraction();
+
+    const std::vector<Cards::Card*>& Acceptable() const { return _acceptable; }
+    const std::vector<Cards::Card*>& Unacceptable() const { return _unacceptable; }
+
+  private:
+    // Laying a card, by drop or click: a plain card (or an answering seven) is written at once,
+    // a jack asks the suit.
+    void LayCard(Cards::Card& card);
+    // After a draw or the penalty: pass. Before: draw while there is something to draw (the
+    // board under its top card can refill the deck), else pass.
+    void TakeOrPass();
+    void BotMove();
+    // The human's turn: the acceptable cards get handlers, the button does `altAction`.
+    void OfferTurn(std::function<void()> altAction);
+    void ReleaseSuitButtons();
+    // Whether another client is in the room (bots are not members).
+    static bool OthersConnected();
+
+    bool _hasPlayed = false;
+    bool _sevensPending = false;
+    std::vector<Cards::Card*> _acceptable;
+    std::vector<Cards::Card*> _unacceptable;
+    Platform::Ref<Cards::Droppable> _drop;
+    std::vector<Platform::Ref<Cards::Draggable>> _drags;
+    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
+    // The buttons whose click handlers this state set, cleared when it is done with them.
+    Platform::Ref<Platform::Button> _button;
+    Platform::Ref<UI::SuitDialog> _dialog;
+    // Handlers left on buttons and cards check that this state still exists.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Games::Maumau::States

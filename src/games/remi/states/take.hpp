@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "games/remi/states/state_impl.hpp"
+#include "net/property_set.hpp"
+
+namespace Cards {
+class Card;
+class Clickable;
+class Draggable;
+class Droppable;
+}  // namespace Cards
+
+namespace Platform {
+class Button;
+}
+
+namespace Games::Remi::States {
+
+// The turn of the player on turn: take the deck's card or the board's top card into the hand.
+// Only the client that acts for the player decides; a bot takes the deck's first card at once,
+// a human drags or clicks one of the two offered cards (the button and the timer take the
+// deck's). With nothing to take the turn passes after the bot pause.
+class Take : public StateImpl {
+  public:
+    explicit Take(Game& ctx);
+    ~Take() override;
+    Platform::Routine Handle() override;
+
+    // Writes Took with the card (null: nothing to take).
+    void TakeCard(const Cards::Card* card);
+    // A bot's move is a compare-and-set on "step", a human's an unconditional write.
+    void SetProps(Net::PropertySet props);
+    // Ends the local human's interaction: timer, handlers and the alternative button.
+    void ResetInteraction();
+
+  private:
+    void OfferTurn(Cards::Card* deckCard, Cards::Card* boardCard);
+
+    bool _hasPlayed = false;
+    Platform::Ref<Cards::Droppable> _drop;
+    std::vector<Platform::Ref<Cards::Draggable>> _drags;
+    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
+    // The button whose click handlers this state set.
+    Platform::Ref<Platform::Button> _button;
+    // Handlers left on buttons and cards check that this state still exists.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Games::Remi::States
