@@ -6,6 +6,10 @@
 #include "engine/ui/image.hpp"
 #include "games/crazyeights/game.hpp"
 #include "games/crazyeights/props.hpp"
+#include "games/maumau/game.hpp"
+#include "games/maumau/props.hpp"
+#include "games/remi/game.hpp"
+#include "games/remi/props.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/props.hpp"
 #include "games/tablanet/game.hpp"
@@ -22,6 +26,22 @@ const Games::CrazyEights::Game& Cre(const Games::GameBase& game) {
 
 Games::GameBase* AddCrazyEights(App::RoomScene& scene) {
     auto* game = scene.AddGame<Games::CrazyEights::Game>(Core::GameName::Cre, "CreTable");
+    auto* suit = Platform::GameObject::Create("SuitImage", &game->Owner());
+    suit->Transform().SetAnchoredPosition({160, 0});
+    suit->Transform().SetSizeDelta({60, 60});
+    suit->AddComponent<Platform::Image>()->SetRaycastTarget(false);
+    suit->SetActive(false);
+    game->SuitImage = suit->GetComponent<Platform::Image>();
+    Platform::GameObject::Create("SuitDialog", scene.Canvas)->AddComponent<UI::SuitDialog>();
+    return game;
+}
+
+const Games::Maumau::Game& Mau(const Games::GameBase& game) {
+    return static_cast<const Games::Maumau::Game&>(game);
+}
+
+Games::GameBase* AddMauMau(App::RoomScene& scene) {
+    auto* game = scene.AddGame<Games::Maumau::Game>(Core::GameName::Mau, "MauTable");
     auto* suit = Platform::GameObject::Create("SuitImage", &game->Owner());
     suit->Transform().SetAnchoredPosition({160, 0});
     suit->Transform().SetSizeDelta({60, 60});
@@ -101,7 +121,28 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          [](const Games::GameBase& game) {
              return static_cast<const Games::Tablanet::Game&>(game).GamesEnded;
          }},
-        {"mau", Core::GameName::Mau, {}, {}, {}, 52, {}, {}, {}},
+        {"mau",
+         Core::GameName::Mau,
+         AddMauMau,
+         Games::Maumau::Props::Get,
+         {Games::Maumau::Game::PropCurrent, Games::Maumau::Game::PropTaken,
+          Games::Maumau::Game::PropClockwise, Games::Maumau::Game::PropSevens,
+          Games::Maumau::Game::PropChosenSuit},
+         52,
+         [](const Games::GameBase& game) {
+             return Mau(game).InPlay && game.BufferedStatesQueue.empty();
+         },
+         [](const Games::GameBase& game) {
+             const auto& mau = Mau(game);
+             return Net::PropertySet{
+                 {Games::Maumau::Game::PropCurrent,
+                  mau.CurrentPlayer ? mau.CurrentPlayer->Seat : -1},
+                 {Games::Maumau::Game::PropTaken, mau.HasTakenCard},
+                 {Games::Maumau::Game::PropClockwise, mau.IsClockwise},
+                 {Games::Maumau::Game::PropSevens, mau.SevensDropped},
+                 {Games::Maumau::Game::PropChosenSuit, static_cast<int>(mau.ChosenSuit)}};
+         },
+         [](const Games::GameBase& game) { return Mau(game).GamesEnded; }},
         {"cre",
          Core::GameName::Cre,
          AddCrazyEights,
@@ -119,7 +160,25 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                  {Games::CrazyEights::Game::PropChosenSuit, static_cast<int>(cre.ChosenSuit)}};
          },
          [](const Games::GameBase& game) { return Cre(game).GamesEnded; }},
-        {"rem", Core::GameName::Rem, {}, {}, {}, 52, {}, {}, {}},
+        {"rem",
+         Core::GameName::Rem,
+         [](App::RoomScene& scene) -> Games::GameBase* {
+             return scene.AddGame<Games::Remi::Game>(Core::GameName::Rem, "RemTable");
+         },
+         Games::Remi::Props::Get,
+         {Games::Remi::Game::PropCurrent},
+         52,
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Remi::Game&>(game).InPlay &&
+                    game.BufferedStatesQueue.empty();
+         },
+         [](const Games::GameBase& game) {
+             const int seat = game.CurrentPlayer ? game.CurrentPlayer->Seat : -1;
+             return Net::PropertySet{{Games::Remi::Game::PropCurrent, seat}};
+         },
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Remi::Game&>(game).GamesEnded;
+         }},
     };
     return entries;
 }

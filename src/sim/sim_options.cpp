@@ -23,16 +23,18 @@ T Number(const std::string& flag, const std::string& text, T min, T max) {
 const char* SimOptions::Usage() {
     return "usage: cardroom-sim --game cre --players 2|4 --games N --clients C --seed S\n"
            "                    [--humans timer|auto] [--latency-ms A-B] [--transcript FILE]\n"
-           "  --game        the game: cre (sdm, tbl, mau and rem are not built yet)\n"
+           "                    [--steps N]\n"
+           "  --game        the game: sdm, tbl, mau, cre or rem\n"
            "  --players     seats at the table, 2 or 4\n"
-           "  --games       games to play, at least 1\n"
+           "  --games       games to play, at least 1 (may be left out with --steps)\n"
            "  --clients     engines taking part, 1 (offline) to the number of players (online);\n"
            "                their users take the first seats, bots the others\n"
            "  --seed        seeds every generator of the run\n"
            "  --humans      timer: humans let the turn timer play; auto: they click the first\n"
            "                allowed action (default auto)\n"
            "  --latency-ms  network latency range in milliseconds, online only (default 10-50)\n"
-           "  --transcript  writes every applied room write to FILE, one JSON object a line\n";
+           "  --transcript  writes every applied room write to FILE, one JSON object a line\n"
+           "  --steps       ends the run after N applied writes, whatever the games\n";
 }
 
 SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
@@ -79,6 +81,8 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
             options.latencyMaxMs = Number<int>(flag, value.substr(dash + 1), 0, 10000);
             if (options.latencyMaxMs < options.latencyMinMs)
                 throw UsageError("--latency-ms: A must not be above B");
+        } else if (flag == "--steps") {
+            options.steps = Number<int>(flag, value, 1, 1000000000);
         } else if (flag == "--transcript") {
             if (value.empty())
                 throw UsageError("--transcript needs a file name");
@@ -86,6 +90,10 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
         } else {
             throw UsageError("unknown argument '" + flag + "'");
         }
+    }
+    if (!hasGames && options.steps > 0) {
+        options.games = 1000000;
+        hasGames = true;
     }
     if (!hasGame || !hasPlayers || !hasGames || !hasClients || !hasSeed)
         throw UsageError("--game, --players, --games, --clients and --seed are required");

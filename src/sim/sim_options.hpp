@@ -21,6 +21,8 @@ struct SimOptions {
     std::string game;
     int players = 0;
     int games = 0;
+    // Ends the run after this many applied writes (0: no limit).
+    int steps = 0;
     int clients = 0;
     std::uint64_t seed = 0;
     Humans humans = Humans::Auto;

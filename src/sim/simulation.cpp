@@ -276,17 +276,24 @@ Simulation::Result Simulation::Run() {
         constexpr int kStepsPerGame = 5000;
         int endedGames = 0;
         int stepsAtEnd = 0;
+        // --steps bounds the run instead (Remi never ends a game).
+        const auto stepsDone = [&] {
+            return _options.steps > 0 && _truth->Writes() >= _options.steps;
+        };
         const bool done = RunUntil(
             [&] {
+                if (stepsDone())
+                    return true;
                 const int step = Games::GameBase::GetInt(_truth->Properties(), "step", 0);
                 if (const int ended = GamesEndedByAll(); ended != endedGames) {
                     endedGames = ended;
                     stepsAtEnd = step;
                 }
-                return endedGames >= _options.games || step - stepsAtEnd > kStepsPerGame;
+                return endedGames >= _options.games ||
+                       (_options.steps == 0 && step - stepsAtEnd > kStepsPerGame);
             },
             3600.0 * _options.games);
-        if (!done || GamesEndedByAll() < _options.games) {
+        if (!stepsDone() && (!done || GamesEndedByAll() < _options.games)) {
             _result.stalled = true;
             _log << "game " << GamesEndedByAll() + 1 << " did not end: stopped at step "
                  << Games::GameBase::GetInt(_truth->Properties(), "step", 0) << '\n';
