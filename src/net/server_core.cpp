@@ -1,6 +1,7 @@
 #include "net/server_core.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <optional>
 #include <random>
@@ -11,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/frame_pool.hpp"
 #include "net/protocol.hpp"
+#include "net/room_properties.hpp"
+#include "net/write_parser.hpp"
 
 namespace Net {
 
@@ -19,10 +23,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+struct Connection;
+
 struct Member {
     int actor = 0;
     ConnectionId connection = 0;
     std::string nickname;
+    Connection* link = nullptr;  // the connection's entry, which outlives its membership
 };
 
 struct Room {
@@ -31,7 +38,7 @@ struct Room {
     int maxPlayers = 0;
     bool visible = true;
     bool open = true;
-    std::map<std::string, Json, std::less<>> properties;
+    RoomProperties properties;
     std::vector<std::string> lobbyKeys;
     std::vector<Member> members;  // in joining order: the front has been here longest
     int master = 0;
@@ -147,6 +154,10 @@ class ServerCore::Impl {
         if (text.size() > _limits.maxMessageBytes) {
             SendError(connection, ErrorCode::MessageTooLarge,
                       "message over " + std::to_string(_limits.maxMessageBytes) + " bytes", "");
+            return;
+        }
+        if (connection.welcomed && connection.room != nullptr && _writeParser.Parse(text) &&
+            WriteProperties(connection)) {
             return;
         }
         Json message = Json::parse(text, nullptr, false);
@@ -274,8 +285,8 @@ class ServerCore::Impl {
 
     void ToRoom(Room& room, const Frame& frame, const Connection* except = nullptr) {
         for (const Member& member : room.members) {
-            if (except == nullptr || member.connection != except->id) {
-                Queue(_connections.at(member.connection), frame);
+            if (member.link != except) {
+                Queue(*member.link, frame);
             }
         }
     }
@@ -411,8 +422,8 @@ class ServerCore::Impl {
             }
             Json properties = Json::object();
             for (const std::string& key : room->lobbyKeys) {
-                if (auto value = room->properties.find(key); value != room->properties.end()) {
-                    properties[key] = value->second;
+                if (const std::string* text = room->properties.Find(key)) {
+                    properties[key] = Json::parse(*text);
                 }
             }
             rooms.push_back({{"name", room->name},
@@ -482,7 +493,7 @@ class ServerCore::Impl {
             }
             for (const auto& [key, value] : field->items()) {
                 if (!value.is_null()) {
-                    room->properties.emplace(key, value);
+                    room->properties.Set(key, value.dump());
                 }
             }
         }
@@ -570,10 +581,21 @@ class ServerCore::Impl {
                     {ErrorCode::NoMatchingRoom, "no open room matches"});
     }
 
+    // Stored texts are the encoder's, so equal values have equal texts.
     static bool Matches(const Room& room, const Json& expected) {
         for (const auto& [key, value] : expected.items()) {
-            auto found = room.properties.find(key);
-            if (found == room.properties.end() ? !value.is_null() : found->second != value) {
+            const std::string* text = room.properties.Find(key);
+            if (text == nullptr ? !value.is_null() : *text != value.dump()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool Matches(const Room& room, std::span<const WriteParser::Entry> expected) {
+        for (const WriteParser::Entry& entry : expected) {
+            const std::string* text = room.properties.Find(entry.key);
+            if (text == nullptr ? !entry.IsNull() : *text != entry.text) {
                 return false;
             }
         }
@@ -581,7 +603,7 @@ class ServerCore::Impl {
     }
 
     void AddMember(Connection& connection, Room& room, bool created) {
-        Member member{room.nextActor++, connection.id, connection.nickname};
+        Member member{room.nextActor++, connection.id, connection.nickname, &connection};
         Frame joined =
             Encode({{"type", "memberJoined"}, {"actor", member.actor}, {"nick", member.nickname}});
         ToRoom(room, joined);
@@ -596,7 +618,10 @@ class ServerCore::Impl {
         for (const Member& m : room.members) {
             members.push_back({{"actor", m.actor}, {"nick", m.nickname}});
         }
-        Json properties(room.properties);
+        Json properties = Json::object();
+        for (const RoomProperties::Entry& entry : room.properties) {
+            properties[entry.key] = Json::parse(entry.text);
+        }
         Queue(connection, Encode({{"type", "joined"},
                                   {"created", created},
                                   {"actor", member.actor},
@@ -678,10 +703,10 @@ class ServerCore::Impl {
                 return;  // a lost compare-and-set is silent
             }
         }
-        std::size_t count = room.properties.size();
+        std::size_t count = room.properties.Size();
         bool listed = false;
         for (const auto& [key, value] : properties->items()) {
-            bool present = room.properties.contains(key);
+            bool present = room.properties.Contains(key);
             if (value.is_null() && present) {
                 --count;
             } else if (!value.is_null() && !present) {
@@ -697,9 +722,9 @@ class ServerCore::Impl {
         }
         for (const auto& [key, value] : properties->items()) {
             if (value.is_null()) {
-                room.properties.erase(key);
+                room.properties.Erase(key);
             } else {
-                room.properties.insert_or_assign(key, value);
+                room.properties.Set(key, value.dump());
             }
         }
         if (listed) {
@@ -717,6 +742,62 @@ class ServerCore::Impl {
             ToRoom(room, frame, &connection);
             Queue(connection, _propsAck);
         }
+    }
+
+    // The parsed setProps or casProps of a member, as SetProperties does it. False when the
+    // write breaks the property limit: nothing is changed then, and the general path answers.
+    bool WriteProperties(Connection& connection) {
+        Room& room = *connection.room;
+        const bool compareAndSet = _writeParser.CompareAndSet();
+        if (compareAndSet && !Matches(room, _writeParser.Expected())) {
+            return true;  // a lost compare-and-set is silent
+        }
+        std::size_t count = room.properties.Size();
+        bool listed = false;
+        for (const WriteParser::Entry& entry : _writeParser.Props()) {
+            const bool present = room.properties.Contains(entry.key);
+            if (entry.IsNull() && present) {
+                --count;
+            } else if (!entry.IsNull() && !present) {
+                ++count;
+            }
+            listed = listed || room.Listed(entry.key);
+        }
+        if (count > _limits.maxPropertiesPerRoom) {
+            return false;
+        }
+        for (const WriteParser::Entry& entry : _writeParser.Props()) {
+            if (entry.IsNull()) {
+                room.properties.Erase(entry.key);
+            } else {
+                room.properties.Set(entry.key, entry.text);
+            }
+        }
+        if (listed) {
+            ListChanged(room);
+        }
+        std::shared_ptr<std::string> text = _framePool.Take();
+        *text += R"({"v":)";
+        AppendNumber(*text, Protocol::Version);
+        *text += R"(,"type":"props","actor":)";
+        AppendNumber(*text, connection.actor);
+        *text += R"(,"props":)";
+        _writeParser.AppendProps(*text);
+        *text += '}';
+        Frame frame = std::move(text);
+        if (compareAndSet) {
+            ToRoom(room, frame);
+        } else {
+            ToRoom(room, frame, &connection);
+            Queue(connection, _propsAck);
+        }
+        return true;
+    }
+
+    static void AppendNumber(std::string& out, int number) {
+        char digits[16];
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        out.append(digits, end);
     }
 
     void SetRoom(Connection& connection, const Json& message) {
@@ -812,6 +893,8 @@ class ServerCore::Impl {
     bool _roomListDirty = false;
     Frame _roomListFrame;
     Frame _propsAck = Encode({{"type", "propsAck"}});
+    WriteParser _writeParser{_limits};
+    FramePool _framePool;
     std::uint64_t _roomOrder = 0;
     std::uint64_t _generatedNames = 0;
     std::uint64_t _clock = 0;
