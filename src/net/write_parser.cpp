@@ -1,6 +1,7 @@
 #include "net/write_parser.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace Net {
@@ -15,9 +16,19 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The bytes a string holds as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
 // Bytes of the well-formed UTF-8 sequence that starts at a byte of 0x80 or more; 0 when the
 // sequence is malformed, overlong, a surrogate or beyond U+10FFFF, as the JSON reader refuses.
-std::size_t Utf8Length(const char* at, const char* end) {
+// Kept out of line so that the plain loop in String stays small.
+[[gnu::noinline]] std::size_t Utf8Length(const char* at, const char* end) {
     auto byte = [&](std::size_t i) -> unsigned {
         return at + i < end ? static_cast<unsigned char>(at[i]) : 0u;
     };
@@ -153,28 +164,31 @@ bool WriteParser::String(std::string_view& content) {
     if (_at == _end || *_at != '"') {
         return false;
     }
-    const char* begin = ++_at;
-    while (_at != _end) {
-        const auto c = static_cast<unsigned char>(*_at);
-        if (c == '"') {
-            content = {begin, static_cast<std::size_t>(_at - begin)};
-            ++_at;
-            return true;
+    // A local cursor: the loop then keeps it in a register.
+    const char* const begin = _at + 1;
+    const char* at = begin;
+    for (;;) {
+        while (at != _end && kPlain[static_cast<unsigned char>(*at)]) {
+            ++at;
         }
-        if (c == '\\' || c < 0x20) {
+        if (at == _end) {
             return false;
         }
-        if (c < 0x80) {
-            ++_at;
-            continue;
+        const auto c = static_cast<unsigned char>(*at);
+        if (c == '"') {
+            content = {begin, static_cast<std::size_t>(at - begin)};
+            _at = at + 1;
+            return true;
         }
-        const std::size_t length = Utf8Length(_at, _end);
+        if (c < 0x80) {
+            return false;  // a backslash or a control character
+        }
+        const std::size_t length = Utf8Length(at, _end);
         if (length == 0) {
             return false;
         }
-        _at += length;
+        at += length;
     }
-    return false;
 }
 
 // A 32-bit integer written the way the encoder writes it (so no "-0").
@@ -237,6 +251,10 @@ bool WriteParser::StringArray(std::string_view& text) {
                 return false;
             }
             compactSize += element.size() + (count > 1 ? 3 : 2);
+            if (_at != _end && *_at == ',' && _at + 1 != _end && _at[1] == '"') {
+                ++_at;  // the usual "a","b": no spaces to skip
+                continue;
+            }
             if (Consume(',')) {
                 continue;
             }
