@@ -205,6 +205,8 @@ void Player::ApplyGifts(const std::vector<std::string>& gifts) {
         for (const std::string& gift : gifts) {
             auto* picture = Platform::GameObject::Create(gift, GiftParent);
             auto* image = picture->AddComponent<Platform::Image>();
+            // Shown over the gift button: taps go through to it.
+            image->SetRaycastTarget(false);
             try {
                 if (sprites != nullptr)
                     image->SetSprite(sprites->GetGift(gift));

@@ -19,10 +19,12 @@
 #include "localization/translate.hpp"
 #include "net/room.hpp"
 #include "services/analytics.hpp"
+#include "ui/chat.hpp"
 #include "ui/dialogs/confirm_dialog.hpp"
 #include "ui/dialogs/dialog_templates.hpp"
 #include "ui/dialogs/hide_object_on_escape.hpp"
 #include "ui/dialogs/popup.hpp"
+#include "ui/gift_dialog.hpp"
 #include "utils/g_random.hpp"
 
 namespace Core {
@@ -46,6 +48,14 @@ bool IsMaster() {
 void Show(Platform::Component* component, bool shown) {
     if (component != nullptr)
         component->Owner().SetActive(shown);
+}
+
+// The chat when the scene put it outside the room screen (it then does not close with it).
+UI::Chat* ChatOutside(const Platform::GameObject& screen) {
+    UI::Chat* chat = UI::Chat::Existing();
+    if (chat == nullptr || &chat->Owner() == &screen || chat->Owner().IsChildOf(screen))
+        return nullptr;
+    return chat;
 }
 
 }  // namespace
@@ -123,6 +133,8 @@ void Rum::OnCreate() {
 void Rum::OnActivate() {
     Net::CallbackComponent::OnActivate();
     State& state = Current();
+    if (UI::Chat* chat = ChatOutside(Owner()))
+        chat->Owner().SetActive(true);  // it sets its toggle up as it opens
     if (Analytics* analytics = Analytics::Instance())
         analytics->LogScreen("Room");
     if (SoundToggle != nullptr)
@@ -241,9 +253,14 @@ void Rum::RequestSeat(int seat) {
 }
 
 void Rum::AddBot() {
-    auto& seats = SeatsAvailable();
-    if (!seats.empty())
-        AddBot(seats.front());
+    // Not the seat this client's own claim is on its way to: the bot would win it, the claim
+    // would lose, and the user would be sent to another seat (or none).
+    for (int seat : SeatsAvailable()) {
+        if (seat != _seatRequested) {
+            AddBot(seat);
+            return;
+        }
+    }
 }
 
 void Rum::AddBot(int seat) {
@@ -402,9 +419,10 @@ void Rum::OnRemoteCall(const Net::RemoteCall& call) {
 
 void Rum::GiftReceived(const std::string& username, const Net::Member& sender) {
     // Only the sender's own name: a member cannot send gifts in someone else's name.
+    // A bot seat has no client, whatever nickname a member may have picked ("-1" too).
     const Player* from = nullptr;
     for (const Player* p : Players()) {
-        if (p->Id == sender.nickname)
+        if (!p->Bot && p->Id != Player::BotId && p->Id == sender.nickname)
             from = p;
     }
     if (from == nullptr || from->Username != username) {
@@ -426,6 +444,12 @@ void Rum::OnDeactivate() {
     if (RoomText != nullptr)
         RoomText->SetText("");
     Show(AddBotButton, false);
+    UI::GiftDialog::HideIfShown();
+    if (UI::Chat* chat = ChatOutside(Owner())) {
+        if (chat->ChatToggle != nullptr)
+            chat->ChatToggle->Owner().SetActive(false);
+        chat->Owner().SetActive(false);
+    }
     if (state.ad) {
         state.ad->Destroy();
         state.ad.reset();

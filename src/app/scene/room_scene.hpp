@@ -4,13 +4,22 @@
 // only, so that every program can include it without a library of its own.
 //
 //   App::RoomScene scene = App::RoomScene::Build();
+//   scene.AddSocialPanels();   // chat, gifts, the team games' seat picker (optional)
 //   auto* game = scene.AddGame<Games::CrazyEights::Game>(Core::GameName::Cre, "CreTable");
 //   scene.Open();   // when the room service reports the room joined
+//
+// Without the social panels a joiner of a four-player team room takes the first free seat, as
+// the simulator's clients do.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "app/scene/chat_panel.hpp"
+#include "app/scene/gift_panel.hpp"
+#include "app/scene/team_panel.hpp"
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
@@ -53,6 +62,10 @@ class RoomScene {
     Platform::Button* AddBotButton = nullptr;
     Platform::Toggle* SoundToggle = nullptr;
     Platform::Text* RoomText = nullptr;
+    // Built by AddSocialPanels; empty until then.
+    ChatPanel Chat;
+    GiftPanel Gifts;
+    TeamPanel Teams;
 
     // Builds the room screen in the current engine and registers the "Card" template.
     static RoomScene Build() {
@@ -144,6 +157,9 @@ class RoomScene {
             game->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-420, 170}, false);
             game->FirstPile->Text = AddText(&game->FirstPile->Owner(), "Score", "");
             game->SecondPile->Text = AddText(&game->SecondPile->Owner(), "Score", "");
+            _teamGames.push_back(game);
+            if (Teams.Dialog != nullptr)
+                Teams.AttachTo(*game);
         }
         switch (name) {
             case Core::GameName::Sdm:
@@ -165,6 +181,20 @@ class RoomScene {
                 break;
         }
         return game;
+    }
+
+    // The chat (on the room screen, so it closes with it), the gift dialog and the team dialog
+    // (on the canvas, over everything). The team dialog becomes the seat picker of every team
+    // game, added before or after. Build the pictures (PlaceholderSprites or the real ones)
+    // first: the gift dialog makes its toggles from them when it first opens. Once per scene.
+    void AddSocialPanels() {
+        if (Chat.Chat != nullptr)
+            return;
+        Chat = ChatPanel::Build(Screen);
+        Gifts = GiftPanel::Build(Canvas);
+        Teams = TeamPanel::Build(Canvas);
+        for (Games::TeamGameBase* game : _teamGames)
+            Teams.AttachTo(*game);
     }
 
     // Shows the room screen (the room controller takes over from here).
@@ -258,6 +288,8 @@ class RoomScene {
     }
 
   private:
+    std::vector<Games::TeamGameBase*> _teamGames;
+
     static Platform::SpriteRef Named(const std::string& name) {
         return std::make_shared<Platform::Sprite>(Platform::Sprite{name, {}, {}});
     }

@@ -99,6 +99,31 @@ TEST_F(RoomTest, TwoUsersClaimingOneSeatEndOnDifferentSeats) {
         << "every client sees the three seats";
 }
 
+TEST_F(RoomTest, ABotAddedBeforeTheMastersOwnClaimLandsTakesAnotherSeat) {
+    Client& a = AddClient("a");
+    ASSERT_TRUE(a.room->CreateRoom("r", Options(4)));
+    ASSERT_TRUE(RunUntil([&] { return a.CurrentRoom() != nullptr; }, 30));
+    // The room screen sends the claim of seat 0; the click comes before the answer.
+    a.In([&] {
+        a.scene.Open();
+        ASSERT_EQ(a.Rum().SeatRequested(), 0);
+        ASSERT_TRUE(Shown(a.scene.AddBotButton));
+        a.scene.AddBotButton->Press();
+    });
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5))
+        << "the bot's claim and the master's own both went through";
+    RunFor(0.5);
+    a.In([&] {
+        ASSERT_NE(Core::Rum::Me(), nullptr);
+        EXPECT_EQ(Core::Rum::Me()->Seat, 0);
+        std::set<int> botSeats;
+        for (Core::Player* p : Core::Rum::Players())
+            if (p->Bot)
+                botSeats.insert(p->Seat);
+        EXPECT_EQ(botSeats, (std::set<int>{1}));
+    });
+}
+
 TEST_F(RoomTest, TheMasterGoingToSleepHandsItsRoleToAnotherHuman) {
     Client& a = AddClient("a");
     Client& b = AddClient("b");
@@ -230,6 +255,29 @@ TEST_F(RoomGiftTest, AGiftPopupShowsOnlyInTheSendersOwnNameForThreeSeconds) {
     RunFor(3);
     EXPECT_TRUE(a.In([] { return Platform::GameObject::FindObjectsOfType<UI::Popup>().empty(); }))
         << "gone after three seconds";
+}
+
+TEST_F(RoomGiftTest, AMemberNicknamedLikeABotCannotSendInABotsName) {
+    Client& a = AddClient("a");
+    Client& impostor = AddClient("-1");
+    OpenRoom("r", 4, {&a});
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Me(); }) != nullptr; }, 5));
+    a.In([&] { a.scene.AddBotButton->Press(); });
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
+    const std::string botName = a.In([] {
+        for (Core::Player* p : Core::Rum::Players())
+            if (p->Bot)
+                return p->Username;
+        return std::string();
+    });
+    ASSERT_FALSE(botName.empty());
+    // In the room but never seated (its room screen stays closed).
+    ASSERT_TRUE(impostor.room->JoinRoom("r"));
+    ASSERT_TRUE(RunUntil([&] { return impostor.CurrentRoom() != nullptr; }, 5));
+    impostor.room->CallMember(a.room->LocalActor(), "GiftReceived", {Net::Value(botName)});
+    RunFor(1);
+    a.In([&] { EXPECT_TRUE(Platform::GameObject::FindObjectsOfType<UI::Popup>().empty()); });
+    EXPECT_TRUE(a.engine->LogSink().Contains("Ignored a gift from -1"));
 }
 
 }  // namespace

@@ -21,20 +21,12 @@ class GiftTest : public Social::Fixture {
     }
 
     UI::GiftDialog& Dialog(Client& c) { return *c.gifts.Dialog; }
-    // Ana opens the dialog from Ben's seat. Once the seat shows gifts, the seat template lays
-    // the pictures over its gift button, so the button is pressed rather than tapped then.
+    // Ana opens the dialog with a tap on Ben's gift button.
     void OpenForBen() {
         Core::Player* seat = ana->SeatPlayer(ben->Me()->Seat);
         ASSERT_NE(seat, nullptr);
         ASSERT_TRUE(seat->GiftButton->Owner().ActiveInHierarchy());
-        if (PicturesOnBensSeat(*ana).empty()) {
-            Tap(*ana, seat->GiftButton);
-        } else {
-            ana->In([&] {
-                seat->GiftButton->Press();
-                return 0;
-            });
-        }
+        Tap(*ana, seat->GiftButton);
         ASSERT_TRUE(Dialog(*ana).IsShown());
     }
     void Choose(const std::string& gift) { Tap(*ana, Dialog(*ana).ToggleOf(gift)); }
@@ -150,6 +142,35 @@ TEST_F(GiftTest, TheDialogClosesWhenTheRoomScreenCloses) {
     RunFor(0.1);
     EXPECT_FALSE(Dialog(*ana).IsShown());
     EXPECT_THAT(Dialog(*ana).ChosenGifts(), IsEmpty());
+}
+
+TEST_F(GiftTest, TheGiftButtonOfASeatShowingGiftsStillOpensTheDialog) {
+    Send({"300_hamburger", "50_pie_slice", "50_cup_straw"});
+    ASSERT_EQ(PicturesOnBensSeat(*ana).size(), 3u);
+    Core::Player* seat = ana->SeatPlayer(ben->Me()->Seat);
+    // The pictures lie over the button; a tap on its middle still reaches it.
+    Tap(*ana, seat->GiftButton);
+    EXPECT_TRUE(Dialog(*ana).IsShown());
+    EXPECT_EQ(Dialog(*ana).Recipient(), seat);
+}
+
+TEST_F(GiftTest, EscapeClosesTheOpenDialogAndOnlyTheNextOneLeavesTheRoom) {
+    OpenForBen();
+    auto escape = [&] {
+        ana->In([&] {
+            Platform::Input::InjectKeyDown(Platform::Key::Escape);
+            Platform::Input::InjectKeyUp(Platform::Key::Escape);
+            return 0;
+        });
+        Step();
+    };
+    escape();
+    RunFor(0.5);
+    EXPECT_FALSE(Dialog(*ana).IsShown());
+    EXPECT_NE(ana->CurrentRoom(), nullptr) << "the press closed the dialog only";
+    EXPECT_TRUE(ana->scene.Screen->ActiveSelf());
+    escape();
+    EXPECT_TRUE(RunUntil([&] { return ana->CurrentRoom() == nullptr; }, 5));
 }
 
 }  // namespace

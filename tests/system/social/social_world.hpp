@@ -14,10 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/scene/chat_panel.hpp"
-#include "app/scene/gift_panel.hpp"
 #include "app/scene/room_scene.hpp"
-#include "app/scene/team_panel.hpp"
 #include "core/lobby_selections.hpp"
 #include "core/rum.hpp"
 #include "engine/engine.hpp"
@@ -128,10 +125,11 @@ class Fixture : public ::testing::Test {
             sprites.BuildLookups();
             client.scene = App::RoomScene::Build();
             client.table = client.scene.AddGame<QuietTable>(Core::GameName::Sdm, "SdmTable");
-            client.chat = App::ChatPanel::Build(client.scene.Screen);
-            client.gifts = App::GiftPanel::Build(client.scene.Canvas);
-            client.teams = App::TeamPanel::Build(client.scene.Canvas);
-            client.teams.AttachTo(*client.table);
+            // After the table: the panels attach the team dialog to the tables already there.
+            client.scene.AddSocialPanels();
+            client.chat = client.scene.Chat;
+            client.gifts = client.scene.Gifts;
+            client.teams = client.scene.Teams;
             Core::Rum::PopupRequested().Subscribe(
                 [self](const std::string& text, float) { self->popups.push_back(text); });
             return 0;

@@ -110,4 +110,16 @@ TEST_F(TeamDialogTest, ALostClaimShowsTheDialogAgain) {
     EXPECT_EQ(SeatOf(loser), 3);
 }
 
+// A team table added after the social panels gets the team dialog as its seat picker too.
+TEST(TeamDialogWiringTest, TeamTablesAddedAfterThePanelsPickSeatsWithTheTeamDialog) {
+    Platform::Engine engine;
+    Platform::EngineScope scope(engine);
+    App::RoomScene::PlaceholderSprites();
+    App::RoomScene scene = App::RoomScene::Build();
+    scene.AddSocialPanels();
+    auto* team = scene.AddGame<Social::QuietTable>(Core::GameName::Tbl, "TblTable");
+    ASSERT_NE(scene.Teams.Root(), nullptr);
+    EXPECT_EQ(team->SeatPicker(), scene.Teams.Root());
+}
+
 }  // namespace
