@@ -1,22 +1,24 @@
-#include <cstdio>
+// cardroom: the card games in a window (or headless), with a room server of its own.
 
-#include "engine/engine.hpp"
-#include "engine/game_object.hpp"
-#include "engine/headless_driver.hpp"
-#include "engine/scene.hpp"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    Platform::Engine engine;
-    Platform::HeadlessDriver driver(engine);
-    {
-        Platform::EngineScope scope(engine);
-        Platform::GameObject::Create("Canvas")->Transform().SetSizeDelta(
-            Platform::Scene::kReferenceCanvasSize);
+#include "app/app_options.hpp"
+#include "app/application.hpp"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options =
+        App::AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "cardroom: " << error << '\n' << App::AppOptions::Usage();
+        return App::Application::ExitBadInput;
     }
-    driver.RunFrames(3);
-    std::printf(
-        "cardroom: ran %lld headless engine frames; the lobby, the tables and the window are not "
-        "built yet.\n",
-        engine.GetClock().FrameCount());
-    return 0;
+    if (options->help) {
+        std::cout << App::AppOptions::Usage();
+        return 0;
+    }
+    App::Application application(*options);
+    return application.Run();
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_name.hpp"
+#include "net/ws/websocket_endpoint.hpp"
+
+namespace App {
+
+// What the command line asks of one run of cardroom.
+struct AppOptions {
+    // The scene shown first: the lobby, or an offline room against bots.
+    struct OfflineScene {
+        Core::GameName game = Core::GameName::Cre;
+        int players = 4;
+    };
+
+    bool help = false;
+    bool headless = false;
+    long long frames = 0;  // headless: stop after this many frames (0: no limit)
+    double seconds = 0;    // stop once the engine clock reaches this (0: no limit)
+    std::optional<Net::WebSocketEndpoint> server;
+    std::string screenshot;  // PNG written after `after` seconds, then the run ends
+    double after = 1;
+    std::optional<OfflineScene> offline;
+    std::string script;
+    std::optional<int> seed;
+
+    // Nothing (and `error` set) when the arguments are not understood.
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
+                                           std::string& error);
+    static std::string Usage();
+    // "sdm", "tbl", "mau", "cre", "rem".
+    static std::optional<Core::GameName> GameFromKey(const std::string& key);
+};
+
+}  // namespace App

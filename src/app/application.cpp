@@ -1,0 +1,356 @@
+#include "app/application.hpp"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "app/embedded_server.hpp"
+#include "app/script_runner.hpp"
+#include "core/game_props_registry.hpp"
+#include "core/lobby.hpp"
+#include "core/lobby_selections.hpp"
+#include "core/sprites.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/game_object.hpp"
+#include "engine/headless_driver.hpp"
+#include "engine/json_file_settings_store.hpp"
+#include "engine/log.hpp"
+#include "engine/realtime_driver.hpp"
+#include "engine/routine.hpp"
+#include "engine/scene.hpp"
+#include "engine/time.hpp"
+#include "games/maumau/props.hpp"
+#include "games/remi/props.hpp"
+#include "localization/translate.hpp"
+#include "net/callback_component.hpp"
+#include "net/room_client.hpp"
+#include "net/room_listener.hpp"
+#include "net/ws/websocket_client_transport.hpp"
+#include "platform/sdl/asset_loader.hpp"
+#include "platform/sdl/asset_set.hpp"
+#include "platform/sdl/display_unavailable.hpp"
+#include "platform/sdl/mixer_audio_backend.hpp"
+#include "platform/sdl/ui_renderer.hpp"
+#include "platform/sdl/window.hpp"
+#include "platform/sdl/window_loop.hpp"
+#include "utils/g_random.hpp"
+
+namespace App {
+
+// Where the network threads hand their work: the engine while it lives, nothing after.
+struct Application::PostTarget {
+    std::mutex mutex;
+    Platform::Engine* engine = nullptr;
+
+    void Post(std::function<void()> task) {
+        {
+            std::lock_guard lock(mutex);
+            if (engine == nullptr)
+                return;
+            engine->Post(std::move(task));
+        }
+        Platform::Sdl::WindowLoop::Wake();
+    }
+};
+
+// One line when the room server answers and when it goes away.
+class Application::ConnectionLog : public Net::RoomListener {
+  public:
+    explicit ConnectionLog(std::string server) : _server(std::move(server)) {}
+    void OnLobbyJoined() override {
+        Platform::Log::Info("connected to the room server at " + _server);
+    }
+    void OnDisconnected(const std::string& reason) override {
+        Platform::Log::Info("not connected to the room server at " + _server +
+                            (reason.empty() ? "" : ": " + reason));
+    }
+
+  private:
+    std::string _server;
+};
+
+Application::Application(AppOptions options)
+    : _options(std::move(options)), _postTarget(std::make_shared<PostTarget>()) {}
+
+Application::~Application() {
+    Shutdown();
+}
+
+int Application::Run() {
+    if (!_options.script.empty()) {
+        std::string error;
+        _script = InputScript::Load(_options.script, error);
+        if (!_script) {
+            std::cerr << "cardroom: " << error << '\n';
+            return ExitBadInput;
+        }
+    }
+    _engine = std::make_unique<Platform::Engine>();
+    if (!_options.headless && !OpenWindow())
+        return ExitNoDisplay;
+    try {
+        Platform::EngineScope scope(*_engine);
+        BuildClient();
+        if (_options.offline && !OpenOfflineScene())
+            return ExitBadInput;
+        if (_script)
+            StartScript();
+        Core::Lobby::QuitRequested().Subscribe([this] { RequestQuit(); });
+    } catch (const std::exception& e) {
+        std::cerr << "cardroom: " << e.what() << '\n';
+        return ExitFailure;
+    }
+    if (_window)
+        RunWindow();
+    else
+        RunHeadless();
+    Shutdown();
+    return 0;
+}
+
+bool Application::OpenWindow() {
+    try {
+        _window = std::make_unique<Platform::Sdl::Window>();
+        _renderer = std::make_unique<Platform::Sdl::UiRenderer>(_window->Renderer());
+        _renderer->SetClearColor({0.05f, 0.3f, 0.15f, 1});
+        _loop = std::make_unique<Platform::Sdl::WindowLoop>(*_engine, *_window, *_renderer);
+    } catch (const Platform::Sdl::DisplayUnavailable& e) {
+        std::cerr << "cardroom: " << e.what() << '\n';
+        _loop.reset();
+        _renderer.reset();
+        _window.reset();
+        return false;
+    }
+    return true;
+}
+
+void Application::BuildClient() {
+    Platform::Engine& engine = *_engine;
+    engine.SetSettings(std::make_unique<Platform::JsonFileSettingsStore>());
+    Utils::GRandom::Instance() = Utils::SubtractiveRandom(
+        _options.seed ? *_options.seed : static_cast<int32_t>(std::time(nullptr) & 0x7fffffff));
+
+    const Net::WebSocketEndpoint server = ChooseServer();
+    {
+        std::lock_guard lock(_postTarget->mutex);
+        _postTarget->engine = &engine;
+    }
+    std::shared_ptr<PostTarget> target = _postTarget;
+    _room = std::make_unique<Net::RoomClient>(
+        [target](std::function<void()> task) { target->Post(std::move(task)); },
+        [server](const Net::Dispatcher& dispatcher) -> std::unique_ptr<Net::ClientTransport> {
+            return std::make_unique<Net::WebSocketClientTransport>(server.host, server.port,
+                                                                   dispatcher);
+        });
+    _connectionLog = std::make_unique<ConnectionLog>(server.ToString());
+    _room->AddListener(*_connectionLog);
+    Net::CallbackComponent::InstallClient(_room.get());
+
+    LoadArt();
+    Localization::Translate::Instance();  // picks the stored or the system language
+
+    _roomScene = RoomScene::Build();
+    _tables = RoomTables::Build(_roomScene);
+    FillPileSounds();
+    BuildLoopSources();
+    LobbyScene::RegisterGames();
+    Core::GamePropsRegistry::Register(Core::GameName::Mau, &Games::Maumau::Props::Get);
+    Core::GamePropsRegistry::Register(Core::GameName::Rem, &Games::Remi::Props::Get);
+    // Registers the dialog templates, shows the lobby and connects.
+    _lobbyScene = LobbyScene::Build(_roomScene.Screen);
+}
+
+Net::WebSocketEndpoint Application::ChooseServer() {
+    if (_options.server)
+        return *_options.server;
+    const std::string stored = _engine->Settings().GetString("server", "");
+    if (!stored.empty()) {
+        if (auto endpoint = Net::WebSocketEndpoint::Parse(stored); endpoint && endpoint->port != 0)
+            return *endpoint;
+        Platform::Log::Warning("the \"server\" setting is not HOST:PORT: " + stored +
+                               "; hosting one here");
+    }
+    _server = std::make_unique<EmbeddedServer>();
+    if (_server->Hosting()) {
+        Platform::Log::Info("hosting the room server on " + _server->Endpoint().ToString());
+    } else {
+        Platform::Log::Info("using the room server already on " + _server->Endpoint().ToString() +
+                            " (" + _server->Problem() + ")");
+    }
+    return _server->Endpoint();
+}
+
+void Application::LoadArt() {
+    if (_window) {
+        auto backend = Platform::Sdl::MixerAudioBackend::Open(
+            Platform::Sdl::AssetLoader::DefaultSoundDirectory());
+        _mixer = dynamic_cast<Platform::Sdl::MixerAudioBackend*>(backend.get());
+        Platform::Audio::SetBackend(std::move(backend));
+    }
+    _assets = std::make_unique<Platform::Sdl::AssetSet>(Platform::Sdl::AssetLoader().Load());
+    if (!_assets->missing.empty())
+        Platform::Log::Warning(std::to_string(_assets->missing.size()) +
+                               " pictures are missing; run scripts/setup to install the art");
+
+    Core::Sprites* sprites = Core::Sprites::Instance();
+    sprites->Cards = _assets->cards;
+    sprites->CardBack = _assets->cardBack;
+    sprites->Avatars = _assets->avatars;
+    sprites->Countries = _assets->countries;
+    sprites->Gifts = _assets->gifts;
+    sprites->BuildLookups();
+}
+
+void Application::FillPileSounds() {
+    // The same slide for every pile; its length times the sound, so headless runs keep it too.
+    Platform::AudioClipRef slide = _mixer ? _mixer->LoadClip("slide") : nullptr;
+    if (!slide)
+        slide = std::make_shared<Platform::AudioClip>(Platform::AudioClip{"slide", 0.2f});
+    for (auto* source : Platform::GameObject::FindObjectsOfType<Platform::AudioSource>(true))
+        source->SetClip(slide);
+}
+
+void Application::BuildLoopSources() {
+    // One source per background loop, in name order, on an object of their own.
+    auto* loops = Platform::GameObject::Create("LoopSounds");
+    loops->SetSurvivesScreenChange(true);
+    for (const std::string& name : _assets->loops) {
+        Platform::AudioClipRef clip = _mixer ? _mixer->LoadClip(name) : nullptr;
+        if (!clip)
+            continue;
+        loops->AddComponent<Platform::AudioSource>()->SetClip(clip);
+    }
+}
+
+bool Application::OpenOfflineScene() {
+    const AppOptions::OfflineScene scene = *_options.offline;
+    if (!Core::GamePropsRegistry::Has(scene.game)) {
+        std::cerr << "cardroom: that game is not built into this version yet\n";
+        return false;
+    }
+    // After the lobby's first frame, which restores the stored choices.
+    _engine->StartRoutine(
+        [](AppOptions::OfflineScene wanted, Core::Lobby* lobby) -> Platform::Routine {
+            co_await Platform::Wait::NextFrame();
+            co_await Platform::Wait::NextFrame();
+            Core::LobbySelections& selections = Core::LobbySelections::Current();
+            selections.Game = wanted.game;
+            selections.RoomSize = wanted.players;
+            lobby->CreateOfflineRoom();
+        }(scene, _lobbyScene.Lobby));
+    return true;
+}
+
+void Application::StartScript() {
+    ScriptRunner::Hooks hooks;
+    if (_loop) {
+        hooks.screenshot = [this](const std::string& file) {
+            _loop->ScreenshotAt(file, Platform::Time::SinceStart(), false);
+        };
+    }
+    hooks.quit = [this] { RequestQuit(); };
+    ScriptRunner::Start(*_script, std::move(hooks));
+}
+
+void Application::RequestQuit() {
+    _quit = true;
+    if (_loop)
+        _loop->Stop();
+}
+
+void Application::RunWindow() {
+    if (!_options.screenshot.empty())
+        _loop->ScreenshotAt(_options.screenshot, _options.after);
+    if (_options.seconds > 0) {
+        _loop->SetAfterDraw([this] {
+            if (Platform::Time::SinceStart() >= _options.seconds)
+                _loop->Stop();
+        });
+    }
+    _loop->Run();
+}
+
+void Application::RunHeadless() {
+    Platform::Engine& engine = *_engine;
+    if (_options.frames > 0 || _options.seconds > 0) {
+        // Offline, on virtual time: a limited run takes only as long as its work. Online, the
+        // frames keep pace with the real clock, since the server and the other players do.
+        Platform::HeadlessDriver driver(engine);
+        const double limit = _options.seconds > 0 ? _options.seconds : 1e12;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        double offset = 0;  // engine time minus real time while pacing
+        auto done = [&] {
+            return _quit || (_options.frames > 0 && driver.FramesRun() >= _options.frames) ||
+                   engine.GetClock().Time() >= limit;
+        };
+        while (!done()) {
+            const bool online = _room && !_room->IsOffline();
+            driver.SetClockJumps(!online);
+            if (online) {
+                const double real = std::chrono::duration<double>(Clock::now() - start).count();
+                const double ahead = engine.GetClock().Time() - offset - real;
+                if (ahead > 0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+                else if (ahead < -0.5)
+                    offset = engine.GetClock().Time() - real;  // back from a fast stretch
+            }
+            driver.RunFrames(1);
+        }
+        return;
+    }
+    // Until quit, on the real clock; SIGINT and SIGTERM end the run.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    Platform::RealtimeDriver driver(engine);
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        const timespec tick{0, 100'000'000};
+        while (!done) {
+            if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) {
+                _quit = true;
+                driver.Stop();
+            }
+        }
+    });
+    driver.SetBeforeFrame([this] { return !_quit.load(); });
+    driver.Run();
+    done = true;
+    watcher.join();
+}
+
+void Application::Shutdown() {
+    if (_engine) {
+        {
+            Platform::EngineScope scope(*_engine);
+            if (_room)
+                _room->Disconnect();
+            _engine->GetScene().DestroyAll();
+            _engine->RunFrame(0);
+        }
+        {
+            std::lock_guard lock(_postTarget->mutex);
+            _postTarget->engine = nullptr;
+        }
+        // The window's loop and renderer refer to the engine.
+        _loop.reset();
+        _renderer.reset();
+        _engine.reset();
+    }
+    _window.reset();
+    _room.reset();
+    _server.reset();
+}
+
+}  // namespace App

@@ -1,0 +1,43 @@
+#include "app/embedded_server.hpp"
+
+#include <exception>
+
+#include "engine/log.hpp"
+#include "net/server_core.hpp"
+#include "net/server_limits.hpp"
+#include "net/ws/websocket_core_handler.hpp"
+#include "net/ws/websocket_server.hpp"
+
+namespace App {
+
+EmbeddedServer::EmbeddedServer(Net::WebSocketEndpoint endpoint) : _endpoint(std::move(endpoint)) {
+    Net::ServerLimits limits;
+    Net::WebSocketServerOptions options;
+    options.host = _endpoint.host;
+    options.port = _endpoint.port;
+    // Frames up to twice the core's limit reach the core, which answers "messageTooLarge".
+    options.maxMessageBytes = limits.maxMessageBytes * 2;
+    options.maxQueuedBytes = limits.maxSendQueueBytes;
+    options.logConnections = false;
+    options.log = [](std::string_view) {};  // the client's own log says what matters
+    auto server = std::make_unique<Net::WebSocketServer>(options);
+    auto core = std::make_unique<Net::ServerCore>(limits, *server);
+    auto handler = std::make_unique<Net::WebSocketCoreHandler>(*core);
+    try {
+        server->Start(*handler);
+    } catch (const std::exception& e) {
+        _problem = e.what();
+        return;
+    }
+    _endpoint.port = server->Port();
+    _core = std::move(core);
+    _handler = std::move(handler);
+    _server = std::move(server);
+}
+
+EmbeddedServer::~EmbeddedServer() {
+    if (_server)
+        _server->Stop();
+}
+
+}  // namespace App

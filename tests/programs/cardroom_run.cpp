@@ -1,0 +1,131 @@
+#include "programs/cardroom_run.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace CardroomTest {
+
+namespace {
+
+class Xvfb {
+  public:
+    Xvfb() { Start(); }
+    ~Xvfb() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return _display; }
+
+  private:
+    void Start() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        _pid = fork();
+        if (_pid < 0)
+            return;
+        if (_pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty())
+            _display = ":" + number;
+    }
+
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+}  // namespace
+
+int Run::Count(const std::string& text) const {
+    int count = 0;
+    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+const std::string& Display() {
+    static Xvfb xvfb;
+    return xvfb.Name();
+}
+
+std::filesystem::path FreshDirectory(const std::string& name) {
+    static std::atomic<int> counter{0};
+    const auto path =
+        std::filesystem::temp_directory_path() / ("cardroom-test-" + std::to_string(getpid()) +
+                                                  "-" + std::to_string(counter++) + "-" + name);
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::filesystem::path ProgramPath() {
+    std::array<char, PATH_MAX> self{};
+    const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::filesystem::path exe(std::string(self.data(), n > 0 ? static_cast<size_t>(n) : 0));
+    return exe.parent_path().parent_path() / "bin" / "cardroom";
+}
+
+Run Cardroom(const std::string& args, const Options& options) {
+    const std::filesystem::path config =
+        options.configHome.empty() ? FreshDirectory("config") : options.configHome;
+    // env takes its -u options before the assignments.
+    std::string command = options.display ? "env DISPLAY=" + Display()
+                                          : std::string("env -u DISPLAY -u WAYLAND_DISPLAY");
+    command += " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + config.string();
+    command += " timeout -k 5 " + std::to_string(options.timeoutSeconds) + " " +
+               ProgramPath().string() + " " + args + " 2>&1";
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (size_t got = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), got);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace CardroomTest

@@ -1,0 +1,39 @@
+#pragma once
+
+// Runs the cardroom program as a user would: a child process with its own settings directory,
+// on a private virtual display (or none), with SDL's silent sound device.
+
+#include <filesystem>
+#include <string>
+
+namespace CardroomTest {
+
+struct Run {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+
+    bool Says(const std::string& text) const { return output.find(text) != std::string::npos; }
+    int Count(const std::string& text) const;
+};
+
+// A private Xvfb, started on first use and stopped at exit. Empty when none could start.
+const std::string& Display();
+
+// A fresh directory under the test's temporary directory.
+std::filesystem::path FreshDirectory(const std::string& name);
+
+// <build>/bin/cardroom.
+std::filesystem::path ProgramPath();
+
+struct Options {
+    bool display = true;               // run with the virtual display, else with none
+    std::filesystem::path configHome;  // XDG_CONFIG_HOME; a fresh one when empty
+    int timeoutSeconds = 60;
+};
+
+Run Cardroom(const std::string& args, const Options& options = {});
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace CardroomTest
