@@ -115,6 +115,8 @@ void Lobby::OnCreate() {
         VersionText->SetText(std::string("Version ") + GameVersion);
 
     if (UsernameInputField != nullptr) {
+        if (UsernameInputField->CharacterLimit() == 0)
+            UsernameInputField->SetCharacterLimit(NameCharacterLimit);
         UsernameInputField->OnValueChanged().Subscribe(
             [this](const std::string& name) { OnUsernameChanged(name); });
         const std::string stored = Platform::Prefs::HasKey(PrefsPlayerName)
@@ -212,7 +214,6 @@ void Lobby::OnCreate() {
         });
     }
 
-    Show(SdmHeader, true);
     if (SdmToggle != nullptr && !SdmToggle->IsOn())
         SdmToggle->SetIsOnWithoutNotify(true);
     SetGame(GameName::Sdm);
@@ -312,6 +313,7 @@ void Lobby::SetGame(GameName game) {
         throw std::out_of_range("\"game\" out of range: " + std::to_string(value));
     Platform::Prefs::SetInt(PrefsGame, value);
     LobbySelections::Current().Game = game;
+    ShowHeader(game);
     if (game == GameName::All)
         return;
     if (!GamePropsRegistry::Has(game))
@@ -337,6 +339,31 @@ Platform::GameObject* Lobby::HelpOf(GameName game) const {
             break;
     }
     return nullptr;
+}
+
+Platform::GameObject* Lobby::HeaderOf(GameName game) const {
+    switch (game) {
+        case GameName::All:
+            return AllHeader;
+        case GameName::Sdm:
+            return SdmHeader;
+        case GameName::Tbl:
+            return TblHeader;
+        case GameName::Mau:
+            return MauHeader;
+        case GameName::Cre:
+            return CreHeader;
+        case GameName::Rem:
+            return RemHeader;
+    }
+    return nullptr;
+}
+
+// One header at a time: the chosen game's.
+void Lobby::ShowHeader(GameName game) {
+    for (GameName each :
+         {GameName::All, GameName::Sdm, GameName::Tbl, GameName::Mau, GameName::Cre, GameName::Rem})
+        Show(HeaderOf(each), each == game);
 }
 
 void Lobby::ShowHelp() {

@@ -31,6 +31,9 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
   public:
     static constexpr const char* GameVersion = "2";
     static constexpr std::size_t StoredNameLength = 20;
+    // What the name field takes. More than is stored (a longer name is still used whole in the
+    // next room), but bounded: the room service refuses a seat claim with an oversized name.
+    static constexpr int NameCharacterLimit = 40;
 
     static constexpr const char* PrefsPlayerName = "playerName";
     static constexpr const char* PrefsRoomName = "roomName";
@@ -159,6 +162,8 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
     void ShowSpeedChoice();
     void ShowSoundChoice(bool hasSound);
     Platform::GameObject* HelpOf(GameName game) const;
+    Platform::GameObject* HeaderOf(GameName game) const;
+    void ShowHeader(GameName game);
 
     Platform::SpriteRef _avatar;
     Platform::SpriteRef _country;

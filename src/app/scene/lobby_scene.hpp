@@ -31,6 +31,8 @@
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
 #include "games/crazyeights/props.hpp"
+#include "games/maumau/props.hpp"
+#include "games/remi/props.hpp"
 #include "games/sevens/props.hpp"
 #include "games/tablanet/props.hpp"
 #include "localization/translatable_text.hpp"
@@ -52,11 +54,13 @@ class LobbyScene {
     UI::RoomsDialog* Rooms = nullptr;
     Platform::Button* RoomsButton = nullptr;  // opens the room list
 
-    // The games this build carries. Each game adds its line as it lands.
+    // The games this build carries.
     static void RegisterGames() {
         Core::GamePropsRegistry::Register(Core::GameName::Sdm, &Games::Sevens::Props::Get);
         Core::GamePropsRegistry::Register(Core::GameName::Tbl, &Games::Tablanet::Props::Get);
+        Core::GamePropsRegistry::Register(Core::GameName::Mau, &Games::Maumau::Props::Get);
         Core::GamePropsRegistry::Register(Core::GameName::Cre, &Games::CrazyEights::Props::Get);
+        Core::GamePropsRegistry::Register(Core::GameName::Rem, &Games::Remi::Props::Get);
     }
 
     // Builds the lobby in the current engine and shows it through Screens, which also switches

@@ -90,6 +90,22 @@ TEST_F(LobbyProfile, NameFieldRefillsWhenEmptiedAndStoresTwentyCharacters) {
               "Iceland");
 }
 
+TEST_F(LobbyProfile, TheNameFieldTakesFortyCharacters) {
+    Client& anna = AddClient("anna");
+    Platform::InputField* field = anna.Lobby().UsernameInputField;
+    // Typed after the offered name.
+    const std::string typed = field->GetText() + std::string(60, 'n');
+    Click(anna, field);
+    anna.In([&] {
+        Platform::Input::InjectText(std::string(60, 'n'));
+        return 0;
+    });
+    Step();
+    Key(anna, Platform::Key::Enter);
+    EXPECT_EQ(field->GetText(), typed.substr(0, 40));
+    EXPECT_EQ(StoredString(anna, "playerName"), typed.substr(0, 20));
+}
+
 TEST_F(LobbyProfile, StoredChoicesAreShownAtStart) {
     StoredValues stored{{"roomPlayers", 2}, {"speed", 1},
                         {"roomPublic", 1},  {"roomName", std::string("club")},

@@ -200,6 +200,48 @@ TEST_F(LobbyRooms, RoomOptionsFollowTheChoices) {
                  std::out_of_range);
 }
 
+TEST_F(LobbyRooms, EachGameShowsItsOwnHeaderAndItsRoomsCarryItsInitialProperties) {
+    Client& anna = AddClient("anna");
+    Core::Lobby& lobby = anna.Lobby();
+    struct Case {
+        Core::GameName game;
+        Platform::Toggle* toggle;
+        Platform::GameObject* header;
+        bool realDeck;  // the game's own initial properties (the world stubs Sevens, Tablanet)
+    };
+    const std::vector<Case> cases{{Core::GameName::Mau, lobby.MauToggle, lobby.MauHeader, true},
+                                  {Core::GameName::Rem, lobby.RemToggle, lobby.RemHeader, true},
+                                  {Core::GameName::Tbl, lobby.TblToggle, lobby.TblHeader, false},
+                                  {Core::GameName::Cre, lobby.CreToggle, lobby.CreHeader, true},
+                                  {Core::GameName::Sdm, lobby.SdmToggle, lobby.SdmHeader, false}};
+    const std::vector<Platform::GameObject*> headers{lobby.AllHeader, lobby.SdmHeader,
+                                                     lobby.TblHeader, lobby.MauHeader,
+                                                     lobby.CreHeader, lobby.RemHeader};
+    EXPECT_TRUE(lobby.SdmHeader->ActiveSelf()) << "Sevens at the start";
+    for (const Case& c : cases) {
+        const int value = static_cast<int>(c.game);
+        Click(anna, c.toggle);
+        EXPECT_EQ(std::get<int>(anna.Stored().at("game")), value);
+        for (Platform::GameObject* header : headers)
+            EXPECT_EQ(header->ActiveSelf(), header == c.header)
+                << "game " << value << ", header " << header->Name();
+        auto options = anna.In([&] { return lobby.GetRoomOptions(); });
+        ASSERT_TRUE(options.has_value()) << "game " << value;
+        EXPECT_EQ(options->properties.at("game"), Net::Value(value));
+        if (c.realDeck) {
+            EXPECT_EQ(options->properties.at("Deck").AsStrings().size(), 52u) << value;
+        }
+    }
+
+    // A Mau Mau room opens offline with its table's properties.
+    Click(anna, lobby.MauToggle);
+    Click(anna, lobby.CreateOfflineRoomButton);
+    ASSERT_TRUE(InRoom(anna));
+    EXPECT_EQ(anna.CurrentRoom()->properties.at("game"),
+              Net::Value(static_cast<int>(Core::GameName::Mau)));
+    EXPECT_TRUE(anna.CurrentRoom()->properties.contains("clockwise"));
+}
+
 TEST_F(LobbyRooms, ScreenChangeCarriesOpenPanelsAndClosesTheLobbysOwn) {
     Client& anna = AddClient("anna");
     Click(anna, anna.lobbyScene.RoomsButton);
