@@ -77,6 +77,18 @@ class Application::ConnectionLog : public Net::RoomListener {
     std::string _server;
 };
 
+namespace {
+
+sigset_t StopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
 Application::Application(AppOptions options)
     : _options(std::move(options)), _postTarget(std::make_shared<PostTarget>()) {}
 
@@ -92,6 +104,11 @@ int Application::Run() {
             std::cerr << "cardroom: " << error << '\n';
             return ExitBadInput;
         }
+    }
+    if (_options.headless && _options.frames == 0 && _options.seconds == 0) {
+        // Before any thread starts, so that every thread leaves them to the watcher.
+        const sigset_t stopSignals = StopSignals();
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     }
     _engine = std::make_unique<Platform::Engine>();
     if (!_options.headless && !OpenWindow())
@@ -307,12 +324,8 @@ void Application::RunHeadless() {
         }
         return;
     }
-    // Until quit, on the real clock; SIGINT and SIGTERM end the run.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Until quit, on the real clock; SIGINT and SIGTERM end the run (blocked in Run()).
+    const sigset_t stopSignals = StopSignals();
     Platform::RealtimeDriver driver(engine);
     std::atomic<bool> done{false};
     std::thread watcher([&] {

@@ -128,6 +128,14 @@ TEST_F(CardroomProgram, HeadlessRunsWithoutDisplay) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST_F(CardroomProgram, HeadlessWithoutLimitEndsOnTerminate) {
+    CardroomTest::Options options = NoDisplay();
+    options.timeoutSeconds = 2;
+    options.terminate = true;
+    const auto run = Cardroom("--headless" + kNoServer, options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST_F(CardroomProgram, WindowWithoutDisplayPointsToHeadless) {
     const auto run = Cardroom(kNoServer, NoDisplay());
     EXPECT_EQ(run.exitCode, 2) << run.output;

@@ -103,8 +103,9 @@ Run Cardroom(const std::string& args, const Options& options) {
     std::string command = options.display ? "env DISPLAY=" + Display()
                                           : std::string("env -u DISPLAY -u WAYLAND_DISPLAY");
     command += " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + config.string();
-    command += " timeout -k 5 " + std::to_string(options.timeoutSeconds) + " " +
-               ProgramPath().string() + " " + args + " 2>&1";
+    command += std::string(" timeout ") + (options.terminate ? "--preserve-status " : "") +
+               "-k 5 " + std::to_string(options.timeoutSeconds) + " " + ProgramPath().string() +
+               " " + args + " 2>&1";
     Run run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

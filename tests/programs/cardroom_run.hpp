@@ -29,6 +29,8 @@ struct Options {
     bool display = true;               // run with the virtual display, else with none
     std::filesystem::path configHome;  // XDG_CONFIG_HOME; a fresh one when empty
     int timeoutSeconds = 60;
+    // SIGTERM after timeoutSeconds is the expected end: the exit code is the program's own.
+    bool terminate = false;
 };
 
 Run Cardroom(const std::string& args, const Options& options = {});
