@@ -27,6 +27,8 @@
 #include "localization/translate.hpp"
 #include "net/room_client.hpp"
 #include "services/analytics.hpp"
+#include "ui/avatar_dialog.hpp"
+#include "ui/country_dialog.hpp"
 #include "ui/dialogs/confirm_dialog.hpp"
 #include "ui/dialogs/dialog_templates.hpp"
 #include "ui/dialogs/hide_object_on_escape.hpp"
@@ -244,6 +246,25 @@ void Lobby::OnFirstFrame() {
         CountryImage->SetSprite(_country);
     selections.CountryName = _country ? _country->name : std::string();
     Platform::Prefs::Save();
+
+    // The pickers open on the stored choices and report new ones here.
+    UI::AvatarDialog::SetSelected(_avatar);
+    UI::CountryDialog::SetSelected(_country);
+    if (_avatarChoice == 0)
+        _avatarChoice = UI::AvatarDialog::OnSelected().Subscribe(
+            [this](const Platform::SpriteRef& avatar) { SetAvatar(avatar); });
+    if (_countryChoice == 0)
+        _countryChoice = UI::CountryDialog::OnSelected().Subscribe(
+            [this](const Platform::SpriteRef& country) { SetCountry(country); });
+}
+
+void Lobby::OnDestroyed() {
+    Utils::SingletonNetComponent<Lobby>::OnDestroyed();
+    if (_avatarChoice != 0)
+        UI::AvatarDialog::OnSelected().Unsubscribe(_avatarChoice);
+    if (_countryChoice != 0)
+        UI::CountryDialog::OnSelected().Unsubscribe(_countryChoice);
+    _avatarChoice = _countryChoice = 0;
 }
 
 void Lobby::SetAvatar(const Platform::SpriteRef& avatar) {

@@ -150,6 +150,7 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
     void OnActivate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnDestroyed() override;
 
   private:
     Platform::Routine Reconnect();
@@ -168,6 +169,9 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
     Platform::SpriteRef _avatar;
     Platform::SpriteRef _country;
     Platform::RoutineHandle _reconnect;
+    // The pickers' choice events, subscribed on the first frame.
+    Platform::Event<Platform::SpriteRef>::Token _avatarChoice = 0;
+    Platform::Event<Platform::SpriteRef>::Token _countryChoice = 0;
     bool _activatedBefore = false;
 };
 

@@ -8,12 +8,15 @@
 //   App::LobbyScene::RegisterGames();
 //   App::LobbyScene lobby = App::LobbyScene::Build(room.Screen);   // shows the lobby, connects
 //
-// The room service client must be installed (Net::CallbackComponent::InstallClient) first.
+// The room service client must be installed (Net::CallbackComponent::InstallClient) and the
+// pictures (Core::Sprites) filled first.
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "app/scene/pickers_panel.hpp"
+#include "app/scene/settings_panel.hpp"
 #include "core/game_name.hpp"
 #include "core/game_props_registry.hpp"
 #include "core/lobby.hpp"
@@ -53,6 +56,11 @@ class LobbyScene {
     Core::Screens* Screens = nullptr;
     UI::RoomsDialog* Rooms = nullptr;
     Platform::Button* RoomsButton = nullptr;  // opens the room list
+    Platform::Button* SettingsButton = nullptr;
+    Platform::Button* AvatarButton = nullptr;   // the avatar picture: opens the avatar picker
+    Platform::Button* CountryButton = nullptr;  // the flag: opens the flag picker
+    PickersPanel Pickers;
+    SettingsPanel Settings;
 
     // The games this build carries.
     static void RegisterGames() {
@@ -118,6 +126,8 @@ class LobbyScene {
         lobby->VolumeUpSprite = Named("volume_up");
         lobby->VolumeMuteSprite = Named("volume_mute");
         lobby->ExitButton = AddButton(screen, "ExitButton", {580, 320}, {100, 50}, "ExitLabel", "");
+        scene.SettingsButton =
+            AddButton(screen, "SettingsButton", {-390, 320}, {150, 50}, "SettingsLabel", "");
 
         // Game choice: one of five.
         auto* games = Platform::GameObject::Create("Games", screen);
@@ -145,6 +155,8 @@ class LobbyScene {
             AddInputField(screen, "UsernameInputField", {-280, 130}, {300, 50}, "PlayerNameLabel");
         lobby->AvatarImage = AddImage(screen, "AvatarImage", {60, 130}, {90, 90});
         lobby->CountryImage = AddImage(screen, "CountryImage", {190, 130}, {90, 60});
+        scene.AvatarButton = MakeTappable(lobby->AvatarImage);
+        scene.CountryButton = MakeTappable(lobby->CountryImage);
 
         // Room size and pace.
         AddLabel(screen, "PlayersLabel", {-520, 30}, {160, 50});
@@ -263,6 +275,16 @@ class LobbyScene {
         scene.Rooms = roomsDialog;
         scene.RoomsButton->OnClick().Subscribe([rooms] { rooms->SetActive(true); });
 
+        // The pickers and the settings, over the lobby. The pictures must be known by now: the
+        // pickers make their toggles from them.
+        scene.Pickers = PickersPanel::Build(scene.Canvas);
+        scene.Settings = SettingsPanel::Build(scene.Canvas);
+        scene.Settings.OpenWith(scene.SettingsButton);
+        UI::AvatarDialog* avatars = scene.Pickers.Avatars;
+        UI::CountryDialog* countries = scene.Pickers.Countries;
+        scene.AvatarButton->OnClick().Subscribe([avatars] { avatars->Show(); });
+        scene.CountryButton->OnClick().Subscribe([countries] { countries->Show(); });
+
         // Screens last: activating it shows the lobby, whose creation connects.
         auto* screensObject = Platform::GameObject::Create("Screens");
         screensObject->SetActive(false);
@@ -343,6 +365,14 @@ class LobbyScene {
             AddLabel(parent, labelName, {0, 0}, size);
         else
             AddText(parent, labelName, text, {0, 0}, size);
+    }
+
+    // A picture that takes taps, as a button on its own object.
+    static Platform::Button* MakeTappable(Platform::Image* image) {
+        image->SetRaycastTarget(true);
+        auto* button = image->Owner().AddComponent<Platform::Button>();
+        button->SetTargetGraphic(image);
+        return button;
     }
 
     static Platform::Button* AddButton(Platform::GameObject* parent, const std::string& name,

@@ -7,6 +7,8 @@
 #include "engine/ui/image.hpp"
 #include "system/lobby/lobby_world.hpp"
 #include "ui/dialogs/confirm_dialog.hpp"
+#include "ui/picture_picker.hpp"
+#include "ui/settings_dialog.hpp"
 
 namespace {
 
@@ -187,6 +189,58 @@ TEST_F(LobbyProfile, HelpShowsTheSelectedGamesPanelOnTop) {
     ASSERT_TRUE(lobby.HelpDialog->ActiveSelf());
     const Platform::GameObject* parent = lobby.CreHelp->Parent();
     EXPECT_EQ(lobby.CreHelp->GetSiblingIndex(), static_cast<int>(parent->ChildCount()) - 1);
+}
+
+struct PickerCase {
+    const char* stored;  // settings key
+    const char* start;   // stored at the start
+    const char* chosen;
+};
+
+class LobbyPickers : public Fixture, public ::testing::WithParamInterface<PickerCase> {};
+
+// The picture opens its picker on the stored choice; a new choice closes the picker, shows and
+// stores the picture, and is what the next seat claim carries.
+TEST_P(LobbyPickers, ThePictureOpensItsPickerAndAChoiceIsShownStoredAndUsed) {
+    const PickerCase c = GetParam();
+    const bool avatar = std::string(c.stored) == "avatar";
+    Client& anna = AddClient("anna", {{c.stored, std::string(c.start)}});
+    App::LobbyScene& scene = anna.lobbyScene;
+    UI::PicturePicker* picker =
+        avatar ? static_cast<UI::PicturePicker*>(scene.Pickers.Avatars) : scene.Pickers.Countries;
+    Platform::Image* picture = avatar ? anna.Lobby().AvatarImage : anna.Lobby().CountryImage;
+
+    Click(anna, avatar ? scene.AvatarButton : scene.CountryButton);
+    ASSERT_TRUE(picker->IsShown());
+    EXPECT_TRUE(picker->ToggleOf(c.start)->IsOn());
+    Click(anna, picker->ToggleOf(c.chosen));
+    EXPECT_FALSE(picker->IsShown());
+    ASSERT_NE(picture->GetSprite(), nullptr);
+    EXPECT_EQ(picture->GetSprite()->name, c.chosen);
+    EXPECT_EQ(StoredString(anna, c.stored), c.chosen);
+
+    Click(anna, anna.Lobby().CreateOfflineRoomButton);
+    ASSERT_TRUE(InRoom(anna));
+    ASSERT_TRUE(RunUntil([&] { return anna.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+    const int seat = anna.In([] { return Core::Rum::Me()->Seat; });
+    const std::string key =
+        avatar ? Core::Player::PropAvatar(seat) : Core::Player::PropCountry(seat);
+    EXPECT_EQ(anna.CurrentRoom()->properties.at(key).AsString(), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LobbyPickers,
+                         ::testing::Values(PickerCase{"avatar", "avatar2", "avatar5"},
+                                           PickerCase{"country", "si", "hr"}));
+
+TEST_F(LobbyProfile, TheSettingsButtonOpensTheSettingsAndEscapeClosesThemFirst) {
+    Client& anna = AddClient("anna");
+    UI::SettingsDialog* settings = anna.lobbyScene.Settings.Dialog;
+    Click(anna, anna.lobbyScene.SettingsButton);
+    ASSERT_TRUE(settings->IsShown());
+    Key(anna, Platform::Key::Escape);
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_FALSE(anna.In([] { return UI::DialogTemplates::ConfirmDialog()->IsShown(); }))
+        << "the press closed the settings only";
 }
 
 }  // namespace
