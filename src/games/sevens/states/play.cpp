@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/rules/bot_rules.hpp"
+#include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
 #include "ui/timer.hpp"
 
@@ -29,14 +30,6 @@ void DestroyAll(std::vector<Platform::Ref<T>>& components) {
 }
 
 }  // namespace
-
-InPlayMark::InPlayMark(Game& game) : _game(game) {
-    _game.InPlay = true;
-}
-
-InPlayMark::~InPlayMark() {
-    _game.InPlay = false;
-}
 
 Play::Play(Game& ctx) : StateImplOf(ctx) {}
 

@@ -57,16 +57,4 @@ class Play : public StateImpl {
     std::vector<Platform::Ref<Cards::Clickable>> _clicks;
 };
 
-// Marks the controller as waiting in a decision state for as long as it lives.
-class InPlayMark {
-  public:
-    explicit InPlayMark(Game& game);
-    ~InPlayMark();
-    InPlayMark(const InPlayMark&) = delete;
-    InPlayMark& operator=(const InPlayMark&) = delete;
-
-  private:
-    Game& _game;
-};
-
 }  // namespace Games::Sevens::States

@@ -9,6 +9,7 @@
 #include "extensions/enumerable_extensions.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/rules/bot_rules.hpp"
+#include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
 #include "ui/timer.hpp"
 #include "utils/g_random.hpp"
