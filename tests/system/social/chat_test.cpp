@@ -105,4 +105,31 @@ TEST_F(ChatTest, OfflineThereIsNoChatToggle) {
     EXPECT_FALSE(solo.chat.Toggle->Owner().ActiveSelf());
 }
 
+TEST_F(ChatTest, AChatBesideTheRoomScreenClosesWithItAndReturnsWithTheNextRoom) {
+    Client& ana = AddClient("Ana", false, true);
+    Client& ben = AddClient("Ben");
+    SeatTwo(ana, ben);
+    ASSERT_FALSE(ana.chat.Panel->IsChildOf(*ana.scene.Screen));
+    Tap(ben, ben.chat.Toggle);
+    Write(ben, "bye");
+    ASSERT_TRUE(RunUntil([&] { return Shown(ana).size() == 1; }, 2));
+
+    ana.In([&] {
+        ana.scene.Rum->LeaveRoom();
+        return 0;
+    });
+    ASSERT_TRUE(RunUntil([&] { return !ana.scene.Screen->ActiveSelf(); }, 5));
+    Step();
+    EXPECT_FALSE(ana.chat.Panel->ActiveSelf());
+    EXPECT_FALSE(ana.chat.Toggle->Owner().ActiveSelf()) << "no chat toggle over the lobby";
+    EXPECT_THAT(Shown(ana), IsEmpty());
+
+    ASSERT_TRUE(RunUntil([&] { return ana.inLobby && ana.CurrentRoom() == nullptr; }, 5));
+    Create(ana, "second", 2);
+    Step();
+    EXPECT_TRUE(ana.chat.Panel->ActiveSelf());
+    EXPECT_TRUE(ana.chat.Toggle->Owner().ActiveSelf());
+    EXPECT_FALSE(ana.chat.Chat->IsOpen());
+}
+
 }  // namespace

@@ -97,7 +97,8 @@ class Fixture : public ::testing::Test {
     Fixture() : network({.seed = 11, .minLatency = 0.01, .maxLatency = 0.05, .limits = {}}) {}
     ~Fixture() override { clients.clear(); }
 
-    Client& AddClient(const std::string& name, bool offline = false) {
+    // chatOnCanvas: the chat sits beside the room screen, not on it.
+    Client& AddClient(const std::string& name, bool offline = false, bool chatOnCanvas = false) {
         auto& client = *clients.emplace_back(std::make_unique<Client>());
         Client* self = &client;
         client.name = name;
@@ -125,11 +126,18 @@ class Fixture : public ::testing::Test {
             sprites.BuildLookups();
             client.scene = App::RoomScene::Build();
             client.table = client.scene.AddGame<QuietTable>(Core::GameName::Sdm, "SdmTable");
-            // After the table: the panels attach the team dialog to the tables already there.
-            client.scene.AddSocialPanels();
-            client.chat = client.scene.Chat;
-            client.gifts = client.scene.Gifts;
-            client.teams = client.scene.Teams;
+            if (chatOnCanvas) {
+                client.chat = App::ChatPanel::Build(client.scene.Canvas);
+                client.gifts = App::GiftPanel::Build(client.scene.Canvas);
+                client.teams = App::TeamPanel::Build(client.scene.Canvas);
+                client.teams.AttachTo(*client.table);
+            } else {
+                // After the table: the team dialog becomes the seat picker of the tables there.
+                client.scene.AddSocialPanels();
+                client.chat = client.scene.Chat;
+                client.gifts = client.scene.Gifts;
+                client.teams = client.scene.Teams;
+            }
             Core::Rum::PopupRequested().Subscribe(
                 [self](const std::string& text, float) { self->popups.push_back(text); });
             return 0;
