@@ -27,8 +27,6 @@
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
 #include "engine/time.hpp"
-#include "games/maumau/props.hpp"
-#include "games/remi/props.hpp"
 #include "localization/translate.hpp"
 #include "net/callback_component.hpp"
 #include "net/room_client.hpp"
@@ -179,8 +177,6 @@ void Application::BuildClient() {
     FillPileSounds();
     BuildLoopSources();
     LobbyScene::RegisterGames();
-    Core::GamePropsRegistry::Register(Core::GameName::Mau, &Games::Maumau::Props::Get);
-    Core::GamePropsRegistry::Register(Core::GameName::Rem, &Games::Remi::Props::Get);
     // Registers the dialog templates, shows the lobby and connects.
     _lobbyScene = LobbyScene::Build(_roomScene.Screen);
 }

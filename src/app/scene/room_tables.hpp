@@ -9,10 +9,7 @@
 
 #include <vector>
 
-#include "app/scene/chat_panel.hpp"
-#include "app/scene/gift_panel.hpp"
 #include "app/scene/room_scene.hpp"
-#include "app/scene/team_panel.hpp"
 #include "core/game_name.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/image.hpp"
@@ -29,20 +26,11 @@ namespace App {
 class RoomTables {
   public:
     std::vector<Games::GameBase*> Games;
-    ChatPanel Chat;
-    GiftPanel Gifts;
-    TeamPanel Teams;
 
     static RoomTables Build(RoomScene& room) {
         RoomTables built;
-        built.Chat = ChatPanel::Build(room.Screen);
-        built.Gifts = GiftPanel::Build(room.Canvas);
-        built.Teams = TeamPanel::Build(room.Canvas);
-
         auto* sevens = room.AddGame<Games::Sevens::Game>(Core::GameName::Sdm, "SdmTable");
-        built.Teams.AttachTo(*sevens);
         auto* tablanet = room.AddGame<Games::Tablanet::Game>(Core::GameName::Tbl, "TblTable");
-        built.Teams.AttachTo(*tablanet);
 
         auto* mauMau = room.AddGame<Games::Maumau::Game>(Core::GameName::Mau, "MauTable");
         mauMau->SuitImage = AddSuitImage(*mauMau);
@@ -52,6 +40,8 @@ class RoomTables {
         Platform::GameObject::Create("SuitDialog", room.Canvas)->AddComponent<UI::SuitDialog>();
         auto* remi = room.AddGame<Games::Remi::Game>(Core::GameName::Rem, "RemTable");
 
+        // Chat, gifts and the team games' seat picker.
+        room.AddSocialPanels();
         built.Games = {sevens, tablanet, mauMau, crazyEights, remi};
         return built;
     }
