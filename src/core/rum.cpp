@@ -253,8 +253,8 @@ void Rum::RequestSeat(int seat) {
 }
 
 void Rum::AddBot() {
-    // Not the seat this client's own claim is on its way to: the bot would win it, the claim
-    // would lose, and the user would be sent to another seat (or none).
+    // Not the seat this client's own claim is on its way to: the bot's claim, sent after it,
+    // would lose that seat and the click would add nobody.
     for (int seat : SeatsAvailable()) {
         if (seat != _seatRequested) {
             AddBot(seat);
