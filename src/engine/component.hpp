@@ -25,6 +25,9 @@ class Engine;
 // first (see Scene for the exact walk). OnFirstFrame comes in the first frame step (fixed tick
 // or frame) after activation. Deactivation stops the component's routines before
 // OnDeactivate runs; routines can only be started while the component is active and enabled.
+// OnFixedTick, OnFrame and OnAfterFrame: the scene stops calling a moment on a component whose
+// class does not override it (the base version tells it so), so idle components cost nothing
+// per frame. An override need not call the base version, and must not.
 class Component : public Object {
   public:
     Component() = default;
@@ -50,9 +53,9 @@ class Component : public Object {
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFixedTick() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    virtual void OnFixedTick() { _skips |= SkipsFixedTick; }
+    virtual void OnFrame() { _skips |= SkipsFrame; }
+    virtual void OnAfterFrame() { _skips |= SkipsAfterFrame; }
     virtual void OnDeactivate() {}
     virtual void OnDestroyed() {}
     virtual void OnPause(bool /*paused*/) {}
@@ -68,6 +71,13 @@ class Component : public Object {
     bool _started = false;
     bool _activeCalled = false;  // OnActivate ran without a matching OnDeactivate
     bool _destroyedCalled = false;
+
+    // Per-frame moments this component's class leaves to the base (learnt on the first call),
+    // and the scene's moment lists that hold it; a list keeps registration order by _serial.
+    enum : unsigned char { SkipsFixedTick = 1, SkipsFrame = 2, SkipsAfterFrame = 4 };
+    unsigned char _skips = 0;
+    unsigned char _listed = 0;
+    unsigned long long _serial = 0;
 };
 
 }  // namespace Platform

@@ -73,23 +73,25 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     task->waitEpoch = task->scheduler->Epoch();
     task->condition = std::move(condition);
     task->awaited = std::move(awaited);
+    task->signalSets = signal ? signal->sets : 0;
+    task->signal = std::move(signal);
 }
 
 namespace Wait {
 WaitAwaiter Seconds(double seconds) {
-    return {WaitKind::Seconds, seconds, {}, {}};
+    return {WaitKind::Seconds, seconds, {}, {}, {}};
 }
 WaitAwaiter Until(std::function<bool()> condition) {
-    return {WaitKind::Until, 0, std::move(condition), {}};
+    return {WaitKind::Until, 0, std::move(condition), {}, {}};
 }
 WaitAwaiter NextFrame() {
-    return {WaitKind::NextFrame, 0, {}, {}};
+    return {WaitKind::NextFrame, 0, {}, {}, {}};
 }
 WaitAwaiter EndOfFrame() {
-    return {WaitKind::EndOfFrame, 0, {}, {}};
+    return {WaitKind::EndOfFrame, 0, {}, {}, {}};
 }
 WaitAwaiter FixedTick() {
-    return {WaitKind::FixedTick, 0, {}, {}};
+    return {WaitKind::FixedTick, 0, {}, {}, {}};
 }
 }  // namespace Wait
 
@@ -99,7 +101,7 @@ bool RoutineHandle::Done() const {
 }
 
 WaitAwaiter RoutineHandle::operator co_await() const {
-    return {WaitKind::Handle, 0, {}, _task.lock()};
+    return {WaitKind::Handle, 0, {}, _task.lock(), {}};
 }
 
 }  // namespace Platform

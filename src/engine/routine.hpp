@@ -8,6 +8,7 @@
 //       co_await Platform::Wait::NextFrame();
 //       co_await Platform::Wait::EndOfFrame();         // after this frame's OnAfterFrame
 //       co_await Platform::Wait::FixedTick();          // next 0.02 s tick
+//       co_await signal.Wait();                        // until signal.Set() (engine/signal.hpp)
 //       co_await MoveCard(t);                          // a nested routine, runs to its end
 //       co_await someHandle;                           // a routine started elsewhere
 //   }
@@ -18,8 +19,9 @@
 // routines it awaits. An exception escaping a routine is logged and ends that routine only; a
 // routine awaiting it continues as if it had ended.
 //
-// Timing: StartRoutine runs the routine at once up to its first wait. Seconds, Until and
-// NextFrame resume in the routine step of a later frame (never the frame the wait began in);
+// Timing: StartRoutine runs the routine at once up to its first wait. Seconds, Until, NextFrame
+// and a signal's Wait resume in the routine step of a later frame (never the frame the wait
+// began in; a signal's Wait once the signal has been set since the wait began);
 // Until whose condition already holds does not wait at all. EndOfFrame resumes at the end of the
 // current frame, FixedTick at the next fixed tick. Awaiting a handle resumes in the routine step
 // of the frame the awaited routine ended in (the next one if it ended after that step).
@@ -89,7 +91,12 @@ class Routine {
     Handle _handle;
 };
 
-enum class WaitKind { None, Seconds, Until, NextFrame, EndOfFrame, FixedTick, Handle };
+enum class WaitKind { None, Seconds, Until, NextFrame, EndOfFrame, FixedTick, Handle, Signal };
+
+// How often a Signal has been set; shared by the signal and the routines waiting on it.
+struct SignalCount {
+    unsigned long long sets = 0;
+};
 
 // What a suspended routine waits for; made by the Wait functions below.
 struct WaitAwaiter {
@@ -97,6 +104,7 @@ struct WaitAwaiter {
     double seconds = 0;
     std::function<bool()> condition;
     std::shared_ptr<RoutineTask> awaited;
+    std::shared_ptr<const SignalCount> signal;
 
     bool await_ready();
     void await_suspend(Routine::Handle h);
@@ -142,6 +150,8 @@ struct RoutineTask {
     long long waitEpoch = 0;
     std::function<bool()> condition;
     std::shared_ptr<RoutineTask> awaited;
+    std::shared_ptr<const SignalCount> signal;
+    unsigned long long signalSets = 0;  // the signal's count when the wait began
     bool finished = false;
     bool running = false;
     bool stopRequested = false;

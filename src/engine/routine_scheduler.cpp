@@ -60,6 +60,7 @@ void RoutineScheduler::DestroyFrames(RoutineTask& task) {
     task.finished = true;
     task.condition = nullptr;
     task.awaited.reset();
+    task.signal.reset();
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
@@ -68,6 +69,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     task->wait = WaitKind::None;
     task->condition = nullptr;
     task->awaited.reset();
+    task->signal.reset();
     task->running = true;
     task->frames.back().resume();
     task->running = false;
@@ -111,6 +113,8 @@ void RoutineScheduler::RunFrame() {
             }
             case WaitKind::Handle:
                 return !t.awaited || t.awaited->finished;
+            case WaitKind::Signal:
+                return t.waitFrame < frame && t.signal->sets != t.signalSets;
             default:
                 return false;
         }
@@ -154,6 +158,11 @@ bool RoutineScheduler::HasPerFrameWaiters() const {
                 break;
             case WaitKind::Handle:
                 if (!t->awaited || t->awaited->finished)
+                    return true;
+                break;
+            case WaitKind::Signal:
+                // Asleep until set: only a set signal makes a frame necessary.
+                if (t->signal->sets != t->signalSets)
                     return true;
                 break;
             default:

@@ -59,6 +59,36 @@ void Scene::QueueDestroy(Component* component) {
     _pendingComponents.push_back(component);
 }
 
+void Scene::Register(Component* component) {
+    component->_serial = ++_serials;
+    _components.push_back(component);
+}
+
+void Scene::List(Component& c) {
+    auto insert = [&](std::vector<Component*>& list, unsigned char moment) {
+        if ((c._skips & moment) || (c._listed & moment))
+            return;
+        c._listed |= moment;
+        auto at = std::upper_bound(list.begin(), list.end(), c._serial,
+                                   [](unsigned long long serial, const Component* other) {
+                                       return serial < other->_serial;
+                                   });
+        list.insert(at, &c);
+    };
+    insert(_fixedTickers, Component::SkipsFixedTick);
+    insert(_framers, Component::SkipsFrame);
+    insert(_afterFramers, Component::SkipsAfterFrame);
+}
+
+void Scene::Unlist(std::vector<Component*>& list, unsigned char moment) {
+    std::erase_if(list, [moment](Component* c) {
+        if (c->IsAlive() && c->_activeCalled && !(c->_skips & moment))
+            return false;
+        c->_listed &= static_cast<unsigned char>(~moment);
+        return true;
+    });
+}
+
 void Scene::SyncComponent(Component& c) {
     GameObject& owner = c.Owner();
     if (!c._created && c.IsAlive() && owner.ActiveInHierarchy()) {
@@ -68,6 +98,7 @@ void Scene::SyncComponent(Component& c) {
     bool shouldBeActive = c.IsActiveAndEnabled();
     if (shouldBeActive && !c._activeCalled) {
         c._activeCalled = true;
+        owner.GetScene().List(c);
         Guarded([&] { return Where(c, "OnActivate"); }, [&] { c.OnActivate(); });
     } else if (!shouldBeActive && c._activeCalled) {
         c._activeCalled = false;
@@ -111,9 +142,11 @@ void Scene::Deactivate(GameObject& object) {
 }
 
 void Scene::FixedTick() {
-    auto snapshot = _components;
+    if (_fixedTickers.empty())
+        return;
+    auto snapshot = _fixedTickers;
     for (Component* c : snapshot) {
-        if (!c->IsActiveAndEnabled())
+        if (!c->_activeCalled || !c->IsActiveAndEnabled())
             continue;
         if (!c->_started) {
             c->_started = true;
@@ -123,28 +156,32 @@ void Scene::FixedTick() {
         }
         Guarded([&] { return Where(*c, "OnFixedTick"); }, [&] { c->OnFixedTick(); });
     }
+    Unlist(_fixedTickers, Component::SkipsFixedTick);
 }
 
 void Scene::FirstFrameAndFrame() {
-    auto snapshot = _components;
+    // Every component not started yet is listed: none has run a moment that could unlist it.
+    auto snapshot = _framers;
     for (Component* c : snapshot) {
-        if (c->IsActiveAndEnabled() && !c->_started) {
+        if (c->_activeCalled && c->IsActiveAndEnabled() && !c->_started) {
             c->_started = true;
             Guarded([&] { return Where(*c, "OnFirstFrame"); }, [&] { c->OnFirstFrame(); });
         }
     }
     for (Component* c : snapshot) {
-        if (c->IsActiveAndEnabled() && c->_started)
+        if (c->_activeCalled && c->IsActiveAndEnabled() && c->_started)
             Guarded([&] { return Where(*c, "OnFrame"); }, [&] { c->OnFrame(); });
     }
+    Unlist(_framers, Component::SkipsFrame);
 }
 
 void Scene::AfterFrame() {
-    auto snapshot = _components;
+    auto snapshot = _afterFramers;
     for (Component* c : snapshot) {
-        if (c->IsActiveAndEnabled() && c->_started)
+        if (c->_activeCalled && c->IsActiveAndEnabled() && c->_started)
             Guarded([&] { return Where(*c, "OnAfterFrame"); }, [&] { c->OnAfterFrame(); });
     }
+    Unlist(_afterFramers, Component::SkipsAfterFrame);
 }
 
 void Scene::Pause(bool paused) {
@@ -208,6 +245,9 @@ void Scene::FlushDestroyed() {
             objects.push_back(std::move(o));
     }
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    Unlist(_fixedTickers, Component::SkipsFixedTick);
+    Unlist(_framers, Component::SkipsFrame);
+    Unlist(_afterFramers, Component::SkipsAfterFrame);
     // Components destroyed on their own leave their (live) object now; the others go with theirs.
     for (Component* c : components) {
         GameObject& owner = c->Owner();
@@ -227,6 +267,9 @@ void Scene::DestroyAll() {
     }
     _roots.clear();
     _components.clear();
+    _fixedTickers.clear();
+    _framers.clear();
+    _afterFramers.clear();
 }
 
 }  // namespace Platform

@@ -58,7 +58,7 @@ class Scene {
     void AddRoot(std::unique_ptr<GameObject> object, std::size_t index);
     std::unique_ptr<GameObject> TakeRoot(GameObject& object);
     std::vector<std::unique_ptr<GameObject>>& RootList() { return _roots; }
-    void Register(Component* component) { _components.push_back(component); }
+    void Register(Component* component);
     void QueueDestroy(std::unique_ptr<GameObject> object);
     void QueueDestroy(Component* component);
 
@@ -67,6 +67,9 @@ class Scene {
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     static void SyncComponent(Component& component);
+    // The per-frame moment lists: the active components that may override the moment.
+    void List(Component& component);
+    static void Unlist(std::vector<Component*>& list, unsigned char moment);
     static void DeactivateForDestruction(GameObject& object);
     static void RunDestroyed(GameObject& object);
     static void RunDestroyed(Component& component);
@@ -74,6 +77,10 @@ class Scene {
     Engine& _engine;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;
+    std::vector<Component*> _fixedTickers;
+    std::vector<Component*> _framers;
+    std::vector<Component*> _afterFramers;
+    unsigned long long _serials = 0;
     std::vector<std::unique_ptr<GameObject>> _pendingObjects;
     std::vector<Component*> _pendingComponents;
 };
