@@ -81,9 +81,10 @@ Core::Player* GameBase::NextPlayer() {
 }
 
 Platform::Routine GameBase::WaitForLocalTurn(bool& shouldAct) {
-    co_await Platform::Wait::Until([this] {
-        return (CurrentPlayer != nullptr && CurrentPlayer->Local()) || HasQueuedState();
-    });
+    // Who is local changes only with the room (a seat's player, the master), and states are
+    // queued only by room changes: re-checked on the frame after each one.
+    while (!((CurrentPlayer != nullptr && CurrentPlayer->Local()) || HasQueuedState()))
+        co_await RoomChanged.Wait();
     shouldAct = !HasQueuedState();
 }
 
@@ -124,7 +125,12 @@ void GameBase::AwardPoints(Net::PropertySet& props, const Core::Player& seat, in
     props[key] = GetInt(RoomProperties(), key, 0) + points;
 }
 
+void GameBase::OnMasterSwitched(const Net::Member& /*newMaster*/) {
+    RoomChanged.Set();
+}
+
 void GameBase::OnPropertiesChanged(const Net::PropertySet& changed) {
+    RoomChanged.Set();
     auto it = changed.find(PropState);
     if (it == changed.end() || it->second.Kind() != Net::ValueKind::Int)
         return;
@@ -218,7 +224,8 @@ void GameBase::DestroyHands() {
 
 Platform::Routine GameBase::Loop() {
     while (true) {
-        co_await Platform::Wait::Until([this] { return !BufferedStatesQueue.empty(); });
+        while (BufferedStatesQueue.empty())
+            co_await RoomChanged.Wait();
         _running = std::move(BufferedStatesQueue.front());
         BufferedStatesQueue.pop_front();
         Platform::Log::Debug(_running->TypeName() + "\t" + SecondsSinceStart());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/routine.hpp"
+#include "engine/signal.hpp"
 #include "engine/template.hpp"
 #include "games/state_impl.hpp"
 #include "net/callback_component.hpp"
@@ -98,6 +99,11 @@ class GameBase : public Net::CallbackComponent {
     static int GetInt(const Net::PropertySet& props, const std::string& key, int fallback = 0);
 
     void OnPropertiesChanged(const Net::PropertySet& changed) override;
+    void OnMasterSwitched(const Net::Member& newMaster) override;
+
+    // Set on every room change this controller hears (a state queued, a seat's player changed,
+    // a new master): the loop and the decision wait sleep on it instead of polling each frame.
+    Platform::Signal RoomChanged;
 
   protected:
     // The state object for a "state" value with its payload from `changed`; null for a value
