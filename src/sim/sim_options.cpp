@@ -22,7 +22,7 @@ T Number(const std::string& flag, const std::string& text, T min, T max) {
 
 const char* SimOptions::Usage() {
     return "usage: cardroom-sim --game cre --players 2|4 --games N --clients C --seed S\n"
-           "                    [--humans timer|auto] [--latency-ms A-B] [--transcript FILE]\n"
+           "                    [--humans timer|auto|none] [--latency-ms A-B] [--transcript FILE]\n"
            "                    [--steps N]\n"
            "  --game        the game: sdm, tbl, mau, cre or rem\n"
            "  --players     seats at the table, 2 or 4\n"
@@ -31,7 +31,8 @@ const char* SimOptions::Usage() {
            "                their users take the first seats, bots the others\n"
            "  --seed        seeds every generator of the run\n"
            "  --humans      timer: humans let the turn timer play; auto: they click the first\n"
-           "                allowed action (default auto)\n"
+           "                allowed action (default auto); none: bots hold every seat and the\n"
+           "                one client watches (offline, --clients 1 only)\n"
            "  --latency-ms  network latency range in milliseconds, online only (default 10-50)\n"
            "  --transcript  writes every applied room write to FILE, one JSON object a line\n"
            "  --steps       ends the run after N applied writes, whatever the games\n";
@@ -71,8 +72,10 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
                 options.humans = Humans::Timer;
             else if (value == "auto")
                 options.humans = Humans::Auto;
+            else if (value == "none")
+                options.humans = Humans::None;
             else
-                throw UsageError("--humans takes timer or auto, not '" + value + "'");
+                throw UsageError("--humans takes timer, auto or none, not '" + value + "'");
         } else if (flag == "--latency-ms") {
             const auto dash = value.find('-');
             if (dash == std::string::npos)
@@ -99,6 +102,8 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
         throw UsageError("--game, --players, --games, --clients and --seed are required");
     if (options.clients > options.players)
         throw UsageError("--clients must not exceed --players");
+    if (options.humans == Humans::None && options.clients != 1)
+        throw UsageError("--humans none runs one offline client: --clients 1");
     return options;
 }
 

@@ -16,7 +16,7 @@ class UsageError : public std::runtime_error {
 
 // What one run of cardroom-sim does.
 struct SimOptions {
-    enum class Humans { Timer, Auto };
+    enum class Humans { Timer, Auto, None };
 
     std::string game;
     int players = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "core/lobby_selections.hpp"
@@ -12,6 +14,7 @@
 #include "games/game_base.hpp"
 #include "net/callback_component.hpp"
 #include "net/in_memory_network.hpp"
+#include "net/protocol.hpp"
 #include "net/room.hpp"
 #include "sim/desync_checker.hpp"
 #include "sim/scripted_user.hpp"
@@ -107,10 +110,32 @@ SimClient& Simulation::AddClient(int index) {
     return client;
 }
 
+// Every actor decides from the room alone (bots, scripted humans, the timer), so a game whose
+// whole room, "step" aside, comes back after a state write goes round for ever.
+void Simulation::NotePosition(const Net::PropertySet& props) {
+    auto state = props.find("state");
+    if (state == props.end() || state->second.Kind() != Net::ValueKind::Int)
+        return;
+    if (state->second.AsInt() == 0) {  // a game's first state: a new game
+        _positions.clear();
+        return;
+    }
+    if (_result.endless)
+        return;
+    Net::PropertySet position = _truth->Properties();
+    const int step = Games::GameBase::GetInt(position, "step", 0);
+    position.erase("step");
+    const std::size_t hash = std::hash<std::string>{}(Net::Protocol::ToJson(position).dump());
+    auto [it, fresh] = _positions.emplace(hash, step);
+    if (!fresh)
+        _result.endless = std::make_pair(it->second, step);
+}
+
 void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
     if (!_truth)
         return;
     _truth->Applied(actor, props);
+    NotePosition(props);
     bool piles = false;
     for (const std::string& key : DesyncChecker::PileKeys(_options.players))
         piles = piles || props.count(key) != 0;
@@ -126,7 +151,27 @@ void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
 }
 
 void Simulation::Step() {
-    _now += FrameTime;
+    // One frame, or a jump to the next deadline when no engine needs every frame (its routines
+    // sleep on deadlines or signals only) and nothing is in flight before it.
+    double next = _now + FrameTime;
+    std::optional<double> deadline;
+    bool idle = true;
+    auto earliest = [&](std::optional<double> at) {
+        if (at && (!deadline || *at < *deadline))
+            deadline = at;
+    };
+    for (auto& client : _clients) {
+        if (client->Engine->NeedsEveryFrame()) {
+            idle = false;
+            break;
+        }
+        earliest(client->Engine->NextDeadline());
+    }
+    if (idle && _network)
+        earliest(_network->NextDue());
+    if (idle && deadline && *deadline > next)
+        next = *deadline;
+    _now = next;
     if (_network)
         _network->AdvanceTo(_now);
     for (auto& client : _clients)
@@ -148,6 +193,8 @@ void Simulation::AfterStep() {
     if (!_truth)
         return;
     for (auto& client : _clients) {
+        if (_options.humans == SimOptions::Humans::None)
+            break;
         const bool seatedHuman = client->In([] { return Core::Rum::Playing(); });
         if (seatedHuman)
             ScriptedUser::Act(*client, _options.humans == SimOptions::Humans::Auto);
@@ -204,6 +251,16 @@ bool Simulation::Setup() {
 
     if (_options.clients == 1) {
         SimClient& client = AddClient(0);
+        if (_options.humans == SimOptions::Humans::None) {
+            // Every seat is a bot's from the start: the client finds the room full and watches,
+            // and as the master it plays the bots.
+            client.In([&] {
+                for (int seat = 0; seat < players; ++seat)
+                    for (auto& [key, value] : Core::Player::GetBotProps(seat))
+                        room.properties[key] = value;
+                return 0;
+            });
+        }
         _truth.emplace(room.properties, players, _options.transcript);
         client.Room->SetOfflineMode(true);
         if (!client.Room->CreateRoom(std::string(kRoomName), room))
@@ -276,27 +333,28 @@ Simulation::Result Simulation::Run() {
         constexpr int kStepsPerGame = 5000;
         int endedGames = 0;
         int stepsAtEnd = 0;
-        // --steps bounds the run instead (Remi never ends a game).
-        const auto stepsDone = [&] {
-            return _options.steps > 0 && _truth->Writes() >= _options.steps;
-        };
         const bool done = RunUntil(
             [&] {
-                if (stepsDone())
-                    return true;
                 const int step = Games::GameBase::GetInt(_truth->Properties(), "step", 0);
                 if (const int ended = GamesEndedByAll(); ended != endedGames) {
                     endedGames = ended;
                     stepsAtEnd = step;
                 }
-                return endedGames >= _options.games ||
-                       (_options.steps == 0 && step - stepsAtEnd > kStepsPerGame);
+                return endedGames >= _options.games || _result.endless.has_value() ||
+                       step - stepsAtEnd > kStepsPerGame;
             },
             3600.0 * _options.games);
-        if (!stepsDone() && (!done || GamesEndedByAll() < _options.games)) {
+        if (_result.endless) {
+            _result.stalled = true;
+            const auto [first, again] = *_result.endless;
+            _log << "game " << GamesEndedByAll() + 1 << " is endless: the position of step "
+                 << first << " came back at step " << again << " (a cycle of " << again - first
+                 << " steps the rules allow)\n";
+        } else if (!done || GamesEndedByAll() < _options.games) {
             _result.stalled = true;
             _log << "game " << GamesEndedByAll() + 1 << " did not end: stopped at step "
-                 << Games::GameBase::GetInt(_truth->Properties(), "step", 0) << '\n';
+                 << Games::GameBase::GetInt(_truth->Properties(), "step", 0) << " after "
+                 << kStepsPerGame << " steps without an end\n";
         }
     }
     _result.games = GamesEndedByAll();

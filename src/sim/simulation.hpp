@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sim/room_truth.hpp"
@@ -32,6 +34,8 @@ class Simulation {
         double wallSeconds = 0;
         std::vector<int> points;  // per seat, as the room holds them
         bool stalled = false;
+        // Set when a game's position came back: the game can never end (the rules allow it).
+        std::optional<std::pair<int, int>> endless;  // the two steps of the same position
     };
 
     // Seconds of virtual time per frame.
@@ -51,6 +55,7 @@ class Simulation {
     void CheckClients();
     void OnApplied(int actor, const Net::PropertySet& props);
     int GamesEndedByAll() const;
+    void NotePosition(const Net::PropertySet& props);
 
     SimOptions _options;
     const SimGameTable::Entry& _game;
@@ -61,6 +66,8 @@ class Simulation {
     std::optional<RoomTruth> _truth;
     Result _result;
     double _now = 0;
+    // The positions of the running game at its decision states, by hash, with their steps.
+    std::unordered_map<std::size_t, int> _positions;
 };
 
 }  // namespace Sim

@@ -73,6 +73,7 @@ TEST_F(SimProgram, BadArgumentsPrintUsageAndExitTwo) {
         "--game cre --players 4 --games 1 --clients 2 --seed 1 --latency-ms 50-10",
         "--game cre --players 4 --games 1 --clients 1 --seed 1 --colour red",
         "--game cre --players 4 --games 1 --clients 1 --seed",
+        "--game cre --players 4 --games 1 --clients 2 --seed 1 --humans none",
     };
     for (const char* args : cases) {
         const SimRun run = Sim(args);
@@ -82,9 +83,15 @@ TEST_F(SimProgram, BadArgumentsPrintUsageAndExitTwo) {
 }
 
 TEST_F(SimProgram, GamesNotBuiltOrUnknownAreClearErrors) {
-    const SimRun later = Sim("--game sdm --players 4 --games 1 --clients 1 --seed 1");
-    EXPECT_EQ(later.exitCode, 2);
-    EXPECT_NE(later.output.find("'sdm' is not built yet"), std::string::npos) << later.output;
+    // Games land one by one: each one still missing says so.
+    for (const std::string game : {"sdm", "tbl", "mau", "rem"}) {
+        const SimRun run =
+            Sim("--game " + game + " --players 4 --games 1 --clients 1 --seed 1 --humans none");
+        if (run.exitCode == 2) {
+            EXPECT_NE(run.output.find("'" + game + "' is not built yet"), std::string::npos)
+                << run.output;
+        }
+    }
     const SimRun unknown = Sim("--game poker --players 4 --games 1 --clients 1 --seed 1");
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.output.find("unknown game 'poker'"), std::string::npos) << unknown.output;
@@ -129,6 +136,26 @@ TEST_F(SimProgram, TwentyGamesWithTwoHumanClientsStayInStep) {
             total += points;
     }
     EXPECT_EQ(total, 20) << run.output;
+}
+
+TEST_F(SimProgram, AnEndlessGameIsReportedAsSoonAsItsPositionComesBack) {
+    // Seed 42 deals four bots a first game that goes round for ever: with the deck empty, each
+    // player draws an eight recycled from the board and names a suit the next one lacks.
+    const SimRun run = Sim("--game cre --players 4 --games 3 --clients 1 --seed 42 --humans none");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("game 1 is endless: the position of step "), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.LastLine().rfind("games=0 ", 0), 0u) << run.LastLine();
+    int steps = 0;
+    ASSERT_EQ(std::sscanf(run.LastLine().c_str(), "games=0 steps=%d", &steps), 1);
+    EXPECT_LT(steps, 1000) << "found by the repeat, long before the step guard";
+}
+
+TEST_F(SimProgram, AllBotRunsFinishInStep) {
+    const SimRun run = Sim("--game cre --players 4 --games 30 --clients 1 --seed 21 --humans none");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.LastLine().rfind("games=30 ", 0), 0u) << run.LastLine();
+    EXPECT_NE(run.LastLine().find(" desyncs=0 lost_cards=0 "), std::string::npos);
 }
 
 TEST_F(SimProgram, OfflineAndTimerHumansFinish) {
