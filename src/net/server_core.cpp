@@ -156,6 +156,8 @@ class ServerCore::Impl {
                       "message over " + std::to_string(_limits.maxMessageBytes) + " bytes", "");
             return;
         }
+        // Nearly all traffic is property writes in the plain form: they skip the JSON document.
+        // Anything the write reader refuses takes the general path below.
         if (connection.welcomed && connection.room != nullptr && _writeParser.Parse(text) &&
             WriteProperties(connection)) {
             return;
