@@ -39,6 +39,7 @@
 #include "platform/sdl/ui_renderer.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/sdl/window_loop.hpp"
+#include "ui/loop_sounds.hpp"
 #include "utils/g_random.hpp"
 
 namespace App {
@@ -241,6 +242,8 @@ void Application::BuildLoopSources() {
             continue;
         loops->AddComponent<Platform::AudioSource>()->SetClip(clip);
     }
+    // Takes the sources on creation; with none (headless) it does nothing.
+    loops->AddComponent<UI::LoopSounds>();
 }
 
 bool Application::OpenOfflineScene() {
@@ -358,8 +361,9 @@ void Application::Shutdown() {
         _engine.reset();
     }
     _window.reset();
-    _room.reset();
+    // The server first, while the client's thread still answers its closing handshake.
     _server.reset();
+    _room.reset();
 }
 
 }  // namespace App

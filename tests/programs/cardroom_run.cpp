@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace CardroomTest {
 
@@ -79,13 +81,33 @@ const std::string& Display() {
     return xvfb.Name();
 }
 
+namespace {
+
+// Removes the directories handed out once the test program ends.
+class Directories {
+  public:
+    ~Directories() {
+        std::error_code ignored;
+        for (const auto& path : _paths)
+            std::filesystem::remove_all(path, ignored);
+    }
+    void Add(const std::filesystem::path& path) { _paths.push_back(path); }
+
+  private:
+    std::vector<std::filesystem::path> _paths;
+};
+
+}  // namespace
+
 std::filesystem::path FreshDirectory(const std::string& name) {
+    static Directories directories;
     static std::atomic<int> counter{0};
     const auto path =
         std::filesystem::temp_directory_path() / ("cardroom-test-" + std::to_string(getpid()) +
                                                   "-" + std::to_string(counter++) + "-" + name);
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
+    directories.Add(path);
     return path;
 }
 
