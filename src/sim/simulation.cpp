@@ -333,18 +333,27 @@ Simulation::Result Simulation::Run() {
         constexpr int kStepsPerGame = 5000;
         int endedGames = 0;
         int stepsAtEnd = 0;
+        // --steps bounds the run instead (Remi never ends a game and repeats its positions).
+        const auto stepsDone = [&] {
+            return _options.steps > 0 && _truth->Writes() >= _options.steps;
+        };
         const bool done = RunUntil(
             [&] {
+                if (stepsDone())
+                    return true;
                 const int step = Games::GameBase::GetInt(_truth->Properties(), "step", 0);
                 if (const int ended = GamesEndedByAll(); ended != endedGames) {
                     endedGames = ended;
                     stepsAtEnd = step;
                 }
-                return endedGames >= _options.games || _result.endless.has_value() ||
-                       step - stepsAtEnd > kStepsPerGame;
+                return endedGames >= _options.games ||
+                       (_options.steps == 0 &&
+                        (_result.endless.has_value() || step - stepsAtEnd > kStepsPerGame));
             },
             3600.0 * _options.games);
-        if (_result.endless) {
+        if (stepsDone()) {
+            // Ended by --steps: not a stall.
+        } else if (_result.endless) {
             _result.stalled = true;
             const auto [first, again] = *_result.endless;
             _log << "game " << GamesEndedByAll() + 1 << " is endless: the position of step "
