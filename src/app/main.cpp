@@ -22,3 +22,10 @@ int main(int argc, char** argv) {
     App::Application application(*options);
     return application.Run();
 }
+
+// Under the leak checker: X11, fontconfig, D-Bus and the sound libraries keep caches for the life
+// of the process, and SDL's dynamically loaded drivers are gone before the check runs.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libX11\nleak:libfontconfig\nleak:libdbus\nleak:libasound\nleak:libSDL2\n"
+           "leak:libxcb\nleak:libfreetype\nleak:libpulse\nleak:<unknown module>\n";
+}

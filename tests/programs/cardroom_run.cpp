@@ -125,6 +125,10 @@ Run Cardroom(const std::string& args, const Options& options) {
     std::string command = options.display ? "env DISPLAY=" + Display()
                                           : std::string("env -u DISPLAY -u WAYLAND_DISPLAY");
     command += " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + config.string();
+    // Under the sanitizers, a driver the window loads leaves allocations that the leak checker
+    // cannot name once it is unloaded; the headless runs keep the leak check for our own code.
+    if (options.display)
+        command += " ASAN_OPTIONS=detect_leaks=0";
     command += std::string(" timeout ") + (options.terminate ? "--preserve-status " : "") +
                "-k 5 " + std::to_string(options.timeoutSeconds) + " " + ProgramPath().string() +
                " " + args + " 2>&1";
