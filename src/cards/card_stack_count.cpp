@@ -8,14 +8,25 @@
 
 namespace Cards {
 
+void CardStackCount::OnActivate() {
+    _shown = false;
+}
+
 void CardStackCount::OnAfterFrame() {
     if (CountText == nullptr)
         return;
+    const unsigned long long version = Owner().SubtreeVersion();
+    if (_shown && _shownOn == CountText && _subtreeVersion == version)
+        return;
     const auto count = Owner().GetComponentsInChildren<Card>().size();
     CountText->SetText(count == 0 ? std::string() : std::to_string(count));
+    _shown = true;
+    _shownOn = CountText;
+    _subtreeVersion = version;
 }
 
 void CardStackCount::OnDeactivate() {
+    _shown = false;
     if (CountText != nullptr)
         CountText->SetText("");
 }

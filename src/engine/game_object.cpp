@@ -54,7 +54,10 @@ void GameObject::Destroy(Component* component) {
         return;
     component->MarkDestroyed();
     component->StopAllRoutines();
-    component->Owner().GetScene().QueueDestroy(component);
+    GameObject& owner = component->Owner();
+    owner.NoteStructureChange(nullptr, &owner);
+    ++owner.GetScene()._componentsVersion;
+    owner.GetScene().QueueDestroy(component);
 }
 
 GameObject* GameObject::Find(std::string_view name) {
@@ -163,6 +166,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
+    NoteStructureChange(_parent, _parent);
 }
 
 void GameObject::SetAsLastSibling() {
@@ -183,6 +187,7 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    NoteStructureChange(_parent, this);
     if (IsAlive() && was != ActiveInHierarchy())
         GetScene().SyncTree(*this);
 }
@@ -213,6 +218,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_owner = this;
     _components.push_back(std::move(component));
+    NoteStructureChange(nullptr, this);
+    ++GetScene()._componentsVersion;
     GetScene().Register(raw);
     if (ActiveInHierarchy())
         Scene::SyncComponent(*raw);
@@ -225,6 +232,7 @@ std::unique_ptr<GameObject> GameObject::TakeFromOwner() {
         throw std::logic_error("object \"" + _name + "\" is not in the tree");
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
+    NoteStructureChange(_parent, _parent);
     _parent = nullptr;
     return self;
 }
@@ -236,6 +244,15 @@ void GameObject::PutUnder(GameObject* parent, std::unique_ptr<GameObject> self) 
     } else {
         GetScene().RootList().push_back(std::move(self));
     }
+    NoteStructureChange(parent, this);
+}
+
+void GameObject::NoteStructureChange(GameObject* listOwner, GameObject* changed) {
+    GetScene().NoteStructureChange();
+    if (listOwner)
+        ++listOwner->_childrenVersion;
+    for (GameObject* o = changed; o; o = o->_parent)
+        ++o->_subtreeVersion;
 }
 
 void GameObject::MarkSubtreeDestroyed() {

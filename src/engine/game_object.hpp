@@ -71,6 +71,14 @@ class GameObject : public Object {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Grows with every change of this object's direct children: added, removed, reordered,
+    // switched on or off, or a child's anchors, anchored position, size offset or pivot set to
+    // new values.
+    unsigned long long ChildrenVersion() const { return _childrenVersion; }
+    // Grows with every change below and on this object: objects added, removed, moved,
+    // reordered or switched on or off, components added or removed.
+    unsigned long long SubtreeVersion() const { return _subtreeVersion; }
+
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
@@ -146,6 +154,7 @@ class GameObject : public Object {
 
   private:
     friend class Scene;
+    friend class RectTransform;
 
     GameObject(Engine& engine, std::string name);
 
@@ -153,6 +162,8 @@ class GameObject : public Object {
     std::unique_ptr<GameObject> TakeFromOwner();
     void PutUnder(GameObject* parent, std::unique_ptr<GameObject> self);
     void MarkSubtreeDestroyed();
+    // Records a tree change: of listOwner's children (when given) and below `changed`.
+    void NoteStructureChange(GameObject* listOwner, GameObject* changed);
 
     template <class T>
     void CollectComponents(std::vector<T*>& found) const {
@@ -181,6 +192,8 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     RectTransform _transform{*this};
+    unsigned long long _childrenVersion = 0;
+    unsigned long long _subtreeVersion = 0;
     bool _activeSelf = true;
     bool _survivesScreenChange = false;
     Template _template;

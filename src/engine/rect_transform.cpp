@@ -17,6 +17,11 @@ float SafeDivide(float a, float b) {
 
 }  // namespace
 
+void RectTransform::NoteGeometryChange() {
+    if (GameObject* parent = _owner.Parent())
+        ++parent->_childrenVersion;
+}
+
 RectTransform::Rect RectTransform::LocalRect() const {
     Vec2 size = _sizeDelta;
     // A root's rectangle is its own size; a child's grows with the anchored part of its parent.
@@ -40,7 +45,7 @@ Vec3 RectTransform::LocalPosition() const {
 
 void RectTransform::SetLocalPosition(Vec3 p) {
     Vec3 current = LocalPosition();
-    _anchoredPosition = _anchoredPosition + Vec2{p.x - current.x, p.y - current.y};
+    SetGeometry(_anchoredPosition, _anchoredPosition + Vec2{p.x - current.x, p.y - current.y});
     _localZ = p.z;
 }
 
@@ -100,11 +105,11 @@ bool RectTransform::ContainsWorldPoint(Vec2 world) const {
 }
 
 void RectTransform::ResetRect() {
-    _anchorMin = {0, 0};
-    _anchorMax = {1, 1};
-    _anchoredPosition = {0, 0};
-    _pivot = {0.5f, 0.5f};
-    _sizeDelta = {0, 0};
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetAnchoredPosition({0, 0});
+    SetPivot({0.5f, 0.5f});
+    SetSizeDelta({0, 0});
 }
 
 void RectTransform::ResetLocal() {

@@ -23,11 +23,13 @@ class RectTransform {
     Vec2 AnchoredPosition() const { return _anchoredPosition; }
     Vec2 SizeDelta() const { return _sizeDelta; }
     Vec2 Pivot() const { return _pivot; }
-    void SetAnchorMin(Vec2 v) { _anchorMin = v; }
-    void SetAnchorMax(Vec2 v) { _anchorMax = v; }
-    void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
-    void SetSizeDelta(Vec2 v) { _sizeDelta = v; }
-    void SetPivot(Vec2 v) { _pivot = v; }
+    // Anchors, anchored position, size offset and pivot place the rectangle in its parent: a
+    // change is noted in the parent's children version (a layout container looks at it).
+    void SetAnchorMin(Vec2 v) { SetGeometry(_anchorMin, v); }
+    void SetAnchorMax(Vec2 v) { SetGeometry(_anchorMax, v); }
+    void SetAnchoredPosition(Vec2 v) { SetGeometry(_anchoredPosition, v); }
+    void SetSizeDelta(Vec2 v) { SetGeometry(_sizeDelta, v); }
+    void SetPivot(Vec2 v) { SetGeometry(_pivot, v); }
 
     struct Rect {
         float x = 0, y = 0, width = 0, height = 0;  // lower-left corner and size, local units
@@ -64,6 +66,14 @@ class RectTransform {
     void ResetLocal();
 
   private:
+    void SetGeometry(Vec2& field, Vec2 v) {
+        if (field.x == v.x && field.y == v.y)
+            return;
+        field = v;
+        NoteGeometryChange();
+    }
+    void NoteGeometryChange();
+
     GameObject& _owner;
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};

@@ -1,10 +1,15 @@
 #include "engine/ui/canvas_group.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/ui/tree_access.hpp"
 
 namespace Platform {
 
 namespace {
+
+struct CanvasGroupChanges {
+    unsigned long long version = 0;
+};
 
 // Calls f on each active group from the object upwards until one ignores its parents.
 template <class F>
@@ -21,6 +26,28 @@ void ForEachGroup(const GameObject& object, F f) {
 }
 
 }  // namespace
+
+void CanvasGroup::SetInteractable(bool on) {
+    if (_interactable == on)
+        return;
+    _interactable = on;
+    NoteInteractionChange();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    if (_ignoreParentGroups == on)
+        return;
+    _ignoreParentGroups = on;
+    NoteInteractionChange();
+}
+
+unsigned long long CanvasGroup::InteractionVersion(const GameObject& object) {
+    return object.GetEngine().Statics<CanvasGroupChanges>().version;
+}
+
+void CanvasGroup::NoteInteractionChange() {
+    ++Owner().GetEngine().Statics<CanvasGroupChanges>().version;
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     _alpha = Clamp01(alpha);

@@ -10,6 +10,7 @@ namespace Platform {
 void GridLayoutGroup::SetConstraint(Constraint constraint, int count) {
     _constraint = constraint;
     _constraintCount = std::max(1, count);
+    Invalidate();
 }
 
 int GridLayoutGroup::ColumnCount() const {

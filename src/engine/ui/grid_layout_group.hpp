@@ -11,9 +11,15 @@ class GridLayoutGroup : public LayoutGroup {
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vec2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vec2 size) { _cellSize = size; }
+    void SetCellSize(Vec2 size) {
+        _cellSize = size;
+        Invalidate();
+    }
     Vec2 Spacing() const { return _spacing; }
-    void SetSpacing(Vec2 spacing) { _spacing = spacing; }
+    void SetSpacing(Vec2 spacing) {
+        _spacing = spacing;
+        Invalidate();
+    }
     Constraint GetConstraint() const { return _constraint; }
     int ConstraintCount() const { return _constraintCount; }
     void SetConstraint(Constraint constraint, int count = 1);

@@ -9,12 +9,16 @@ namespace Platform {
 class HorizontalLayoutGroup : public LayoutGroup {
   public:
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetSpacing(float spacing) {
+        _spacing = spacing;
+        Invalidate();
+    }
     bool ControlChildWidth() const { return _controlWidth; }
     bool ControlChildHeight() const { return _controlHeight; }
     void SetControlChildSize(bool width, bool height) {
         _controlWidth = width;
         _controlHeight = height;
+        Invalidate();
     }
 
   protected:

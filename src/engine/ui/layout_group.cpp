@@ -4,6 +4,36 @@
 
 namespace Platform {
 
+void LayoutGroup::SetDirty() {
+    Arrange();
+}
+
+namespace {
+
+bool SameRect(const RectTransform::Rect& a, const RectTransform::Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+void LayoutGroup::OnAfterFrame() {
+    // Placing follows from the active children in order, their rectangles and this one: while
+    // none of them changed, the children already stand where they belong. This rectangle also
+    // changes with an ancestor's, or when this object moves, which the rectangle itself shows.
+    if (_laidOut && Owner().ChildrenVersion() == _childrenVersion &&
+        SameRect(Transform().LocalRect(), _rect))
+        return;
+    Arrange();
+}
+
+void LayoutGroup::Arrange() {
+    Rebuild();
+    // Read after placing: what the placing itself changed is this layout's own doing.
+    _childrenVersion = Owner().ChildrenVersion();
+    _rect = Transform().LocalRect();
+    _laidOut = true;
+}
+
 std::vector<GameObject*> LayoutGroup::LaidOutChildren() const {
     std::vector<GameObject*> out;
     for (GameObject* child : Owner().Children()) {

@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/alignment.hpp"
 
 namespace Platform {
@@ -11,8 +12,10 @@ namespace Platform {
 class GameObject;
 
 // Base of the layout containers: they place their active children inside their own rectangle
-// (minus the padding) after every frame's updates, and at once when marked dirty. A placed child
-// gets anchors and pivot at its upper-left corner measured from the parent's upper-left corner.
+// (minus the padding) after a frame's updates that changed their children (which, their order,
+// their placement), their own rectangle or their own settings, and at once when marked dirty. A
+// placed child gets anchors and pivot at its upper-left corner measured from the parent's
+// upper-left corner.
 class LayoutGroup : public Component {
   public:
     struct Padding {
@@ -20,16 +23,25 @@ class LayoutGroup : public Component {
     };
 
     Padding GetPadding() const { return _padding; }
-    void SetPadding(Padding padding) { _padding = padding; }
+    void SetPadding(Padding padding) {
+        _padding = padding;
+        Invalidate();
+    }
     Alignment ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(Alignment alignment) { _childAlignment = alignment; }
+    void SetChildAlignment(Alignment alignment) {
+        _childAlignment = alignment;
+        Invalidate();
+    }
 
     // Lays the children out now.
-    void SetDirty() { Rebuild(); }
+    void SetDirty();
 
   protected:
-    void OnAfterFrame() override { Rebuild(); }
+    void OnActivate() override { Invalidate(); }
+    void OnAfterFrame() override;
     virtual void Rebuild() = 0;
+    // A setting changed: lay out again after this frame.
+    void Invalidate() { _laidOut = false; }
 
     std::vector<GameObject*> LaidOutChildren() const;
     // Inner size: the rectangle minus the padding.
@@ -41,8 +53,14 @@ class LayoutGroup : public Component {
     void ArrangeLine(bool horizontal, float spacing, bool controlWidth, bool controlHeight);
 
   private:
+    // Lays out and notes the versions of the tree and the rectangles it was done for.
+    void Arrange();
+
     Padding _padding;
     Alignment _childAlignment = Alignment::UpperLeft;
+    bool _laidOut = false;
+    unsigned long long _childrenVersion = 0;
+    RectTransform::Rect _rect;
 };
 
 }  // namespace Platform

@@ -1,5 +1,8 @@
 #include "engine/ui/selectable.hpp"
 
+#include <functional>
+
+#include "engine/scene.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/tree_access.hpp"
@@ -59,12 +62,25 @@ void Selectable::OnActivate() {
 }
 
 void Selectable::OnDeactivate() {
+    _evaluated = false;
     _inside = false;
     _pressed = false;
     _state = State::Normal;
 }
 
 void Selectable::OnFrame() {
+    const unsigned long long components = Owner().GetScene().ComponentsVersion();
+    const unsigned long long groups = CanvasGroup::InteractionVersion(Owner());
+    std::size_t ancestry = 0;
+    for (const GameObject* o = &Owner(); o; o = o->Parent())
+        ancestry = ancestry * 31 + std::hash<const GameObject*>{}(o);
+    if (_evaluated && components == _componentsSeen && groups == _groupsSeen &&
+        ancestry == _ancestrySeen)
+        return;
+    _evaluated = true;
+    _componentsSeen = components;
+    _groupsSeen = groups;
+    _ancestrySeen = ancestry;
     UpdateState();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/component.hpp"
 #include "engine/input/event_handlers.hpp"
 #include "engine/math.hpp"
@@ -58,6 +60,12 @@ class Selectable : public Component,
     State ComputeState() const;
 
     bool _interactable = true;
+    // What the canvas groups above were last asked at: their answer can only change with the
+    // groups' settings, the components present or the chain of ancestors.
+    bool _evaluated = false;
+    unsigned long long _componentsSeen = 0;
+    unsigned long long _groupsSeen = 0;
+    std::size_t _ancestrySeen = 0;
     bool _inside = false;
     bool _pressed = false;
     State _state = State::Normal;
