@@ -248,7 +248,6 @@ void GameObject::PutUnder(GameObject* parent, std::unique_ptr<GameObject> self) 
 }
 
 void GameObject::NoteStructureChange(GameObject* listOwner, GameObject* changed) {
-    GetScene().NoteStructureChange();
     if (listOwner)
         ++listOwner->_childrenVersion;
     for (GameObject* o = changed; o; o = o->_parent)

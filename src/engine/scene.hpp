@@ -34,10 +34,6 @@ class Scene {
     // Live components in the order they were added (destroyed ones are skipped by readers).
     const std::vector<Component*>& Components() const { return _components; }
 
-    // Grows whenever the object tree changes: an object added, removed, moved, reordered or
-    // switched on or off, a component added or removed. A cache of anything derived from the
-    // tree stays valid while it stays put.
-    unsigned long long StructureVersion() const { return _structureVersion; }
     // Grows whenever a component is added to or destroyed on any object.
     unsigned long long ComponentsVersion() const { return _componentsVersion; }
 
@@ -81,10 +77,7 @@ class Scene {
     static void RunDestroyed(GameObject& object);
     static void RunDestroyed(Component& component);
 
-    void NoteStructureChange() { ++_structureVersion; }
-
     Engine& _engine;
-    unsigned long long _structureVersion = 0;
     unsigned long long _componentsVersion = 0;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;

@@ -1,6 +1,8 @@
 #include "sim/desync_checker.hpp"
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "cards/card.hpp"
 #include "cards/card_name.hpp"
@@ -55,6 +57,29 @@ Net::Value AsPile(const Net::Value& value) {
     return value.IsNothing() ? Net::Value(Net::Value::Strings{}) : value;
 }
 
+const Net::Value::Strings& NoCards() {
+    static const Net::Value::Strings none;
+    return none;
+}
+
+// The card names of a pile property (none when absent), or null when it holds something else.
+const Net::Value::Strings* NamesIn(const Net::Value& value) {
+    if (value.IsNothing())
+        return &NoCards();
+    return value.Kind() == Net::ValueKind::StringArray ? &value.AsStrings() : nullptr;
+}
+
+bool SameCards(const Cards::CardStack* stack, const Net::Value::Strings* names) {
+    static const std::vector<Cards::Card*> empty;
+    const std::vector<Cards::Card*>& cards = stack ? stack->Cards : empty;
+    if (names == nullptr || names->size() != cards.size())
+        return false;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (cards[i]->Owner().Name() != (*names)[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> DesyncChecker::PileKeys(int players) {
@@ -64,32 +89,49 @@ std::vector<std::string> DesyncChecker::PileKeys(int players) {
     return keys;
 }
 
-int DesyncChecker::LostCards(const Net::PropertySet& props, int players, int deckSize,
-                             std::string& what) {
-    std::map<std::string, int> seen;
-    for (const std::string& key : PileKeys(players)) {
+std::vector<std::string> DesyncChecker::CardPileKeys(const SimGameTable::Entry& game, int players) {
+    std::vector<std::string> keys = PileKeys(players);
+    keys.insert(keys.end(), game.teamPiles.begin(), game.teamPiles.end());
+    return keys;
+}
+
+int DesyncChecker::LostCards(const Net::PropertySet& props, const std::vector<std::string>& piles,
+                             int deckSize, std::string& what) {
+    // Runs on every write that moves a card: the names sorted side by side, no map.
+    std::vector<std::string_view> cards;
+    cards.reserve(static_cast<std::size_t>(deckSize) + 8);
+    for (const std::string& key : piles) {
         const Net::Value& pile = Get(props, key);
         if (pile.Kind() != Net::ValueKind::StringArray)
             continue;
         for (const std::string& card : pile.AsStrings())
-            ++seen[card];
+            cards.push_back(card);
     }
+    std::sort(cards.begin(), cards.end());
     int lost = 0;
+    int distinct = 0;
     what.clear();
-    auto note = [&](const std::string& text) {
-        if (lost <= 3)
+    // The first few findings by name, and always the missing count (it comes last).
+    int notes = 0;
+    auto note = [&](const std::string& text, bool always = false) {
+        if (notes++ < 3 || always)
             what += (what.empty() ? "" : ", ") + text;
     };
-    for (const auto& [card, count] : seen) {
-        if (count > 1) {
+    for (std::size_t i = 0; i < cards.size();) {
+        std::size_t next = i + 1;
+        while (next < cards.size() && cards[next] == cards[i])
+            ++next;
+        ++distinct;
+        if (const int count = static_cast<int>(next - i); count > 1) {
             lost += count - 1;
-            note(card + " " + std::to_string(count) + " times");
+            note(std::string(cards[i]) + " " + std::to_string(count) + " times");
         }
+        i = next;
     }
-    const int missing = deckSize - static_cast<int>(seen.size());
+    const int missing = deckSize - distinct;
     if (missing > 0) {
         lost += missing;
-        note(std::to_string(missing) + " missing");
+        note(std::to_string(missing) + " missing", true);
     }
     return lost;
 }
@@ -110,13 +152,17 @@ std::optional<std::string> DesyncChecker::Compare(SimClient& client,
             piles["Hand" + std::to_string(p->Seat)] = p->Hand;
         const Net::PropertySet fields = game.fields(*client.Game);
         for (const std::string& key : PileKeys(players)) {
-            const Net::Value local = PileOf(piles[key]);
-            const Net::Value mine = AsPile(Get(copy, key));
-            const Net::Value truth = AsPile(Get(truthAtStep, key));
-            if (local != mine)
-                mismatch += " " + key + " shown " + Show(local) + " but room copy " + Show(mine);
-            else if (mine != truth)
-                mismatch += " " + key + " room copy " + Show(mine) + " but server " + Show(truth);
+            // Compared in place; the values are built only to tell a mismatch.
+            const Net::Value& mine = Get(copy, key);
+            const Net::Value& truth = Get(truthAtStep, key);
+            const Net::Value::Strings* mineNames = NamesIn(mine);
+            const Net::Value::Strings* truthNames = NamesIn(truth);
+            if (!SameCards(piles[key], mineNames))
+                mismatch += " " + key + " shown " + Show(PileOf(piles[key])) + " but room copy " +
+                            Show(AsPile(mine));
+            else if (truthNames == nullptr || *mineNames != *truthNames)
+                mismatch += " " + key + " room copy " + Show(AsPile(mine)) + " but server " +
+                            Show(AsPile(truth));
         }
         for (const auto& [key, value] : fields) {
             const Net::Value& mine = Get(copy, key);

@@ -23,10 +23,6 @@ int main(int argc, char** argv) {
                   << "' (the games are sdm, tbl, mau, cre, rem)\n";
         return 2;
     }
-    if (!game->Built()) {
-        std::cerr << "cardroom-sim: the game '" << options.game << "' is not built yet\n";
-        return 2;
-    }
 
     Sim::Simulation simulation(options, *game, std::cout);
     const Sim::Simulation::Result result = simulation.Run();

@@ -63,6 +63,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          },
          Games::Sevens::Props::Get,
          {"current", "first", "last"},
+         {"Pile0", "Pile1"},
          32,
          [](const Games::GameBase& game) {
              return static_cast<const Games::Sevens::Game&>(game).InPlay &&
@@ -98,6 +99,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          },
          Games::Tablanet::Props::Get,
          {"current", "first", "last", "tablesFirst", "tablesSecond"},
+         {"Pile0", "Pile1"},
          52,
          [](const Games::GameBase& game) {
              return static_cast<const Games::Tablanet::Game&>(game).InPlay &&
@@ -128,6 +130,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          {Games::Maumau::Game::PropCurrent, Games::Maumau::Game::PropTaken,
           Games::Maumau::Game::PropClockwise, Games::Maumau::Game::PropSevens,
           Games::Maumau::Game::PropChosenSuit},
+         {},
          52,
          [](const Games::GameBase& game) {
              return Mau(game).InPlay && game.BufferedStatesQueue.empty();
@@ -148,6 +151,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          AddCrazyEights,
          Games::CrazyEights::Props::Get,
          {Games::CrazyEights::Game::PropCurrent, Games::CrazyEights::Game::PropChosenSuit},
+         {},
          52,
          [](const Games::GameBase& game) {
              return Cre(game).InPlay && game.BufferedStatesQueue.empty();
@@ -167,6 +171,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          },
          Games::Remi::Props::Get,
          {Games::Remi::Game::PropCurrent},
+         {},
          52,
          [](const Games::GameBase& game) {
              return static_cast<const Games::Remi::Game&>(game).InPlay &&

@@ -21,10 +21,11 @@ T Number(const std::string& flag, const std::string& text, T min, T max) {
 }  // namespace
 
 const char* SimOptions::Usage() {
-    return "usage: cardroom-sim --game cre --players 2|4 --games N --clients C --seed S\n"
-           "                    [--humans timer|auto|none] [--latency-ms A-B] [--transcript FILE]\n"
-           "                    [--steps N]\n"
-           "  --game        the game: sdm, tbl, mau, cre or rem\n"
+    return "usage: cardroom-sim --game sdm|tbl|mau|cre|rem --players 2|4 --games N --clients C\n"
+           "                    --seed S [--humans timer|auto|none] [--latency-ms A-B]\n"
+           "                    [--transcript FILE] [--steps N]\n"
+           "  --game        the game: sdm (Sevens), tbl (Tablanet), mau (Mau Mau),\n"
+           "                cre (Crazy Eights) or rem (the opening of Remi)\n"
            "  --players     seats at the table, 2 or 4\n"
            "  --games       games to play, at least 1 (may be left out with --steps)\n"
            "  --clients     engines taking part, 1 (offline) to the number of players (online);\n"

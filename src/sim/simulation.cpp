@@ -28,6 +28,38 @@ namespace {
 
 constexpr const char* kRoomName = "sim";
 
+// A room's properties without "step", hashed as they stand (keys, kinds and values in order).
+std::size_t PositionHash(const Net::PropertySet& props) {
+    std::size_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&](std::size_t value) { hash = (hash ^ value) * 0x100000001b3ull + (hash >> 29); };
+    const std::hash<std::string_view> text;
+    for (const auto& [key, value] : props) {
+        if (key == "step")
+            continue;
+        mix(text(key));
+        mix(static_cast<std::size_t>(value.Kind()));
+        switch (value.Kind()) {
+            case Net::ValueKind::Nothing:
+                break;
+            case Net::ValueKind::Int:
+                mix(static_cast<std::size_t>(static_cast<std::uint32_t>(value.AsInt())));
+                break;
+            case Net::ValueKind::Bool:
+                mix(value.AsBool() ? 1 : 0);
+                break;
+            case Net::ValueKind::String:
+                mix(text(value.AsString()));
+                break;
+            case Net::ValueKind::StringArray:
+                mix(value.AsStrings().size());
+                for (const std::string& s : value.AsStrings())
+                    mix(text(s));
+                break;
+        }
+    }
+    return hash;
+}
+
 // Spreads one run seed into independent seeds per generator.
 std::uint64_t Mix(std::uint64_t seed, std::uint64_t stream) {
     std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (stream + 1);
@@ -52,7 +84,10 @@ class OfflineTap : public Net::RoomListener {
 
 Simulation::Simulation(const SimOptions& options, const SimGameTable::Entry& game,
                        std::ostream& log)
-    : _options(options), _game(game), _log(log) {
+    : _options(options),
+      _game(game),
+      _log(log),
+      _pileKeys(DesyncChecker::CardPileKeys(game, options.players)) {
     if (_options.clients > 1) {
         Net::InMemoryNetwork::Settings settings;
         settings.seed = Mix(_options.seed, 0);
@@ -122,11 +157,9 @@ void Simulation::NotePosition(const Net::PropertySet& props) {
     }
     if (_result.endless)
         return;
-    Net::PropertySet position = _truth->Properties();
+    const Net::PropertySet& position = _truth->Properties();
     const int step = Games::GameBase::GetInt(position, "step", 0);
-    position.erase("step");
-    const std::size_t hash = std::hash<std::string>{}(Net::Protocol::ToJson(position).dump());
-    auto [it, fresh] = _positions.emplace(hash, step);
+    auto [it, fresh] = _positions.emplace(PositionHash(position), step);
     if (!fresh)
         _result.endless = std::make_pair(it->second, step);
 }
@@ -137,13 +170,13 @@ void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
     _truth->Applied(actor, props);
     NotePosition(props);
     bool piles = false;
-    for (const std::string& key : DesyncChecker::PileKeys(_options.players))
+    for (const std::string& key : _pileKeys)
         piles = piles || props.count(key) != 0;
     if (!piles)
         return;
     std::string what;
     const int lost =
-        DesyncChecker::LostCards(_truth->Properties(), _options.players, _game.deckSize, what);
+        DesyncChecker::LostCards(_truth->Properties(), _pileKeys, _game.deckSize, what);
     if (lost > 0) {
         _result.lostCards += lost;
         _log << "lost cards after write " << _truth->Writes() << ": " << what << '\n';

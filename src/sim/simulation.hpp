@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,6 +69,8 @@ class Simulation {
     double _now = 0;
     // The positions of the running game at its decision states, by hash, with their steps.
     std::unordered_map<std::size_t, int> _positions;
+    // Every pile of the game's table that holds cards of the deck.
+    std::vector<std::string> _pileKeys;
 };
 
 }  // namespace Sim

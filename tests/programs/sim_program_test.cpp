@@ -82,19 +82,23 @@ TEST_F(SimProgram, BadArgumentsPrintUsageAndExitTwo) {
     }
 }
 
-TEST_F(SimProgram, GamesNotBuiltOrUnknownAreClearErrors) {
-    // Games land one by one: each one still missing says so.
-    for (const std::string game : {"sdm", "tbl", "mau", "rem"}) {
-        const SimRun run =
-            Sim("--game " + game + " --players 4 --games 1 --clients 1 --seed 1 --humans none");
-        if (run.exitCode == 2) {
-            EXPECT_NE(run.output.find("'" + game + "' is not built yet"), std::string::npos)
-                << run.output;
-        }
+TEST_F(SimProgram, EveryGameRunsAndAnUnknownOneIsAClearError) {
+    // Team games capture into "Pile0" and "Pile1": those cards are not lost either.
+    for (const std::string game : {"sdm", "tbl", "mau", "cre", "rem"}) {
+        const SimRun run = Sim("--game " + game +
+                               " --players 4 --games 2 --clients 1 --seed 3 --humans none "
+                               "--steps 400");
+        EXPECT_EQ(run.exitCode, 0) << game << ": " << run.output;
+        EXPECT_EQ(run.LastLine().rfind("games=", 0), 0u) << game << ": " << run.LastLine();
+        EXPECT_NE(run.LastLine().find(" desyncs=0 lost_cards=0 "), std::string::npos)
+            << game << ": " << run.output;
     }
     const SimRun unknown = Sim("--game poker --players 4 --games 1 --clients 1 --seed 1");
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_NE(unknown.output.find("unknown game 'poker'"), std::string::npos) << unknown.output;
+    EXPECT_NE(unknown.output.find("unknown game 'poker' (the games are sdm, tbl, mau, cre, rem)"),
+              std::string::npos)
+        << unknown.output;
+    EXPECT_NE(Sim("--help").output.find("sdm|tbl|mau|cre|rem"), std::string::npos);
 }
 
 TEST_F(SimProgram, SameSeedGivesTheSameTranscript) {
