@@ -99,7 +99,8 @@ class Fixture : public ::testing::Test {
     Fixture() : network({.seed = 5, .minLatency = 0.01, .maxLatency = 0.05, .limits = {}}) {}
     ~Fixture() override { clients.clear(); }
 
-    Client& AddClient(const std::string& name, bool offline) {
+    // Online, a reconnect token given makes the client the earlier holder of that nickname.
+    Client& AddClient(const std::string& name, bool offline, const std::string& token = {}) {
         auto& client = *clients.emplace_back(std::make_unique<Client>());
         client.name = name;
         Platform::Engine* engine = nullptr;
@@ -131,6 +132,8 @@ class Fixture : public ::testing::Test {
             return 0;
         });
         client.room->SetNickname(name);
+        if (!token.empty())
+            client.room->SetReconnectToken(token);
         if (offline) {
             client.room->SetOfflineMode(true);
         } else {
