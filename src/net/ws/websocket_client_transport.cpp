@@ -76,6 +76,10 @@ class WebSocketClientTransport::Session : public std::enable_shared_from_this<Se
     void Drop() {
         beast::error_code ignored;
         _resolver.cancel();
+        // Closing the socket under the stream leaves its close-handshake timer armed, which
+        // would keep the thread (and the destructor's join) waiting for the full timeout.
+        _ws.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                       websocket::stream_base::none(), false});
         _ws.next_layer().close(ignored);
     }
 

@@ -142,10 +142,24 @@ void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
     }
     _reader.Commit(bytes);
     bool delivered = false;
-    while (!_closing && !_finished) {
+    while (!_finished) {
         const auto kind = _reader.Next();
         if (kind == WebSocketFrameReader::Kind::NeedMore) {
             break;
+        }
+        if (_closing) {
+            // Only the peer's answer to our close matters now.
+            if (kind == WebSocketFrameReader::Kind::Close) {
+                _peerClosed = true;
+                if (_closeSent) {
+                    Finish(_closeReason);
+                }
+                break;
+            }
+            if (kind == WebSocketFrameReader::Kind::Error) {
+                break;
+            }
+            continue;
         }
         switch (kind) {
             case WebSocketFrameReader::Kind::Text:
@@ -161,6 +175,7 @@ void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
                               : _reader.CloseCode(),
                           "");
                 _closeReason = "peer closed";
+                _peerClosed = true;
                 break;
             case WebSocketFrameReader::Kind::Error:
                 _server.Log("connection " + std::to_string(_id) +
@@ -175,7 +190,7 @@ void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
         _server.RequestTurnEnd();
     }
     if (!_finished) {
-        ReadFrames();  // while closing this drains the socket until the peer's EOF
+        ReadFrames();  // while closing: until the peer's close frame or EOF
     }
 }
 
@@ -259,6 +274,11 @@ void WebSocketConnection::OnWrite(beast::error_code error) {
 }
 
 void WebSocketConnection::AfterCloseFrameSent() {
+    if (_peerClosed) {
+        // Both close frames are through: nothing is left to wait for.
+        Finish(_closeReason);
+        return;
+    }
     beast::error_code ignored;
     _socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     _closeTimer.expires_after(kCloseGrace);

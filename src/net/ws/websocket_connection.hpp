@@ -72,6 +72,7 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     bool _writing = false;
     bool _closing = false;  // close frame queued; nothing more is accepted
     bool _closeSent = false;
+    bool _peerClosed = false;  // the peer's close frame arrived
     bool _finished = false;
     std::string _closeReason;
 };

@@ -4,7 +4,6 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
-#include <chrono>
 #include <iostream>
 #include <stdexcept>
 
@@ -14,13 +13,6 @@ namespace Net {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
-
-namespace {
-
-// Time the connections get to flush their close frames when the server stops.
-constexpr auto kShutdownGrace = std::chrono::seconds(1);
-
-}  // namespace
 
 WebSocketServer::WebSocketServer(WebSocketServerOptions options)
     : _options(std::move(options)), _acceptor(_io), _retryTimer(_io), _shutdownTimer(_io) {}
@@ -220,7 +212,7 @@ void WebSocketServer::BeginShutdown() {
                               "server shutting down");
     }
     EndTurn();
-    _shutdownTimer.expires_after(kShutdownGrace);
+    _shutdownTimer.expires_after(_options.shutdownGrace);
     _shutdownTimer.async_wait([this](boost::system::error_code error) {
         if (error) {
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,8 @@ struct WebSocketServerOptions {
     std::size_t maxQueuedBytes = 4 * 1024 * 1024;
     // A line per connection opened and closed (off when the handler logs its own).
     bool logConnections = true;
+    // How long Stop lets peers answer the close frames before their sockets are dropped.
+    std::chrono::milliseconds shutdownGrace{1000};
     // One line per event (no trailing newline). Empty: lines go to stderr.
     std::function<void(std::string_view)> log;
 };
