@@ -173,13 +173,20 @@ void Application::BuildClient() {
     LoadArt();
     Localization::Translate::Instance();  // picks the stored or the system language
 
-    _roomScene = RoomScene::Build();
+    SoundPictures sound;
+    for (const Platform::SpriteRef& picture : _assets->controls) {
+        if (picture->name == "volume_up")
+            sound.volumeUp = picture;
+        else if (picture->name == "volume_mute")
+            sound.volumeMute = picture;
+    }
+    _roomScene = RoomScene::Build(sound);
     _tables = RoomTables::Build(_roomScene);
     FillPileSounds();
     BuildLoopSources();
     LobbyScene::RegisterGames();
     // Registers the dialog templates, shows the lobby and connects.
-    _lobbyScene = LobbyScene::Build(_roomScene.Screen);
+    _lobbyScene = LobbyScene::Build(_roomScene.Screen, sound);
 }
 
 Net::WebSocketEndpoint Application::ChooseServer() {

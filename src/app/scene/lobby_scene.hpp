@@ -17,6 +17,7 @@
 
 #include "app/scene/pickers_panel.hpp"
 #include "app/scene/settings_panel.hpp"
+#include "app/scene/sound_pictures.hpp"
 #include "core/game_name.hpp"
 #include "core/game_props_registry.hpp"
 #include "core/lobby.hpp"
@@ -49,6 +50,13 @@ namespace App {
 class LobbyScene {
   public:
     static constexpr int MaxSeats = 4;
+    // Light text on coloured controls, dark text on the light fields and panels.
+    static constexpr Platform::Color ButtonColor{0.16f, 0.38f, 0.72f, 1};
+    static constexpr Platform::Color ToggleColor{0.1f, 0.2f, 0.16f, 1};
+    static constexpr Platform::Color MarkColor{0.3f, 0.9f, 0.4f, 1};
+    static constexpr Platform::Color FieldColor{0.97f, 0.97f, 0.94f, 1};
+    static constexpr Platform::Color DarkText{0.1f, 0.1f, 0.12f, 1};
+    static constexpr Platform::Color HintText{0.45f, 0.45f, 0.5f, 1};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Lobby"
@@ -73,7 +81,7 @@ class LobbyScene {
 
     // Builds the lobby in the current engine and shows it through Screens, which also switches
     // to roomScreen when a room is joined.
-    static LobbyScene Build(Platform::GameObject* roomScreen) {
+    static LobbyScene Build(Platform::GameObject* roomScreen, const SoundPictures& sound = {}) {
         UI::RegisterDialogTemplates();
         LobbyScene scene;
         scene.Canvas = Platform::GameObject::Create("LobbyCanvas");
@@ -118,14 +126,13 @@ class LobbyScene {
         lobby->CreHeader = headers[3];
         lobby->RemHeader = headers[4];
 
-        lobby->HelpButton = AddButton(screen, "HelpButton", {330, 320}, {110, 50}, "HelpLabel", "");
-        auto [soundToggle, soundImage] =
-            AddToggle(screen, "SoundToggle", {450, 320}, {110, 50}, "SoundLabel", "", true);
+        lobby->HelpButton = AddButton(screen, "HelpButton", {300, 320}, {150, 50}, "HelpLabel", "");
+        auto [soundToggle, soundImage] = AddSoundToggle(screen, {455, 320}, {140, 50});
         lobby->SoundToggle = soundToggle;
         lobby->SoundImage = soundImage;
-        lobby->VolumeUpSprite = Named("volume_up");
-        lobby->VolumeMuteSprite = Named("volume_mute");
-        lobby->ExitButton = AddButton(screen, "ExitButton", {580, 320}, {100, 50}, "ExitLabel", "");
+        lobby->VolumeUpSprite = sound.Up();
+        lobby->VolumeMuteSprite = sound.Mute();
+        lobby->ExitButton = AddButton(screen, "ExitButton", {585, 320}, {100, 50}, "ExitLabel", "");
         scene.SettingsButton =
             AddButton(screen, "SettingsButton", {-390, 320}, {150, 50}, "SettingsLabel", "");
 
@@ -239,11 +246,12 @@ class LobbyScene {
             auto* panel = Platform::GameObject::Create(std::string(gameCodes[i]) + "Help", help);
             Place(panel, {0, -10}, {1040, 480});
             panel->AddComponent<Platform::Image>()->SetColor({0.95f, 0.95f, 0.9f, 1});
-            if (*helpKeys[i] != '\0')
-                AddLabel(panel, std::string(helpKeys[i]) + "Label", {0, 0}, {1000, 460});
-            else
-                AddText(panel, "RemHelpText", "Remi: only the deal and the draw.", {0, 0},
-                        {1000, 460});
+            Platform::Text* helpText =
+                *helpKeys[i] != '\0'
+                    ? AddLabel(panel, std::string(helpKeys[i]) + "Label", {0, 0}, {1000, 460})
+                    : AddText(panel, "RemHelpText", "Remi: only the deal and the draw.", {0, 0},
+                              {1000, 460});
+            helpText->SetColor(DarkText);
             helpPanels[i] = panel;
         }
         AddCloseButton(help, {0, -270});
@@ -306,6 +314,7 @@ class LobbyScene {
                 object->AddComponent<Platform::Image>()->SetColor({0.9f, 0.9f, 0.9f, 1});
                 auto* entry = object->AddComponent<UI::RoomEntry>();
                 entry->Status = AddText(object, "Status", "", {-300, 0}, {160, 50});
+                entry->Status->SetColor(DarkText);
                 for (int i = 0; i < MaxSeats; ++i) {
                     auto* flag = AddImage(object, "Country" + std::to_string(i),
                                           {-150.0f + 80.0f * static_cast<float>(i), 0}, {70, 46});
@@ -381,6 +390,7 @@ class LobbyScene {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(ButtonColor);
         auto* button = object->AddComponent<Platform::Button>();
         button->SetTargetGraphic(image);
         AddCaption(object, labelName, text, size);
@@ -393,13 +403,33 @@ class LobbyScene {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(ToggleColor);
         auto* check = AddImage(object, "Checkmark", {-size.x / 2 + 15, 0}, {20, 20});
+        check->SetColor(MarkColor);
         auto* toggle = object->AddComponent<Platform::Toggle>();
         toggle->SetTargetGraphic(image);
         toggle->SetGraphic(check);
         toggle->SetIsOnWithoutNotify(on);
         AddCaption(object, labelName, text, size);
         return {toggle, image};
+    }
+
+    // The sound toggle: the speaker picture shows the choice, the caption beside it.
+    static std::pair<Platform::Toggle*, Platform::Image*> AddSoundToggle(
+        Platform::GameObject* parent, Platform::Vec2 at, Platform::Vec2 size) {
+        auto* object = Platform::GameObject::Create("SoundToggle", parent);
+        Place(object, at, size);
+        auto* background = object->AddComponent<Platform::Image>();
+        background->SetColor(ToggleColor);
+        const float side = size.y - 8;
+        auto* picture =
+            AddImage(object, "SoundImage", {-size.x / 2 + 4 + side / 2, 0}, {side, side});
+        picture->SetPreserveAspect(true);
+        auto* toggle = object->AddComponent<Platform::Toggle>();
+        toggle->SetTargetGraphic(background);
+        toggle->SetIsOnWithoutNotify(true);
+        AddLabel(object, "SoundLabel", {side / 2, 0}, {size.x - side, size.y});
+        return {toggle, picture};
     }
 
     static Platform::InputField* AddInputField(Platform::GameObject* parent,
@@ -409,10 +439,15 @@ class LobbyScene {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(FieldColor);
         auto* field = object->AddComponent<Platform::InputField>();
         field->SetTargetGraphic(image);
-        field->SetTextComponent(AddText(object, "Text", "", {0, 0}, size));
-        field->SetPlaceholder(AddLabel(object, placeholderName, {0, 0}, size));
+        Platform::Text* text = AddText(object, "Text", "", {0, 0}, size);
+        text->SetColor(DarkText);
+        field->SetTextComponent(text);
+        Platform::Text* placeholder = AddLabel(object, placeholderName, {0, 0}, size);
+        placeholder->SetColor(HintText);
+        field->SetPlaceholder(placeholder);
         return field;
     }
 

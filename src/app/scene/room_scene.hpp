@@ -19,6 +19,7 @@
 
 #include "app/scene/chat_panel.hpp"
 #include "app/scene/gift_panel.hpp"
+#include "app/scene/sound_pictures.hpp"
 #include "app/scene/team_panel.hpp"
 
 #include "cards/card.hpp"
@@ -50,7 +51,15 @@ namespace App {
 
 class RoomScene {
   public:
-    static constexpr Platform::Vec2 CardSize{80, 120};
+    // A card in a hand, in the card pictures' 2.5 : 3.5; a card stretches over the rectangle of
+    // the pile it lies in, so each pile's size is its cards' size.
+    static constexpr Platform::Vec2 CardSize{70, 98};
+    // The deck, the board and the team piles: larger, read from across the table.
+    static constexpr Platform::Vec2 PileCardSize{90, 126};
+    // The local hand is scaled up by the game; the others are drawn small.
+    static constexpr float OtherHandScale = 0.65f;
+    static constexpr Platform::Color ButtonColor{0.16f, 0.38f, 0.72f, 1};
+    static constexpr Platform::Color PanelColor{0, 0, 0, 0.35f};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Room": inactive until Open()
@@ -68,7 +77,7 @@ class RoomScene {
     TeamPanel Teams;
 
     // Builds the room screen in the current engine and registers the "Card" template.
-    static RoomScene Build() {
+    static RoomScene Build(const SoundPictures& pictures = {}) {
         RegisterCardTemplate();
         RoomScene scene;
         scene.Canvas = Platform::GameObject::Create("RoomCanvas");
@@ -81,18 +90,16 @@ class RoomScene {
         scene.Screen->SetActive(false);
         scene.Screen->Transform().ResetRect();
 
-        // Seat0 is the local player's (bottom); Seat1 left, Seat2 opposite, Seat3 right.
-        const std::array<Platform::Vec2, 4> seatAt{{{0, -290}, {-560, 0}, {0, 290}, {560, 0}}};
         for (int i = 0; i < 4; ++i) {
             auto* seat = Platform::GameObject::Create("Seat" + std::to_string(i), scene.Screen);
-            seat->Transform().SetAnchoredPosition(seatAt[static_cast<size_t>(i)]);
+            seat->Transform().SetAnchoredPosition(SeatAt[static_cast<size_t>(i)]);
             seat->Transform().SetSizeDelta({240, 120});
             scene.Seats[static_cast<size_t>(i)] = seat;
         }
 
         auto* timer = Platform::GameObject::Create("Timer", scene.Screen);
         timer->SetActive(false);
-        timer->Transform().SetAnchoredPosition({0, -140});
+        timer->Transform().SetAnchoredPosition({-20, -105});
         timer->Transform().SetSizeDelta({80, 80});
         scene.Timer = timer->AddComponent<UI::Timer>();
         auto* ring = timer->AddComponent<Platform::Image>();
@@ -101,7 +108,7 @@ class RoomScene {
         scene.Timer->TimerImage = ring;
         scene.Timer->TimerText = AddText(timer, "TimerText", "");
 
-        scene.AltActionButton = AddButton(scene.Screen, "AltActionButton", {420, -200}, "");
+        scene.AltActionButton = AddButton(scene.Screen, "AltActionButton", {480, -200}, "");
         scene.AltActionButton->Owner().SetActive(false);
         scene.ExitButton = AddButton(scene.Screen, "ExitButton", {590, 320}, "X");
         scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "+BOT");
@@ -111,6 +118,7 @@ class RoomScene {
         sound->Transform().SetAnchoredPosition({520, 320});
         sound->Transform().SetSizeDelta({60, 60});
         auto* soundImage = sound->AddComponent<Platform::Image>();
+        soundImage->SetPreserveAspect(true);
         scene.SoundToggle = sound->AddComponent<Platform::Toggle>();
         scene.SoundToggle->SetTargetGraphic(soundImage);
 
@@ -123,8 +131,8 @@ class RoomScene {
         scene.Rum->AddBotButton = scene.AddBotButton;
         scene.Rum->SoundToggle = scene.SoundToggle;
         scene.Rum->SoundImage = soundImage;
-        scene.Rum->VolumeUpSprite = Named("volume_up");
-        scene.Rum->VolumeMuteSprite = Named("volume_mute");
+        scene.Rum->VolumeUpSprite = pictures.Up();
+        scene.Rum->VolumeMuteSprite = pictures.Mute();
         scene.Rum->RoomText = scene.RoomText;
         return scene;
     }
@@ -140,10 +148,10 @@ class RoomScene {
         table->Transform().ResetRect();
         table->SetAsFirstSibling();  // under the seats and buttons
 
-        auto* deck = AddPile<Cards::CardStack>(table, "Deck", {-200, 0}, false);
+        auto* deck = AddPile<Cards::CardStack>(table, "Deck", {-150, 20}, false);
         auto* deckCount = deck->Owner().AddComponent<Cards::CardStackCount>();
         deckCount->CountText = AddText(&deck->Owner(), "Count", "");
-        auto* board = AddPile<Cards::MessyStack>(table, "Board", {40, 0}, true);
+        auto* board = AddPile<Cards::MessyStack>(table, "Board", {80, 20}, true);
 
         auto* game = table->AddComponent<TGame>();
         game->SetEnabled(false);
@@ -153,10 +161,13 @@ class RoomScene {
         game->Timer = Timer;
         game->AltActionButton = AltActionButton;
         if constexpr (std::is_base_of_v<Games::TeamGameBase, TGame>) {
-            game->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-420, -170}, false);
-            game->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-420, 170}, false);
-            game->FirstPile->Text = AddText(&game->FirstPile->Owner(), "Score", "");
-            game->SecondPile->Text = AddText(&game->SecondPile->Owner(), "Score", "");
+            game->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-420, -150}, false);
+            game->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-300, 230}, false);
+            // The local team's pile is the lower one (the game swaps them); the score under each.
+            for (auto* pile : {game->FirstPile, game->SecondPile}) {
+                pile->Text = AddText(&pile->Owner(), "Score", "");
+                pile->Text->Owner().Transform().SetAnchoredPosition({0, -PileCardSize.y / 2 - 20});
+            }
             _teamGames.push_back(game);
             if (Teams.Dialog != nullptr)
                 Teams.AttachTo(*game);
@@ -237,16 +248,27 @@ class RoomScene {
         });
     }
 
-    // One hand pile, inactive: cards side by side under its own object.
+    // One hand pile, inactive, made under a seated player: one card's rectangle, which every
+    // card in it takes, the cards overlapping side by side in a row centred on it. Where the row
+    // lies follows the player's seat: the local hand along the bottom, the one opposite below
+    // its player, the side hands turned to run up and down inside theirs.
     static Platform::Template HandTemplate() {
         return Platform::Template(
             [](Platform::GameObject* parent) {
                 auto* object = Platform::GameObject::Create("Hand", parent);
                 object->SetActive(false);
-                object->Transform().SetAnchoredPosition({0, 90});
-                object->Transform().SetSizeDelta({400, CardSize.y});
+                const Platform::GameObject* seat = parent != nullptr ? parent->Parent() : nullptr;
+                const size_t at = SeatIndex(seat != nullptr ? seat->Name() : "");
+                object->Transform().SetAnchoredPosition(HandAt[at] - SeatAt[at]);
+                object->Transform().SetLocalRotation(Platform::Quat::FromEulerZ(at == 1   ? -90.0f
+                                                                                : at == 3 ? 90.0f
+                                                                                          : 0.0f));
+                if (at != 0)
+                    object->Transform().SetLocalScale({OtherHandScale, OtherHandScale, 1});
+                object->Transform().SetSizeDelta(CardSize);
                 auto* layout = object->AddComponent<Platform::HorizontalLayoutGroup>();
-                layout->SetSpacing(-40);
+                layout->SetSpacing(-CardSize.x / 2);
+                layout->SetChildAlignment(Platform::Alignment::MiddleCenter);
                 object->AddComponent<Cards::CardStack>();
                 return object;
             },
@@ -264,6 +286,7 @@ class RoomScene {
                 auto* state = Platform::GameObject::Create("StateImage", object)
                                   ->AddComponent<Platform::Image>();
                 state->Owner().Transform().ResetRect();
+                state->SetColor(PanelColor);
                 auto* player = object->AddComponent<Core::Player>();
                 player->StateImage = state;
                 player->NameText = AddText(object, "NameText", "");
@@ -289,6 +312,20 @@ class RoomScene {
 
   private:
     std::vector<Games::TeamGameBase*> _teamGames;
+
+    // Seat0 is the local player's (bottom left); Seat1 left, Seat2 opposite, Seat3 right.
+    static constexpr std::array<Platform::Vec2, 4> SeatAt{
+        {{-500, -300}, {-520, 0}, {0, 300}, {520, 0}}};
+    // Where each seat's hand is centred on the table.
+    static constexpr std::array<Platform::Vec2, 4> HandAt{
+        {{0, -245}, {-320, 0}, {0, 190}, {320, 0}}};
+
+    // "Seat2" is 2; anything else counts as the local seat.
+    static size_t SeatIndex(const std::string& name) {
+        if (name.size() == 5 && name.rfind("Seat", 0) == 0 && name[4] >= '0' && name[4] <= '3')
+            return static_cast<size_t>(name[4] - '0');
+        return 0;
+    }
 
     static Platform::SpriteRef Named(const std::string& name) {
         return std::make_shared<Platform::Sprite>(Platform::Sprite{name, {}, {}});
@@ -320,6 +357,7 @@ class RoomScene {
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({120, 50});
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(ButtonColor);
         auto* button = object->AddComponent<Platform::Button>();
         button->SetTargetGraphic(image);
         AddText(object, "Label", label);
@@ -331,7 +369,7 @@ class RoomScene {
                            bool shown) {
         auto* object = Platform::GameObject::Create(name, table);
         object->Transform().SetAnchoredPosition(at);
-        object->Transform().SetSizeDelta(CardSize);
+        object->Transform().SetSizeDelta(PileCardSize);
         object->AddComponent<Platform::Image>()->SetRaycastTarget(true);
         auto* source = object->AddComponent<Platform::AudioSource>();
         source->SetClip(std::make_shared<Platform::AudioClip>(Platform::AudioClip{name, 0.2f}));

@@ -108,6 +108,7 @@ AssetSet AssetLoader::Load() const {
         SdlImaging imaging;
         set.avatars = Emoji(EmojiPictures::Avatars(), _art / "avatars", _emojiFont, set);
         set.gifts = Emoji(EmojiPictures::Gifts(), _art / "gifts", _emojiFont, set);
+        set.controls = Emoji(EmojiPictures::Controls(), _art / "controls", _emojiFont, set);
     } catch (const std::exception& e) {
         Log::Warning(std::string("cannot draw the emoji pictures: ") + e.what());
     }

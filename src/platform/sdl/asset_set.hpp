@@ -17,6 +17,7 @@ struct AssetSet {
     std::vector<SpriteRef> avatars;
     std::vector<SpriteRef> countries;
     std::vector<SpriteRef> gifts;
+    std::vector<SpriteRef> controls;  // the sound toggles' "volume_mute" and "volume_up"
 
     std::filesystem::path soundDirectory;
     std::vector<std::string> loops;  // background loop clip names, in name order

@@ -63,6 +63,14 @@ const std::vector<EmojiPictures::Entry>& EmojiPictures::Gifts() {
     return kGifts;
 }
 
+const std::vector<EmojiPictures::Entry>& EmojiPictures::Controls() {
+    static const std::vector<Entry> kControls{
+        {"volume_mute", "\U0001F507"},
+        {"volume_up", "\U0001F50A"},
+    };
+    return kControls;
+}
+
 int EmojiPictures::RenderMissing(const std::vector<Entry>& entries,
                                  const std::filesystem::path& directory,
                                  const std::filesystem::path& font) {

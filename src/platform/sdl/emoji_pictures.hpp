@@ -6,8 +6,8 @@
 
 namespace Platform::Sdl {
 
-// The avatar and gift pictures we make from the colour emoji font: which emoji, under which
-// name, and drawing the missing ones into PNG files.
+// The avatar, gift and control pictures we make from the colour emoji font: which emoji, under
+// which name, and drawing the missing ones into PNG files.
 class EmojiPictures {
   public:
     struct Entry {
@@ -18,6 +18,8 @@ class EmojiPictures {
     static std::filesystem::path DefaultFont();
     static const std::vector<Entry>& Avatars();
     static const std::vector<Entry>& Gifts();
+    // The sound toggles' speakers: "volume_up" and "volume_mute".
+    static const std::vector<Entry>& Controls();
 
     // Draws every entry whose NAME.png is not yet in `directory` (creating it). Returns how many
     // it drew; entries the font cannot draw are logged and skipped. Several processes may run
