@@ -115,7 +115,7 @@ class RoomScene {
         scene.AddBotButton->Owner().SetActive(false);
 
         auto* sound = Platform::GameObject::Create("SoundToggle", scene.Screen);
-        sound->Transform().SetAnchoredPosition({520, 320});
+        sound->Transform().SetAnchoredPosition({490, 320});
         sound->Transform().SetSizeDelta({60, 60});
         auto* soundImage = sound->AddComponent<Platform::Image>();
         soundImage->SetPreserveAspect(true);
