@@ -17,6 +17,15 @@ bool ParseCount(const std::string& text, long long& out) {
     return true;
 }
 
+bool ParsePort(const std::string& text, std::optional<unsigned short>& out) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 65535)
+        return false;
+    out = static_cast<unsigned short>(value);
+    return true;
+}
+
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty())
         return false;
@@ -91,6 +100,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         } else if (name == "--server") {
             options.server = Net::WebSocketEndpoint::Parse(value);
             ok = options.server && options.server->port != 0;
+        } else if (name == "--host-port") {
+            ok = ParsePort(value, options.hostPort);
         } else if (name == "--screenshot") {
             options.screenshot = value;
             ok = !value.empty();
@@ -127,11 +138,13 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
 
 std::string AppOptions::Usage() {
     return "usage: cardroom [--headless [--frames N]] [--seconds S] [--server HOST:PORT]\n"
+           "                [--host-port PORT]\n"
            "                [--screenshot FILE.png [--after SECONDS]]\n"
            "                [--scene lobby|offline:GAME:PLAYERS] [--script FILE] [--seed N]\n"
            "  GAME: sdm, tbl, mau, cre, rem; PLAYERS: 2 or 4\n"
            "  With no --server (and no \"server\" setting) a room server is hosted on\n"
-           "  127.0.0.1:7350, or the one already listening there is used.\n";
+           "  127.0.0.1:7350, or the one already listening there is used; --host-port (or the\n"
+           "  \"hostPort\" setting) moves it to another port, 0 to any free one.\n";
 }
 
 }  // namespace App

@@ -22,6 +22,8 @@ struct AppOptions {
     long long frames = 0;  // headless: stop after this many frames (0: no limit)
     double seconds = 0;    // stop once the engine clock reaches this (0: no limit)
     std::optional<Net::WebSocketEndpoint> server;
+    // The embedded room server's port when no server is configured (0: any free port).
+    std::optional<unsigned short> hostPort;
     std::string screenshot;  // PNG written after `after` seconds, then the run ends
     double after = 1;
     std::optional<OfflineScene> offline;

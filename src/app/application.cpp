@@ -199,7 +199,18 @@ Net::WebSocketEndpoint Application::ChooseServer() {
         Platform::Log::Warning("the \"server\" setting is not HOST:PORT: " + stored +
                                "; hosting one here");
     }
-    _server = std::make_unique<EmbeddedServer>();
+    int port = _options.hostPort ? *_options.hostPort : EmbeddedServer::DefaultPort;
+    if (!_options.hostPort) {
+        port = _engine->Settings().GetInt("hostPort", port);
+        if (port < 0 || port > 65535) {
+            Platform::Log::Warning("the \"hostPort\" setting is not a port: " +
+                                   std::to_string(port) + "; hosting on " +
+                                   std::to_string(EmbeddedServer::DefaultPort));
+            port = EmbeddedServer::DefaultPort;
+        }
+    }
+    _server = std::make_unique<EmbeddedServer>(Net::WebSocketEndpoint{
+        EmbeddedServer::DefaultHost, static_cast<std::uint16_t>(port)});
     if (_server->Hosting()) {
         Platform::Log::Info("hosting the room server on " + _server->Endpoint().ToString());
     } else {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "programs/cardroom_run.hpp"
 
@@ -165,28 +167,106 @@ TEST_F(CardroomProgram, ScriptPlaysAnOfflineCrazyEightsGame) {
     EXPECT_NE(tree.find("CreTable"), std::string::npos) << tree;
 }
 
+// A settings directory holding `settings` (the members of the JSON object, if any).
+std::filesystem::path ConfigWith(const std::string& settings) {
+    const auto config = FreshDirectory("server");
+    if (!settings.empty()) {
+        std::filesystem::create_directories(config / "cardroom");
+        WriteFile(config / "cardroom" / "settings.json", "{" + settings + "}");
+    }
+    return config;
+}
+
+std::string Loopback(unsigned short port) {
+    return "127.0.0.1:" + std::to_string(port);
+}
+
 TEST_F(CardroomProgram, ChoosesTheRoomServer) {
-    // The command line wins over the setting; with neither, the embedded server (or the one
-    // already on its port) answers.
+    // The command line wins over the settings; with no server configured, the embedded one is
+    // hosted on the asked port (each case its own, so that parallel runs never share one).
+    const unsigned short stored = CardroomTest::FreePort(), asked = CardroomTest::FreePort(),
+                         unused = CardroomTest::FreePort();
+    ASSERT_NE(stored * asked * unused, 0) << "no free loopback port";
     struct Case {
-        std::string setting;
+        std::string settings;
         std::string args;
-        std::string expected;
+        std::vector<std::string> expected;
     } cases[] = {
-        {"", "", "connected to the room server at 127.0.0.1:7350"},
-        {"127.0.0.1:9", "", "not connected to the room server at 127.0.0.1:9"},
-        {"127.0.0.1:7350", "--server 127.0.0.1:9",
-         "not connected to the room server at 127.0.0.1:9"},
+        {"\"server\": \"127.0.0.1:9\"", "", {"not connected to the room server at 127.0.0.1:9"}},
+        {"\"server\": \"" + Loopback(unused) + "\"",
+         "--server 127.0.0.1:9",
+         {"not connected to the room server at 127.0.0.1:9"}},
+        {"\"server\": \"127.0.0.1:9\", \"hostPort\": " + std::to_string(stored),
+         "--host-port " + std::to_string(asked),
+         {"not connected to the room server at 127.0.0.1:9"}},
+        {"\"hostPort\": " + std::to_string(stored),
+         "",
+         {"hosting the room server on " + Loopback(stored),
+          "connected to the room server at " + Loopback(stored)}},
+        {"\"hostPort\": " + std::to_string(unused),
+         "--host-port " + std::to_string(asked),
+         {"hosting the room server on " + Loopback(asked),
+          "connected to the room server at " + Loopback(asked)}},
     };
     for (const Case& c : cases) {
-        const auto config = FreshDirectory("server");
-        if (!c.setting.empty()) {
-            std::filesystem::create_directories(config / "cardroom");
-            WriteFile(config / "cardroom" / "settings.json", "{\"server\": \"" + c.setting + "\"}");
-        }
-        const auto run = Cardroom("--headless --frames 90 " + c.args, NoDisplay(config));
+        const auto run =
+            Cardroom("--headless --frames 90 " + c.args, NoDisplay(ConfigWith(c.settings)));
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(run.Says(c.expected)) << c.setting << " " << c.args << "\n" << run.output;
+        for (const std::string& line : c.expected)
+            EXPECT_TRUE(run.Says(line)) << c.settings << " " << c.args << "\n" << run.output;
+        EXPECT_FALSE(run.Says("7350")) << c.settings << " " << c.args << "\n" << run.output;
+    }
+}
+
+TEST_F(CardroomProgram, HostPortZeroHostsOnAFreePortAndSaysWhich) {
+    const auto run = Cardroom("--headless --frames 90 --host-port 0", NoDisplay());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.output, found,
+                                  std::regex(R"(hosting the room server on 127\.0\.0\.1:(\d+))")))
+        << run.output;
+    EXPECT_NE(found[1].str(), "0") << run.output;
+    EXPECT_TRUE(run.Says("connected to the room server at 127.0.0.1:" + found[1].str()))
+        << run.output;
+}
+
+TEST_F(CardroomProgram, UsesTheRoomServerAlreadyOnItsPort) {
+    // A second program asked for a taken port plays on the server that holds it.
+    const unsigned short port = CardroomTest::FreePort();
+    ASSERT_NE(port, 0) << "no free loopback port";
+    CardroomTest::Options first = NoDisplay();
+    first.timeoutSeconds = 8;
+    first.terminate = true;
+    auto host = std::async(std::launch::async, [&] {
+        return Cardroom("--headless --host-port " + std::to_string(port), first);
+    });
+    ASSERT_TRUE(CardroomTest::WaitFor([&] { return CardroomTest::PortAccepts(port); }, 6))
+        << "the first run hosts nothing";
+    const auto second =
+        Cardroom("--headless --frames 90 --host-port " + std::to_string(port), NoDisplay());
+    const auto hosting = host.get();
+    EXPECT_TRUE(hosting.Says("hosting the room server on " + Loopback(port))) << hosting.output;
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_TRUE(second.Says("using the room server already on " + Loopback(port))) << second.output;
+    EXPECT_TRUE(second.Says("connected to the room server at " + Loopback(port))) << second.output;
+}
+
+TEST_F(CardroomProgram, DefaultsToTheEmbeddedServerOn7350) {
+    // Hosted there, or the one another program already hosts there is used; a "hostPort"
+    // setting that is no port leaves the default in place.
+    for (const std::string settings : {"", "\"hostPort\": 70000"}) {
+        const auto run = Cardroom("--headless --frames 90", NoDisplay(ConfigWith(settings)));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const bool hosted = run.Says("hosting the room server on 127.0.0.1:7350");
+        EXPECT_TRUE(hosted || run.Says("using the room server already on 127.0.0.1:7350"))
+            << settings << "\n"
+            << run.output;
+        if (hosted) {
+            EXPECT_TRUE(run.Says("connected to the room server at 127.0.0.1:7350")) << run.output;
+        }
+        if (!settings.empty()) {
+            EXPECT_TRUE(run.Says("the \"hostPort\" setting is not a port: 70000")) << run.output;
+        }
     }
 }
 
@@ -205,6 +285,9 @@ TEST_F(CardroomProgram, BadInputIsRefusedWithExitTwo) {
         {"--scene offline:cre:3", "bad value for --scene"},
         {"--scene offline:xyz:4", "bad value for --scene"},
         {"--server nowhere", "bad value for --server"},
+        {"--host-port 65536", "bad value for --host-port"},
+        {"--host-port -1", "bad value for --host-port"},
+        {"--host-port 80x", "bad value for --host-port"},
         {"--colour red", "unknown argument --colour"},
         {"--script", "--script needs a value"},
         {"--headless --script " + (dir / "missing").string(), "cannot read the script"},

@@ -3,8 +3,10 @@
 // Runs the cardroom program as a user would: a child process with its own settings directory,
 // on a private virtual display (or none), with SDL's silent sound device.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace CardroomTest {
 
@@ -34,6 +36,25 @@ struct Options {
 };
 
 Run Cardroom(const std::string& args, const Options& options = {});
+
+// A loopback port nothing listened on a moment ago, never the same one twice in a test
+// program, so that runs in parallel each host their own room server.
+unsigned short FreePort();
+
+// Whether something accepts connections on 127.0.0.1:port.
+bool PortAccepts(unsigned short port);
+
+// Polls for a condition that another process brings about; false once `seconds` pass.
+template <class Condition>
+bool WaitFor(Condition condition, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);

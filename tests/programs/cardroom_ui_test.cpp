@@ -1,18 +1,11 @@
 // The window as a person uses it, under a private Xvfb: every step is a scripted click, drag or
 // key on the lobby and the tables, checked through the log and the scene dump.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "programs/cardroom_run.hpp"
@@ -162,35 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OfflineGame{"RemToggle", "RemTable", "Take", {"Took"}}),
     [](const auto& info) { return info.param.table; });
 
-bool PortAccepts(unsigned short port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool accepts = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return accepts;
-}
-
-// Polls for a condition that another process brings about; false once `seconds` pass.
-template <class Condition>
-bool WaitFor(Condition condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 TEST_F(CardroomUi, TwoWindowsPlayOneOnlineGame) {
-    // The first window hosts the room server on its fixed port; the second is pointed at it.
-    // A short headless run of another test may hold the port for a moment.
-    constexpr unsigned short kPort = 7350;
-    ASSERT_TRUE(WaitFor([] { return !PortAccepts(kPort); }, 20))
-        << "something else keeps listening on " << kPort;
+    // The first window hosts the room server on a port of its own; the second is pointed at it.
+    const unsigned short port = CardroomTest::FreePort();
+    ASSERT_NE(port, 0) << "no free loopback port";
+    const std::string at = "127.0.0.1:" + std::to_string(port);
 
     const auto dir = FreshDirectory("online");
     // Two seats, fast pace, a random room: the first creates it, the second joins.
@@ -208,15 +177,17 @@ TEST_F(CardroomUi, TwoWindowsPlayOneOnlineGame) {
     };
     const std::string first = script("first", 1.0, 19), second = script("second", 1.5, 17);
     CardroomTest::Display();  // started once, before the two runs share it
-    auto host =
-        std::async(std::launch::async, [&] { return Cardroom("--seed 1 --script " + first); });
-    ASSERT_TRUE(WaitFor([] { return PortAccepts(kPort); }, 20)) << "the first window hosts nothing";
-    const auto guest = Cardroom("--seed 2 --server 127.0.0.1:7350 --script " + second);
+    auto host = std::async(std::launch::async, [&] {
+        return Cardroom("--seed 1 --host-port " + std::to_string(port) + " --script " + first);
+    });
+    ASSERT_TRUE(CardroomTest::WaitFor([&] { return CardroomTest::PortAccepts(port); }, 20))
+        << "the first window hosts nothing";
+    const auto guest = Cardroom("--seed 2 --server " + at + " --script " + second);
     const auto hosting = host.get();
     ASSERT_EQ(hosting.exitCode, 0) << hosting.output;
     ASSERT_EQ(guest.exitCode, 0) << guest.output;
-    ASSERT_TRUE(hosting.Says("hosting the room server on 127.0.0.1:7350")) << hosting.output;
-    EXPECT_TRUE(guest.Says("connected to the room server at 127.0.0.1:7350")) << guest.output;
+    ASSERT_TRUE(hosting.Says("hosting the room server on " + at)) << hosting.output;
+    EXPECT_TRUE(guest.Says("connected to the room server at " + at)) << guest.output;
     EXPECT_TRUE(hosting.Says("event Room|SdmTable|Players2")) << hosting.output;
 
     // Both windows follow the same game: the same states at the same steps, moves among them.
