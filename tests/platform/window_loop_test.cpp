@@ -134,6 +134,41 @@ TEST_F(WindowLoopTest, WaitsForEventsOnlyWhileNothingAnimates) {
     EXPECT_EQ(loop.IdleWaits(), 0);
 }
 
+TEST_F(WindowLoopTest, PresentsOnlyFramesThatDifferFromTheScreen) {
+    Image* square = Flat("Square", nullptr, {640, 360}, {100, 100}, {1, 1, 1, 1});
+    Flush();
+    Sdl::WindowLoop loop(engine, *window, *renderer);
+    int hooks = 0;
+    std::vector<long long> presented;
+    loop.SetAfterDraw([&] {
+        ++hooks;
+        switch (hooks) {
+            case 3:  // a colour change moves no version counter of the tree
+                square->SetColor({1, 0, 0, 1});
+                break;
+            case 5: {
+                SDL_Event exposed{};
+                exposed.type = SDL_WINDOWEVENT;
+                exposed.window.windowID = window->Id();
+                exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+                SDL_PushEvent(&exposed);
+                break;
+            }
+            case 7:
+                square->Owner().Transform().SetLocalRotation(Quat::FromEulerZ(30));
+                break;
+        }
+        presented.push_back(loop.FramesPresented());
+    });
+    loop.Run(10);
+    EXPECT_EQ(hooks, 10) << "the hook runs on every frame, presented or not";
+    EXPECT_EQ(loop.FramesDrawn(), 10);
+    // Counted before each frame's own present: the first frame, the recoloured one (frame 4),
+    // the one after the exposure (frame 6) and the rotated one (frame 8).
+    EXPECT_THAT(presented, ElementsAre(0, 1, 1, 1, 2, 2, 3, 3, 4, 4));
+    EXPECT_EQ(loop.FramesPresented(), 4);
+}
+
 // The mapper alone: high-DPI scaling, the y flip, touch and keys.
 TEST_F(WindowLoopTest, MapperScalesPointsFlipsYAndMapsKeysAndFingers) {
     Sdl::InputMapper mapper;

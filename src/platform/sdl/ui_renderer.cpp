@@ -52,10 +52,71 @@ float OriginAngle(Image::FillOrigin origin) {
 
 }  // namespace
 
-struct UiRenderer::Geometry {
+struct UiRenderer::Frame {
+    struct Call {
+        SDL_Texture* texture;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+        Clip clip;
+    };
+    int width = 0, height = 0;
+    SDL_Color clear{};
+    std::vector<Call> calls;
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    std::vector<int> indices;  // relative to each call's first vertex
+
+    void Clear() {
+        calls.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    void Add(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount, const int* i,
+             int indexCount, Clip clip) {
+        calls.push_back(Call{texture, static_cast<int>(vertices.size()), vertexCount,
+                             static_cast<int>(indices.size()), indexCount, clip});
+        vertices.insert(vertices.end(), v, v + vertexCount);
+        indices.insert(indices.end(), i, i + indexCount);
+    }
 };
+
+namespace {
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y &&
+           SameColor(a.color, b.color) && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y;
+}
+
+}  // namespace
+
+bool UiRenderer::SameClip(const Clip& a, const Clip& b) {
+    return a.on == b.on && (!a.on || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h));
+}
+
+// Texture pointers compare safely: sprite textures live as long as the renderer, and a text
+// texture drawn in the last submitted frame cannot have been dropped since (the cache keeps
+// entries for many frames after their last use), so an equal pointer is the same picture.
+bool UiRenderer::SameFrame(const Frame& a, const Frame& b) {
+    if (a.width != b.width || a.height != b.height || !SameColor(a.clear, b.clear) ||
+        a.calls.size() != b.calls.size() || a.vertices.size() != b.vertices.size() ||
+        a.indices != b.indices)
+        return false;
+    for (std::size_t k = 0; k < a.calls.size(); ++k) {
+        const Frame::Call &x = a.calls[k], &y = b.calls[k];
+        if (x.texture != y.texture || x.firstVertex != y.firstVertex ||
+            x.vertexCount != y.vertexCount || x.firstIndex != y.firstIndex ||
+            x.indexCount != y.indexCount || !SameClip(x.clip, y.clip))
+            return false;
+    }
+    for (std::size_t k = 0; k < a.vertices.size(); ++k) {
+        if (!SameVertex(a.vertices[k], b.vertices[k]))
+            return false;
+    }
+    return true;
+}
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path regularFont,
                        std::filesystem::path boldFont)
@@ -63,22 +124,47 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path regularFont
       _fonts(std::move(regularFont), std::move(boldFont)),
       _textures(renderer, _fonts),
       _texts(renderer, _fonts),
-      _geometry(std::make_unique<Geometry>()) {}
+      _recorded(std::make_unique<Frame>()),
+      _submitted(std::make_unique<Frame>()) {}
 
 UiRenderer::~UiRenderer() = default;
 
-void UiRenderer::Draw() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
-    _screenHeight = static_cast<float>(h);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_Color clear = ToSdl(_clear);
-    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(_renderer);
+bool UiRenderer::Record() {
+    Frame& frame = *_recorded;
+    frame.Clear();
+    SDL_GetRendererOutputSize(_renderer, &frame.width, &frame.height);
+    _screenHeight = static_cast<float>(frame.height);
+    frame.clear = ToSdl(_clear);
+    _clip = Clip{};
     for (Canvas* canvas : Canvas::RootCanvases())
         DrawObject(canvas->Owner(), Clip{});
-    SDL_RenderSetClipRect(_renderer, nullptr);
     _texts.EndFrame();
+    return !_anySubmitted || !SameFrame(frame, *_submitted);
+}
+
+void UiRenderer::Submit() {
+    const Frame& frame = *_recorded;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    SDL_RenderClear(_renderer);
+    Clip current;
+    for (const Frame::Call& call : frame.calls) {
+        if (!SameClip(call.clip, current)) {
+            current = call.clip;
+            if (current.on) {
+                SDL_Rect rect{current.x, current.y, current.w, current.h};
+                SDL_RenderSetClipRect(_renderer, &rect);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
+        }
+        SDL_RenderGeometry(_renderer, call.texture, frame.vertices.data() + call.firstVertex,
+                           call.vertexCount, frame.indices.data() + call.firstIndex,
+                           call.indexCount);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    std::swap(_recorded, _submitted);
+    _anySubmitted = true;
 }
 
 void UiRenderer::DrawObject(GameObject& object, Clip clip) {
@@ -176,13 +262,13 @@ void UiRenderer::DrawQuad(GameObject& object, SDL_Texture* texture, RectTransfor
     const Vec2 corners[4] = {
         {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    _geometry->vertices.clear();
+    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = ToScreen(object, corners[i]);
-        _geometry->vertices.push_back(SDL_Vertex{{p.x, p.y}, c, uv[i]});
+        vertices[i] = SDL_Vertex{{p.x, p.y}, c, uv[i]};
     }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, texture, _geometry->vertices.data(), 4, kIndices, 6);
+    _recorded->Add(texture, vertices, 4, kIndices, 6, _clip);
 }
 
 void UiRenderer::DrawRadial(GameObject& object, SDL_Texture* texture, RectTransform::Rect r,
@@ -213,19 +299,18 @@ void UiRenderer::DrawRadial(GameObject& object, SDL_Texture* texture, RectTransf
         Vec2 p = ToScreen(object, {r.x + unit.x * r.width, r.y + unit.y * r.height});
         return SDL_Vertex{{p.x, p.y}, c, {unit.x, 1 - unit.y}};
     };
-    _geometry->vertices.clear();
-    _geometry->indices.clear();
-    _geometry->vertices.push_back(vertex({0.5f, 0.5f}));
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.push_back(vertex({0.5f, 0.5f}));
     for (float offset : angles)
-        _geometry->vertices.push_back(vertex(EdgePoint(start + direction * offset)));
-    for (int i = 1; i + 1 < static_cast<int>(_geometry->vertices.size()); ++i) {
-        _geometry->indices.push_back(0);
-        _geometry->indices.push_back(i);
-        _geometry->indices.push_back(i + 1);
+        vertices.push_back(vertex(EdgePoint(start + direction * offset)));
+    for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) {
+        indices.push_back(0);
+        indices.push_back(i);
+        indices.push_back(i + 1);
     }
-    SDL_RenderGeometry(_renderer, texture, _geometry->vertices.data(),
-                       static_cast<int>(_geometry->vertices.size()), _geometry->indices.data(),
-                       static_cast<int>(_geometry->indices.size()));
+    _recorded->Add(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                   static_cast<int>(indices.size()), _clip);
 }
 
 UiRenderer::Clip UiRenderer::ScreenBounds(GameObject& object) const {
@@ -246,12 +331,7 @@ UiRenderer::Clip UiRenderer::ScreenBounds(GameObject& object) const {
 }
 
 void UiRenderer::ApplyClip(const Clip& clip) {
-    if (!clip.on) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
-    }
-    SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
-    SDL_RenderSetClipRect(_renderer, &rect);
+    _clip = clip;
 }
 
 }  // namespace Platform::Sdl

@@ -42,7 +42,16 @@ class UiRenderer {
     TextCache& Texts() { return _texts; }
 
     // Clears and draws one frame (without presenting). Needs the engine to be current.
-    void Draw();
+    void Draw() {
+        Record();
+        Submit();
+    }
+    // Walks the UI tree into a list of draw calls, without touching the screen; true when the
+    // list differs from the one last submitted (or nothing was submitted yet). Needs the engine
+    // to be current.
+    bool Record();
+    // Clears and draws the recorded list (without presenting).
+    void Submit();
 
   private:
     struct Clip {
@@ -59,7 +68,12 @@ class UiRenderer {
                     const Image& image, Color color);
     Vec2 ToScreen(GameObject& object, Vec2 local) const;
     Clip ScreenBounds(GameObject& object) const;
+    // Sets the clip of the calls recorded from here on.
     void ApplyClip(const Clip& clip);
+
+    struct Frame;  // one frame's draw calls, vertices and indices
+    static bool SameClip(const Clip& a, const Clip& b);
+    static bool SameFrame(const Frame& a, const Frame& b);
 
     SDL_Renderer* _renderer;
     FontSet _fonts;
@@ -67,8 +81,10 @@ class UiRenderer {
     TextCache _texts;
     Color _clear{0, 0, 0, 1};
     float _screenHeight = 0;
-    struct Geometry;  // vertex and index buffers, reused every draw
-    std::unique_ptr<Geometry> _geometry;
+    std::unique_ptr<Frame> _recorded;
+    std::unique_ptr<Frame> _submitted;
+    bool _anySubmitted = false;
+    Clip _clip;  // the clip of the calls being recorded
 };
 
 }  // namespace Platform::Sdl

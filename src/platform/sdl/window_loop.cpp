@@ -64,7 +64,16 @@ bool WindowLoop::PumpEvents() {
                     _window.UpdateDisplaySize();
                     _input.SetGeometry(_window.PixelSize(), _window.PixelsPerPoint());
                     _lastInput = _engine.GetClock().Time();
+                    _mustPresent = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    _mustPresent = true;
                 }
+                return true;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                _mustPresent = true;
                 return true;
             default:
                 if (_input.Handle(e))
@@ -94,10 +103,14 @@ bool WindowLoop::PumpEvents() {
 }
 
 void WindowLoop::Draw() {
-    _renderer.Draw();
+    bool changed = _renderer.Record();
     ++_framesDrawn;
     if (_afterDraw)
         _afterDraw();
+    if (!changed && !_mustPresent && !_shot)
+        return;  // the screen already shows this frame
+    _renderer.Submit();
+    _mustPresent = false;
     if (_shot && _engine.GetClock().Time() >= _shot->at) {
         try {
             _window.SaveScreenshot(_shot->file);
@@ -111,6 +124,7 @@ void WindowLoop::Draw() {
             _driver.Stop();
     }
     _window.Present();
+    ++_framesPresented;
 }
 
 }  // namespace Platform::Sdl

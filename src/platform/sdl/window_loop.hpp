@@ -25,6 +25,11 @@ class UiRenderer;
 // deadline or kIdleWait, whichever comes first, instead of drawing 60 identical frames. Work
 // handed over from other threads (Engine::Post) is seen within kIdleWait, or at once after
 // Wake().
+//
+// A frame whose draw calls are those already on the screen is neither drawn again nor
+// presented (unless the window was exposed, resized or lost its render targets, or a screenshot
+// waits): under a software rasterizer a present of an unchanged lobby costs far more than the
+// frame itself.
 class WindowLoop {
   public:
     static constexpr double kIdleWait = 0.1;
@@ -43,10 +48,13 @@ class WindowLoop {
     // stops the loop if asked. A failure is logged.
     void ScreenshotAt(std::filesystem::path file, double afterSeconds, bool stopAfter = true);
 
-    // Runs after each drawn frame (before Present), with the engine current.
+    // Runs after each frame's UI was walked (before Present, if the frame is presented), with
+    // the engine current.
     void SetAfterDraw(std::function<void()> hook) { _afterDraw = std::move(hook); }
 
+    // Frames whose UI was walked into draw calls; of them, those that reached the screen.
     long long FramesDrawn() const { return _framesDrawn; }
+    long long FramesPresented() const { return _framesPresented; }
     long long IdleWaits() const { return _idleWaits; }
 
   private:
@@ -61,6 +69,8 @@ class WindowLoop {
     InputMapper _input;
     double _lastInput = -1e9;
     long long _framesDrawn = 0;
+    long long _framesPresented = 0;
+    bool _mustPresent = false;
     long long _idleWaits = 0;
     std::function<void()> _afterDraw;
     struct PendingShot {
