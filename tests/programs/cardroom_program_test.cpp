@@ -186,7 +186,7 @@ TEST_F(CardroomProgram, ChoosesTheRoomServer) {
     // hosted on the asked port (each case its own, so that parallel runs never share one).
     const unsigned short stored = CardroomTest::FreePort(), asked = CardroomTest::FreePort(),
                          unused = CardroomTest::FreePort();
-    ASSERT_NE(stored * asked * unused, 0) << "no free loopback port";
+    ASSERT_TRUE(stored != 0 && asked != 0 && unused != 0) << "no free loopback port";
     struct Case {
         std::string settings;
         std::string args;
