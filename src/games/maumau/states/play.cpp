@@ -2,9 +2,6 @@
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
-#include "cards/clickable.hpp"
-#include "cards/draggable.hpp"
-#include "cards/droppable.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/game_object.hpp"
@@ -16,14 +13,10 @@
 #include "net/room.hpp"
 #include "net/room_client.hpp"
 #include "ui/suit_dialog.hpp"
-#include "ui/timer.hpp"
 
 namespace Games::Maumau::States {
 
 namespace {
-
-constexpr Platform::Color kWhite{1, 1, 1, 1};
-constexpr Platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 // Marks the controller as waiting in the play state for as long as the routine lives.
 struct InPlayMark {
@@ -39,12 +32,9 @@ constexpr Cards::CardSuit kDialogSuits[] = {Cards::CardSuit::Spade, Cards::CardS
 
 }  // namespace
 
-Play::Play(Game& ctx) : StateImpl(ctx) {}
+Play::Play(Game& ctx) : StateImpl(ctx), _turn(ctx) {}
 
 Play::~Play() {
-    *_alive = false;
-    if (_button)
-        _button->OnClick().Clear();
     ReleaseSuitButtons();
 }
 
@@ -117,49 +107,19 @@ bool Play::OthersConnected() {
 
 void Play::OfferTurn(std::function<void()> altAction) {
     Game& game = Ctx;
-    std::weak_ptr<bool> alive = _alive;
-    if (Platform::Button* button = game.AltActionButton) {
-        button->OnClick().Clear();
-        button->OnClick().Subscribe([this, alive, altAction] {
-            if (alive.expired())
-                return;
-            ResetInteraction();
-            altAction();
-        });
-        _button = button;
-        button->Owner().SetActive(true);
-    }
-
-    _drop = game.Board->Owner().AddComponent<Cards::Droppable>();
-    _drop->OnDropCb = [this, alive](Cards::Card& card) {
+    std::weak_ptr<bool> alive = _turn.Alive();
+    _turn.OfferButton([this, altAction] {
+        ResetInteraction();
+        altAction();
+    });
+    _turn.OfferDrop(*game.Board, [this, alive](Cards::Card& card) {
         if (!alive.expired())
             LayCard(card);
         return true;
-    };
-
-    for (Cards::Card* card : _unacceptable)
-        card->SetColor(kGrey);
-    for (Cards::Card* card : _acceptable) {
-        _drags.emplace_back(card->Owner().AddComponent<Cards::Draggable>());
-        auto* click = card->Owner().AddComponent<Cards::Clickable>();
-        Platform::Ref<Cards::Card> target(card);
-        click->OnClickCb = [this, alive, target] {
-            if (!alive.expired() && target)
-                LayCard(*target);
-        };
-        _clicks.emplace_back(click);
-    }
-
-    if (game.Timer != nullptr) {
-        game.Timer->Set(game.TurnTime, [this, alive] {
-            if (alive.expired() || _clicks.empty() || !_clicks.back())
-                return;
-            // Copied: laying the card destroys the handler that holds it.
-            auto timeOut = _clicks.back()->OnClickCb;
-            if (timeOut)
-                timeOut();
-        });
-    }
+    });
+    _turn.Tint(_unacceptable);
+    _turn.OfferCards(_acceptable, [this](Cards::Card& card) { LayCard(card); });
+    _turn.StartTimer([this] { _turn.ClickLastCard(); });
 }
 
 void Play::LayCard(Cards::Card& card) {
@@ -171,7 +131,7 @@ void Play::LayCard(Cards::Card& card) {
     UI::SuitDialog* dialog = UI::SuitDialog::Instance();
     if (dialog == nullptr)
         return;
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<bool> alive = _turn.Alive();
     Platform::Ref<Cards::Card> target(&card);
     for (Cards::CardSuit suit : kDialogSuits) {
         Platform::Button* button = dialog->ButtonOf(suit);
@@ -260,28 +220,8 @@ void Play::SetProps(Net::PropertySet props) {
 }
 
 void Play::ResetInteraction() {
-    Game& game = Ctx;
-    if (game.Timer != nullptr)
-        game.Timer->Reset();
-    if (_drop)
-        Platform::GameObject::Destroy(_drop.Get());
-    _drop = nullptr;
-    for (auto& drag : _drags)
-        if (drag)
-            Platform::GameObject::Destroy(drag.Get());
-    _drags.clear();
-    for (auto& click : _clicks)
-        if (click)
-            Platform::GameObject::Destroy(click.Get());
-    _clicks.clear();
-    for (Cards::Card* card : _unacceptable)
-        if (Platform::Ref<Cards::Card>(card))
-            card->SetColor(kWhite);
-    if (Platform::Button* button = game.AltActionButton) {
-        button->OnClick().Clear();
-        button->Owner().SetActive(false);
-    }
-    _button = nullptr;
+    _turn.Reset();
+    _turn.HideButton();
 }
 
 }  // namespace Games::Maumau::States

@@ -6,18 +6,12 @@
 
 #include "cards/card_suit.hpp"
 #include "engine/object.hpp"
+#include "games/human_turn.hpp"
 #include "games/maumau/states/state_impl.hpp"
 #include "net/property_set.hpp"
 
 namespace Cards {
 class Card;
-class Clickable;
-class Draggable;
-class Droppable;
-}  // namespace Cards
-
-namespace Platform {
-class Button;
 }
 
 namespace UI {
@@ -69,14 +63,9 @@ class Play : public StateImpl {
     bool _sevensPending = false;
     std::vector<Cards::Card*> _acceptable;
     std::vector<Cards::Card*> _unacceptable;
-    Platform::Ref<Cards::Droppable> _drop;
-    std::vector<Platform::Ref<Cards::Draggable>> _drags;
-    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
-    // The buttons whose click handlers this state set, cleared when it is done with them.
-    Platform::Ref<Platform::Button> _button;
+    HumanTurn _turn;
+    // The suit buttons whose click handlers this state set, cleared when it is done with them.
     Platform::Ref<UI::SuitDialog> _dialog;
-    // Handlers left on buttons and cards check that this state still exists.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Games::Maumau::States

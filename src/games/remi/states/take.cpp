@@ -2,16 +2,11 @@
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
-#include "cards/clickable.hpp"
-#include "cards/draggable.hpp"
-#include "cards/droppable.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/game_object.hpp"
-#include "engine/ui/button.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
-#include "ui/timer.hpp"
 
 namespace Games::Remi::States {
 
@@ -28,13 +23,9 @@ struct InPlayMark {
 
 }  // namespace
 
-Take::Take(Game& ctx) : StateImpl(ctx) {}
+Take::Take(Game& ctx) : StateImpl(ctx), _turn(ctx) {}
 
-Take::~Take() {
-    *_alive = false;
-    if (_button)
-        _button->OnClick().Clear();
-}
+Take::~Take() = default;
 
 Platform::Routine Take::Handle() {
     Game& game = Ctx;
@@ -68,46 +59,29 @@ Platform::Routine Take::Handle() {
 }
 
 void Take::OfferTurn(Cards::Card* deckCard, Cards::Card* boardCard) {
-    Game& game = Ctx;
-    std::weak_ptr<bool> alive = _alive;
-    Core::Player* player = game.CurrentPlayer;
-    auto take = [this, alive](Cards::Card& card) {
-        if (alive.expired())
-            return;
+    std::weak_ptr<bool> alive = _turn.Alive();
+    auto take = [this](Cards::Card& card) {
         ResetInteraction();
         TakeCard(&card);
     };
-    _drop = player->Hand->Owner().AddComponent<Cards::Droppable>();
-    _drop->OnDropCb = [take](Cards::Card& card) {
-        take(card);
+    _turn.OfferDrop(*Ctx.CurrentPlayer->Hand, [alive, take](Cards::Card& card) {
+        if (!alive.expired())
+            take(card);
         return true;
-    };
-    for (Cards::Card* card : {deckCard, boardCard}) {
-        if (card == nullptr)
-            continue;
-        _drags.emplace_back(card->Owner().AddComponent<Cards::Draggable>());
-        auto* click = card->Owner().AddComponent<Cards::Clickable>();
-        Platform::Ref<Cards::Card> target(card);
-        click->OnClickCb = [take, target] {
-            if (target)
-                take(*target);
-        };
-        _clicks.emplace_back(click);
-    }
+    });
+    std::vector<Cards::Card*> offered;
+    for (Cards::Card* card : {deckCard, boardCard})
+        if (card != nullptr)
+            offered.push_back(card);
+    _turn.OfferCards(offered, take);
     // The button and the time-out take the deck's card, or the board's when the deck is empty.
     Platform::Ref<Cards::Card> fallback(deckCard != nullptr ? deckCard : boardCard);
     auto takeFallback = [take, fallback] {
         if (fallback)
             take(*fallback);
     };
-    if (Platform::Button* button = game.AltActionButton) {
-        button->OnClick().Clear();
-        button->OnClick().Subscribe(takeFallback);
-        _button = button;
-        button->Owner().SetActive(true);
-    }
-    if (game.Timer != nullptr)
-        game.Timer->Set(game.TurnTime, takeFallback);
+    _turn.OfferButton(takeFallback);
+    _turn.StartTimer(takeFallback);
 }
 
 void Take::TakeCard(const Cards::Card* card) {
@@ -124,25 +98,8 @@ void Take::SetProps(Net::PropertySet props) {
 }
 
 void Take::ResetInteraction() {
-    Game& game = Ctx;
-    if (game.Timer != nullptr)
-        game.Timer->Reset();
-    if (_drop)
-        Platform::GameObject::Destroy(_drop.Get());
-    _drop = nullptr;
-    for (auto& drag : _drags)
-        if (drag)
-            Platform::GameObject::Destroy(drag.Get());
-    _drags.clear();
-    for (auto& click : _clicks)
-        if (click)
-            Platform::GameObject::Destroy(click.Get());
-    _clicks.clear();
-    if (Platform::Button* button = game.AltActionButton) {
-        button->OnClick().Clear();
-        button->Owner().SetActive(false);
-    }
-    _button = nullptr;
+    _turn.Reset();
+    _turn.HideButton();
 }
 
 }  // namespace Games::Remi::States

@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "engine/object.hpp"
+#include "games/human_turn.hpp"
 #include "games/remi/states/state_impl.hpp"
 #include "net/property_set.hpp"
 
 namespace Cards {
 class Card;
-class Clickable;
-class Draggable;
-class Droppable;
-}  // namespace Cards
-
-namespace Platform {
-class Button;
 }
 
 namespace Games::Remi::States {
@@ -41,13 +35,7 @@ class Take : public StateImpl {
     void OfferTurn(Cards::Card* deckCard, Cards::Card* boardCard);
 
     bool _hasPlayed = false;
-    Platform::Ref<Cards::Droppable> _drop;
-    std::vector<Platform::Ref<Cards::Draggable>> _drags;
-    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
-    // The button whose click handlers this state set.
-    Platform::Ref<Platform::Button> _button;
-    // Handlers left on buttons and cards check that this state still exists.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    HumanTurn _turn;
 };
 
 }  // namespace Games::Remi::States

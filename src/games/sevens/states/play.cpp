@@ -4,9 +4,6 @@
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
-#include "cards/clickable.hpp"
-#include "cards/draggable.hpp"
-#include "cards/droppable.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/game_object.hpp"
@@ -15,31 +12,14 @@
 #include "games/sevens/rules/bot_rules.hpp"
 #include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
-#include "ui/timer.hpp"
 
 namespace Games::Sevens::States {
 
-namespace {
-
-template <class T>
-void DestroyAll(std::vector<Platform::Ref<T>>& components) {
-    for (auto& component : components)
-        if (component)
-            Platform::GameObject::Destroy(component.Get());
-    components.clear();
-}
-
-}  // namespace
-
-Play::Play(Game& ctx) : StateImplOf(ctx) {}
+Play::Play(Game& ctx) : StateImplOf(ctx), _turn(ctx) {}
 
 Play::~Play() {
-    *_alive = false;
     // Left behind when the game stops in the middle of a turn.
-    if (_drop)
-        Platform::GameObject::Destroy(_drop.Get());
-    DestroyAll(_drags);
-    DestroyAll(_clicks);
+    _turn.DestroyHandlers();
 }
 
 Platform::Routine Play::Handle() {
@@ -69,28 +49,16 @@ Platform::Routine Play::Handle() {
 }
 
 void Play::OfferTurn() {
-    Game& game = Ctx;
-    OfferCards(game.CurrentPlayer->Hand->Cards, [this](Cards::Card& card) {
+    OfferCards(Ctx.CurrentPlayer->Hand->Cards, [this](Cards::Card& card) {
         ResetInteraction();
         PerformPlay(card);
     });
-    if (game.Timer == nullptr)
-        return;
-    std::weak_ptr<bool> alive = _alive;
-    game.Timer->Set(game.TurnTime, [this, alive] {
-        if (alive.expired() || _clicks.empty() || !_clicks.back())
-            return;
-        // Copied: playing the card destroys the handler that holds it.
-        auto playLast = _clicks.back()->OnClickCb;
-        if (playLast)
-            playLast();
-    });
+    _turn.StartTimer([this] { _turn.ClickLastCard(); });
 }
 
 void Play::OfferCards(const std::vector<Cards::Card*>& playable,
                       std::function<void(Cards::Card&)> onCard) {
-    Game& game = Ctx;
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<bool> alive = _turn.Alive();
     for (Cards::Card* card : playable)
         _offered.emplace_back(card);
     auto onDrop = [this, alive, onCard](Cards::Card& card) {
@@ -103,30 +71,13 @@ void Play::OfferCards(const std::vector<Cards::Card*>& playable,
         onCard(card);
         return true;
     };
-    _drop = game.Board->Owner().AddComponent<Cards::Droppable>();
-    _drop->OnDropCb = onDrop;
-    for (Cards::Card* card : playable) {
-        _drags.emplace_back(card->Owner().AddComponent<Cards::Draggable>());
-        auto* click = card->Owner().AddComponent<Cards::Clickable>();
-        Platform::Ref<Cards::Card> target(card);
-        click->OnClickCb = [onDrop, target] {
-            if (target)
-                onDrop(*target);
-        };
-        _clicks.emplace_back(click);
-    }
+    _turn.OfferDrop(*Ctx.Board, onDrop);
+    _turn.OfferCards(playable, [onDrop](Cards::Card& card) { onDrop(card); });
 }
 
 void Play::ResetInteraction() {
-    Game& game = Ctx;
-    if (game.Timer != nullptr)
-        game.Timer->Reset();
-    if (_drop)
-        Platform::GameObject::Destroy(_drop.Get());
-    _drop = nullptr;
+    _turn.Reset();
     _offered.clear();
-    DestroyAll(_drags);
-    DestroyAll(_clicks);
 }
 
 void Play::BotMove() {

@@ -5,15 +5,13 @@
 #include <vector>
 
 #include "engine/object.hpp"
+#include "games/human_turn.hpp"
 #include "games/sevens/states/state_impl.hpp"
 #include "net/property_set.hpp"
 
 namespace Cards {
 class Card;
-class Clickable;
-class Draggable;
-class Droppable;
-}  // namespace Cards
+}
 
 namespace Games::Sevens::States {
 
@@ -39,22 +37,18 @@ class Play : public StateImpl {
     // hand the card to onCard. The handlers check that this state still exists.
     void OfferCards(const std::vector<Cards::Card*>& playable,
                     std::function<void(Cards::Card&)> onCard);
-    // Stops the timer and removes the drop target and every drag and click handler.
+    // Stops the timer, removes the drop target and every drag and click handler and tints the
+    // grey cards white again.
     void ResetInteraction();
-    // The click handlers, in the order of the cards offered.
-    const std::vector<Platform::Ref<Cards::Clickable>>& Clicks() const { return _clicks; }
 
-    // Handlers left on piles, cards, buttons and the timer check that this state still exists.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The handlers of the human's turn; they check that this state still exists.
+    HumanTurn _turn;
 
   private:
     void OfferTurn();
     void BotMove();
 
-    Platform::Ref<Cards::Droppable> _drop;
     std::vector<Platform::Ref<Cards::Card>> _offered;
-    std::vector<Platform::Ref<Cards::Draggable>> _drags;
-    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
 };
 
 }  // namespace Games::Sevens::States

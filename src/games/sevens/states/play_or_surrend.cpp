@@ -11,26 +11,14 @@
 #include "games/sevens/rules/bot_rules.hpp"
 #include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
-#include "ui/timer.hpp"
 #include "utils/g_random.hpp"
 
 namespace Games::Sevens::States {
 
-namespace {
-
-constexpr Platform::Color kWhite{1, 1, 1, 1};
-constexpr Platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
-
-}  // namespace
-
 PlayOrSurrend::PlayOrSurrend(Game& ctx) : Play(ctx) {}
 
 PlayOrSurrend::~PlayOrSurrend() {
-    if (_button)
-        _button->OnClick().Clear();
-    for (auto& card : _tinted)
-        if (card)
-            card->SetColor(kWhite);
+    _turn.RestoreTint();
 }
 
 Platform::Routine PlayOrSurrend::Handle() {
@@ -73,33 +61,17 @@ Platform::Routine PlayOrSurrend::Handle() {
 }
 
 void PlayOrSurrend::OfferTurn() {
-    Game& game = Ctx;
-    std::weak_ptr<bool> alive = _alive;
-    if (Platform::Button* button = game.AltActionButton) {
-        button->OnClick().Clear();
-        button->OnClick().Subscribe([this, alive] {
-            if (!alive.expired())
-                GiveUp();
-        });
-        _button = button;
-        button->Owner().SetActive(true);
-    }
-    for (Cards::Card* card : _unacceptable) {
-        card->SetColor(kGrey);
-        _tinted.emplace_back(card);
-    }
+    _turn.OfferButton([this] { GiveUp(); });
+    _turn.Tint(_unacceptable);
     OfferCards(_acceptable, [this](Cards::Card& card) {
         ResetPlayOrSurrend();
         PerformPlay(card);
     });
-    if (game.Timer == nullptr)
-        return;
-    game.Timer->Set(game.TurnTime, [this, alive] {
-        if (alive.expired())
-            return;
+    _turn.StartTimer([this] {
         // The time-out is the button's click: the leader gives up.
-        if (_button && _button->IsActiveAndEnabled())
-            _button->Press();
+        Platform::Button* button = _turn.Button();
+        if (button != nullptr && button->IsActiveAndEnabled())
+            button->Press();
         else
             GiveUp();
     });
@@ -112,15 +84,7 @@ void PlayOrSurrend::GiveUp() {
 
 void PlayOrSurrend::ResetPlayOrSurrend() {
     ResetInteraction();
-    for (auto& card : _tinted)
-        if (card)
-            card->SetColor(kWhite);
-    _tinted.clear();
-    if (Platform::Button* button = Ctx.AltActionButton) {
-        button->Owner().SetActive(false);
-        button->OnClick().Clear();
-    }
-    _button = nullptr;
+    _turn.HideButton();
 }
 
 void PlayOrSurrend::BotMove() {

@@ -5,10 +5,6 @@
 #include "engine/object.hpp"
 #include "games/sevens/states/play.hpp"
 
-namespace Platform {
-class Button;
-}
-
 namespace Games::Sevens::States {
 
 // The trick is back at its leader and the other team holds it: the leader continues with a
@@ -36,9 +32,6 @@ class PlayOrSurrend : public Play {
 
     std::vector<Cards::Card*> _acceptable;
     std::vector<Cards::Card*> _unacceptable;
-    std::vector<Platform::Ref<Cards::Card>> _tinted;
-    // The button whose click handler this state set, cleared when it is done with it.
-    Platform::Ref<Platform::Button> _button;
 };
 
 }  // namespace Games::Sevens::States

@@ -5,8 +5,6 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "cards/clickable.hpp"
-#include "cards/draggable.hpp"
-#include "cards/droppable.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/game_object.hpp"
@@ -14,7 +12,6 @@
 #include "games/tablanet/rules/bot_rules.hpp"
 #include "games/tablanet/states/colors.hpp"
 #include "games/tablanet/states/state.hpp"
-#include "ui/timer.hpp"
 #include "utils/g_random.hpp"
 
 namespace Games::Tablanet::States {
@@ -30,21 +27,11 @@ struct InPlayMark {
     InPlayMark& operator=(const InPlayMark&) = delete;
 };
 
-template <class T>
-void DestroyAll(std::vector<Platform::Ref<T>>& components) {
-    for (auto& component : components)
-        if (component)
-            Platform::GameObject::Destroy(component.Get());
-    components.clear();
-}
-
 }  // namespace
 
-Play::Play(Game& ctx) : StateImplOf(ctx) {}
+Play::Play(Game& ctx) : StateImplOf(ctx), _turn(ctx) {}
 
-Play::~Play() {
-    *_alive = false;
-}
+Play::~Play() = default;
 
 Platform::Routine Play::Handle() {
     Game& game = Ctx;
@@ -73,7 +60,7 @@ Platform::Routine Play::Handle() {
 
 void Play::OfferTurn() {
     Game& game = Ctx;
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<bool> alive = _turn.Alive();
     auto onDrop = [this, alive](Cards::Card& card) {
         if (alive.expired())
             return false;
@@ -83,8 +70,7 @@ void Play::OfferTurn() {
         return played;
     };
 
-    _drop = game.Board->Owner().AddComponent<Cards::Droppable>();
-    _drop->OnDropCb = onDrop;
+    _turn.OfferDrop(*game.Board, onDrop);
 
     for (Cards::Card* card : game.Board->Cards) {
         auto* click = card->Owner().AddComponent<Cards::Clickable>();
@@ -96,23 +82,9 @@ void Play::OfferTurn() {
         _boardClicks.emplace_back(click);
     }
 
-    for (Cards::Card* card : game.CurrentPlayer->Hand->Cards) {
-        _drags.emplace_back(card->Owner().AddComponent<Cards::Draggable>());
-        auto* click = card->Owner().AddComponent<Cards::Clickable>();
-        Platform::Ref<Cards::Card> target(card);
-        click->OnClickCb = [onDrop, target] {
-            if (target)
-                onDrop(*target);
-        };
-        _clicks.emplace_back(click);
-    }
-
-    if (game.Timer != nullptr) {
-        game.Timer->Set(game.TurnTime, [this, alive] {
-            if (!alive.expired())
-                OnTimeOut();
-        });
-    }
+    _turn.OfferCards(game.CurrentPlayer->Hand->Cards,
+                     [onDrop](Cards::Card& card) { onDrop(card); });
+    _turn.StartTimer([this] { OnTimeOut(); });
 }
 
 void Play::OnTimeOut() {
@@ -120,12 +92,7 @@ void Play::OnTimeOut() {
     const std::vector<Cards::Card*> selected = _selectedBoardCards;
     for (Cards::Card* card : selected)
         OnBoardCardSelected(*card);
-    if (_clicks.empty() || !_clicks.back())
-        return;
-    // Copied: giving the card destroys the handler that holds it.
-    auto giveLast = _clicks.back()->OnClickCb;
-    if (giveLast)
-        giveLast();
+    _turn.ClickLastCard();
 }
 
 bool Play::OnHandCardSelected(Cards::Card& dropCard) {
@@ -198,15 +165,11 @@ void Play::SetProps(Net::PropertySet props) {
 }
 
 void Play::ResetInteraction() {
-    Game& game = Ctx;
-    if (game.Timer != nullptr)
-        game.Timer->Reset();
-    if (_drop)
-        Platform::GameObject::Destroy(_drop.Get());
-    _drop = nullptr;
-    DestroyAll(_drags);
-    DestroyAll(_clicks);
-    DestroyAll(_boardClicks);
+    _turn.Reset();
+    for (auto& click : _boardClicks)
+        if (click)
+            Platform::GameObject::Destroy(click.Get());
+    _boardClicks.clear();
 }
 
 }  // namespace Games::Tablanet::States

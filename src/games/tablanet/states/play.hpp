@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "engine/object.hpp"
+#include "games/human_turn.hpp"
 #include "games/tablanet/states/state_impl.hpp"
 #include "net/property_set.hpp"
 
 namespace Cards {
 class Card;
 class Clickable;
-class Draggable;
-class Droppable;
 }  // namespace Cards
 
 namespace Games::Tablanet::States {
@@ -52,12 +51,9 @@ class Play : public StateImpl {
     bool _hasPlayed = false;
     // In the order selected.
     std::vector<Cards::Card*> _selectedBoardCards;
-    Platform::Ref<Cards::Droppable> _drop;
-    std::vector<Platform::Ref<Cards::Draggable>> _drags;
-    std::vector<Platform::Ref<Cards::Clickable>> _clicks;
+    // The hand's handlers; they and the board clicks check that this state still exists.
+    HumanTurn _turn;
     std::vector<Platform::Ref<Cards::Clickable>> _boardClicks;
-    // Handlers left on piles, cards and the timer check that this state still exists.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Games::Tablanet::States
