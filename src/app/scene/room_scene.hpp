@@ -289,19 +289,29 @@ class RoomScene {
                 state->SetColor(PanelColor);
                 auto* player = object->AddComponent<Core::Player>();
                 player->StateImage = state;
-                player->NameText = AddText(object, "NameText", "");
-                player->NameText->Owner().Transform().SetAnchoredPosition({40, 20});
-                player->ScoreText = AddText(object, "ScoreText", "");
-                player->ScoreText->Owner().Transform().SetAnchoredPosition({40, -20});
-                player->AvatarImage = AddImage(object, "AvatarImage", {-80, 0});
-                player->CountryImage = AddImage(object, "CountryImage", {-50, -30});
-                player->OfflineImage = AddImage(object, "OfflineImage", {-80, 0});
+                // Two rows from the box's lower left corner: avatar, score and gift button on
+                // top, flag and name below. The local player's pictures are moved to the same
+                // corner-relative places, so every box reads alike.
+                player->AvatarImage = AddImage(object, "AvatarImage", {0, 70});
+                player->OfflineImage = AddImage(object, "OfflineImage", {0, 70});
                 player->OfflineImage->Owner().SetActive(false);
+                player->CountryImage = AddImage(object, "CountryImage", {30, 20});
+                player->CountryImage->Owner().Transform().SetSizeDelta({42, 28});
+                player->CountryImage->SetPreserveAspect(true);
+                player->ScoreText = AddText(object, "ScoreText", "");
+                FromCorner(player->ScoreText->Owner(), {65, 70}, {110, 40});
+                player->NameText = AddText(object, "NameText", "");
+                FromCorner(player->NameText->Owner(), {76, 20}, {160, 40});
+                player->NameText->SetFontSize(20);
                 player->ReplaceWithBotButton =
                     AddButton(object, "ReplaceWithBotButton", {0, -60}, "BOT");
-                player->GiftButton = AddButton(object, "GiftButton", {100, 40}, "");
+                player->GiftButton = AddButton(object, "GiftButton", {180, 70}, "");
+                FromCorner(player->GiftButton->Owner(), {180, 70}, {56, 50});
                 player->GiftText = AddText(object, "GiftText", "");
-                auto* gifts = Platform::GameObject::Create("GiftParent", object);
+                // Received gifts lie over the gift button and move with it.
+                auto* gifts =
+                    Platform::GameObject::Create("GiftParent", &player->GiftButton->Owner());
+                gifts->Transform().ResetRect();
                 gifts->AddComponent<Platform::HorizontalLayoutGroup>();
                 player->GiftParent = gifts;
                 object->SetActive(true);
@@ -341,11 +351,20 @@ class RoomScene {
         return label;
     }
 
+    // Places a child of a player box by its left edge's middle, measured from the box's lower
+    // left corner.
+    static void FromCorner(Platform::GameObject& object, Platform::Vec2 at, Platform::Vec2 size) {
+        object.Transform().SetAnchorMin({0, 0});
+        object.Transform().SetAnchorMax({0, 0});
+        object.Transform().SetPivot({0, 0.5f});
+        object.Transform().SetAnchoredPosition(at);
+        object.Transform().SetSizeDelta(size);
+    }
+
     static Platform::Image* AddImage(Platform::GameObject* parent, const std::string& name,
                                      Platform::Vec2 at) {
         auto* object = Platform::GameObject::Create(name, parent);
-        object->Transform().SetAnchoredPosition(at);
-        object->Transform().SetSizeDelta({60, 60});
+        FromCorner(*object, at, {60, 60});
         auto* image = object->AddComponent<Platform::Image>();
         image->SetRaycastTarget(false);
         return image;
