@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
@@ -232,6 +234,15 @@ Platform::Routine GameBase::Loop() {
         co_await _running->Handle();
         ++_step;
     }
+}
+
+const Net::Value& GameBase::Payload(const Net::PropertySet& changed, const char* key,
+                                    Net::ValueKind kind) {
+    auto it = changed.find(key);
+    if (it == changed.end() || it->second.Kind() != kind)
+        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
+                                    std::string(Net::ToString(kind)));
+    return it->second;
 }
 
 }  // namespace Games

@@ -95,6 +95,10 @@ class GameBase : public Net::CallbackComponent {
 
     // The room's current properties (empty when not in a room).
     static const Net::PropertySet& RoomProperties();
+    // A state's payload entry from a changed set; a missing entry or one of another kind is an
+    // invalid_argument (the frame logs it and queues nothing).
+    static const Net::Value& Payload(const Net::PropertySet& changed, const char* key,
+                                     Net::ValueKind kind);
     // An int from a property set, or fallback when absent or of another kind.
     static int GetInt(const Net::PropertySet& props, const std::string& key, int fallback = 0);
 

@@ -22,16 +22,8 @@ namespace Games::CrazyEights {
 
 namespace {
 
-const Net::Value& Payload(const Net::PropertySet& changed, const char* key, Net::ValueKind kind) {
-    auto it = changed.find(key);
-    if (it == changed.end() || it->second.Kind() != kind)
-        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
-                                    std::string(Net::ToString(kind)));
-    return it->second;
-}
-
 Cards::CardSuit SuitPayload(const Net::PropertySet& changed) {
-    const int suit = Payload(changed, Game::PropChosenSuit, Net::ValueKind::Int).AsInt();
+    const int suit = Game::Payload(changed, Game::PropChosenSuit, Net::ValueKind::Int).AsInt();
     if (suit < 0 || suit >= Cards::kSuitCount)
         throw std::out_of_range("chosen suit " + std::to_string(suit) + " out of range");
     return static_cast<Cards::CardSuit>(suit);

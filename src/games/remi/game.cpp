@@ -13,18 +13,6 @@
 
 namespace Games::Remi {
 
-namespace {
-
-const Net::Value& Payload(const Net::PropertySet& changed, const char* key, Net::ValueKind kind) {
-    auto it = changed.find(key);
-    if (it == changed.end() || it->second.Kind() != kind)
-        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
-                                    std::string(Net::ToString(kind)));
-    return it->second;
-}
-
-}  // namespace
-
 std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
     using namespace States;
     switch (static_cast<State>(state)) {

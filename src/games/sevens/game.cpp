@@ -23,18 +23,6 @@
 
 namespace Games::Sevens {
 
-namespace {
-
-const Net::Value& Payload(const Net::PropertySet& changed, const char* key, Net::ValueKind kind) {
-    auto it = changed.find(key);
-    if (it == changed.end() || it->second.Kind() != kind)
-        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
-                                    std::string(Net::ToString(kind)));
-    return it->second;
-}
-
-}  // namespace
-
 RuleCard Game::ToRuleCard(const Cards::Card& card) {
     return {card.Suit, card.Rank};
 }

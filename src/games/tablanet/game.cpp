@@ -23,18 +23,6 @@
 
 namespace Games::Tablanet {
 
-namespace {
-
-const Net::Value& Payload(const Net::PropertySet& changed, const char* key, Net::ValueKind kind) {
-    auto it = changed.find(key);
-    if (it == changed.end() || it->second.Kind() != kind)
-        throw std::invalid_argument(std::string("payload \"") + key + "\" missing or not " +
-                                    std::string(Net::ToString(kind)));
-    return it->second;
-}
-
-}  // namespace
-
 std::string Game::PropTables(Core::Team team) {
     return team == Core::Team::First ? "tablesFirst" : "tablesSecond";
 }
