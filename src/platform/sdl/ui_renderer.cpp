@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/game_object.hpp"
 #include "engine/input/display.hpp"
@@ -136,9 +137,11 @@ bool UiRenderer::Record() {
     _screenHeight = static_cast<float>(frame.height);
     frame.clear = ToSdl(_clear);
     _clip = Clip{};
+    _report.clear();
     for (Canvas* canvas : Canvas::RootCanvases())
         DrawObject(canvas->Owner(), Clip{});
     _texts.EndFrame();
+    _reporting = false;
     return !_anySubmitted || !SameFrame(frame, *_submitted);
 }
 
@@ -204,9 +207,11 @@ void UiRenderer::DrawImage(Image& image) {
     GameObject& object = image.Owner();
     RectTransform::Rect rect = object.Transform().LocalRect();
     SDL_Texture* texture = nullptr;
+    bool placeholder = false;
     if (const SpriteRef& sprite = image.GetSprite()) {
         TextureCache::Entry entry = _textures.Get(*sprite);
         texture = entry.texture;
+        placeholder = entry.placeholder;
         if (image.PreserveAspect() && entry.width > 0 && entry.height > 0 && rect.height > 0 &&
             rect.width > 0) {
             float aspect = static_cast<float>(entry.width) / static_cast<float>(entry.height);
@@ -221,10 +226,14 @@ void UiRenderer::DrawImage(Image& image) {
             }
         }
     }
+    std::size_t calls = _recorded->calls.size();
     if (image.GetType() == Image::Type::Filled)
         DrawRadial(object, texture, rect, image, color);
     else
         DrawQuad(object, texture, rect, color);
+    if (_reporting && _recorded->calls.size() > calls)
+        Note(object, false, color, image.GetSprite() ? image.GetSprite()->name : std::string(),
+             placeholder, {});
 }
 
 void UiRenderer::DrawText(Text& text) {
@@ -249,6 +258,44 @@ void UiRenderer::DrawText(Text& text) {
     RectTransform::Rect box{rect.x + f.x * (rect.width - w),
                             rect.y + rect.height - h - f.y * (rect.height - h), w, h};
     DrawQuad(object, entry.texture, box, color);
+    if (_reporting)
+        Note(object, true, color, {}, false, text.GetText());
+}
+
+void UiRenderer::Note(const GameObject& object, bool text, Color color, const std::string& sprite,
+                      bool placeholder, const std::string& shown) {
+    const Frame::Call& call = _recorded->calls.back();
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (int k = 0; k < call.vertexCount; ++k) {
+        const SDL_FPoint& p =
+            _recorded->vertices[static_cast<std::size_t>(call.firstVertex + k)].position;
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    DrawnItem item;
+    for (const GameObject* at = &object; at != nullptr; at = at->Parent())
+        item.object = at->Name() + (item.object.empty() ? "" : "/" + item.object);
+    item.text = text;
+    int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
+    item.bounds = {x, y, static_cast<int>(std::lround(right)) - x,
+                   static_cast<int>(std::lround(bottom)) - y};
+    if (call.clip.on)
+        item.clip = DrawnItem::Box{call.clip.x, call.clip.y, call.clip.w, call.clip.h};
+    SDL_Color c = ToSdl(color);
+    item.color[0] = c.r;
+    item.color[1] = c.g;
+    item.color[2] = c.b;
+    item.color[3] = c.a;
+    item.sprite = sprite;
+    item.placeholder = placeholder;
+    item.shown = shown;
+    _report.push_back(std::move(item));
+}
+
+std::vector<DrawnItem> UiRenderer::TakeReport() {
+    return std::exchange(_report, {});
 }
 
 Vec2 UiRenderer::ToScreen(GameObject& object, Vec2 local) const {

@@ -7,6 +7,7 @@
 
 #include "engine/math.hpp"
 #include "engine/rect_transform.hpp"
+#include "platform/sdl/draw_report.hpp"
 #include "platform/sdl/font_set.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -53,6 +54,10 @@ class UiRenderer {
     // Clears and draws the recorded list (without presenting).
     void Submit();
 
+    // The next Record() also notes what each of its draw calls shows; TakeReport() hands it over.
+    void ReportNextRecord() { _reporting = true; }
+    std::vector<DrawnItem> TakeReport();
+
   private:
     struct Clip {
         bool on = false;
@@ -67,6 +72,9 @@ class UiRenderer {
     void DrawRadial(GameObject& object, SDL_Texture* texture, RectTransform::Rect local,
                     const Image& image, Color color);
     Vec2 ToScreen(GameObject& object, Vec2 local) const;
+    // Notes the call just recorded, when a report is being made.
+    void Note(const GameObject& object, bool text, Color color, const std::string& sprite,
+              bool placeholder, const std::string& shown);
     Clip ScreenBounds(GameObject& object) const;
     // Sets the clip of the calls recorded from here on.
     void ApplyClip(const Clip& clip);
@@ -85,6 +93,8 @@ class UiRenderer {
     std::unique_ptr<Frame> _submitted;
     bool _anySubmitted = false;
     Clip _clip;  // the clip of the calls being recorded
+    bool _reporting = false;
+    std::vector<DrawnItem> _report;
 };
 
 }  // namespace Platform::Sdl

@@ -7,6 +7,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "platform/sdl/draw_report.hpp"
 #include "platform/sdl/ui_renderer.hpp"
 #include "platform/sdl/window.hpp"
 
@@ -103,6 +104,9 @@ bool WindowLoop::PumpEvents() {
 }
 
 void WindowLoop::Draw() {
+    bool shotDue = _shot && _engine.GetClock().Time() >= _shot->at;
+    if (shotDue)
+        _renderer.ReportNextRecord();
     bool changed = _renderer.Record();
     ++_framesDrawn;
     if (_afterDraw)
@@ -111,9 +115,11 @@ void WindowLoop::Draw() {
         return;  // the screen already shows this frame
     _renderer.Submit();
     _mustPresent = false;
-    if (_shot && _engine.GetClock().Time() >= _shot->at) {
+    if (shotDue) {
         try {
             _window.SaveScreenshot(_shot->file);
+            // What each draw call showed, beside the picture, for checks of the layout.
+            WriteDrawReport(_shot->file.string() + ".draws.jsonl", _renderer.TakeReport());
             Log::Info("screenshot written to " + _shot->file.string());
         } catch (const std::exception& e) {
             Log::Error(e.what());
