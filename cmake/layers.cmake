@@ -1,12 +1,16 @@
-# cardroom_layer(<target> DIRS <dir>... [DEPS <target>...])
-# One static library from every .cpp below the given src/ directories.
+# cardroom_layer(<target> DIRS <dir>... [DEPS <target>...] [EXCLUDE <file>...])
+# One static library from every .cpp below the given src/ directories, but the EXCLUDE files
+# (paths below src/) that a lower layer builds.
 # A layer with no sources yet becomes an interface library, so that others can link it already.
 function(cardroom_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${file})
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+
+#include "rules/crazyeights/position.hpp"
+#include "rules/maumau/position.hpp"
+#include "rules/remi/position.hpp"
+#include "rules/sevens/position.hpp"
+#include "rules/shedding/shedding.hpp"
+#include "rules/tablanet/position.hpp"
+#include "utils/subtractive_random.hpp"
+
+namespace Rules {
+
+// What a table of bots carries besides the position: the generator of their random draws and
+// of the seeds they propose, and the shedding bots' memory of repeated positions.
+struct BotContext {
+    explicit BotContext(std::int32_t seed) : random(seed) {}
+    Utils::SubtractiveRandom random;
+    Shedding::WildMemory memory;
+    int turnTime = Tablanet::kNormalTurnTime;
+};
+
+// One face for every game, so that drivers (self-play, perft, replays, benchmarks) are
+// written once: the position and move types, the game's functions, its decision and start
+// states, its bot, and every pile of a position.
+template <class P, class M>
+struct GameFace {
+    using Position = P;
+    using Move = M;
+};
+
+#define CARDROOM_RULES_FACE(NS)                                                              \
+    static Position Initial(int players) { return NS::Initial(players); }                   \
+    static RoomProperties InitialRoom() { return NS::InitialRoom(); }                        \
+    static Position FromRoom(const RoomProperties& room, int players) {                     \
+        return NS::FromRoom(room, players);                                                  \
+    }                                                                                        \
+    static std::vector<Move> Legal(const Position& p) { return NS::Legal(p); }              \
+    static bool IsLegal(const Position& p, const Move& m) { return NS::IsLegal(p, m); }     \
+    static void ApplyInPlace(Position& p, const Move& m) { NS::ApplyInPlace(p, m); }        \
+    static void AdvanceInPlace(Position& p, std::int32_t seed) { NS::AdvanceInPlace(p, seed); } \
+    static RoomProperties Writes(const Position& a, const Position& b) { return NS::Writes(a, b); }
+
+struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
+    static constexpr const char* kCode = "cre";
+    CARDROOM_RULES_FACE(CrazyEights)
+    static bool Decides(const Position& p) { return p.InPlay(); }
+    static bool Starts(const Position& p) { return p.GetState() == CrazyEights::State::Start; }
+    static Move Bot(const Position& p, BotContext& c) { return CrazyEights::Bot(p, c.memory); }
+    template <class F>
+    static void ForEachPile(const Position& p, F f) { ForTable(p, f); }
+    template <class F>
+    static void ForTable(const Table& t, F f) {
+        f(t.deck);
+        f(t.board);
+        for (int s = 0; s < t.players; ++s)
+            f(t.HandOf(s));
+    }
+};
+
+struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
+    static constexpr const char* kCode = "mau";
+    CARDROOM_RULES_FACE(Maumau)
+    static bool Decides(const Position& p) { return p.InPlay(); }
+    static bool Starts(const Position& p) { return p.GetState() == Maumau::State::Start; }
+    static Move Bot(const Position& p, BotContext& c) { return Maumau::Bot(p, c.memory); }
+    template <class F>
+    static void ForEachPile(const Position& p, F f) { CrazyEightsGame::ForTable(p, f); }
+};
+
+struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
+    static constexpr const char* kCode = "sdm";
+    CARDROOM_RULES_FACE(Sevens)
+    static bool Decides(const Position& p) { return p.InPlay(); }
+    static bool Starts(const Position& p) { return p.GetState() == Sevens::State::GameStart; }
+    static Move Bot(const Position& p, BotContext& c) { return Sevens::Bot(p, c.random); }
+    template <class F>
+    static void ForEachPile(const Position& p, F f) { ForTeamTable(p, p.teams, f); }
+    template <class F>
+    static void ForTeamTable(const Table& t, const TeamPiles& teams, F f) {
+        CrazyEightsGame::ForTable(t, f);
+        f(teams.Of(0));
+        f(teams.Of(1));
+    }
+};
+
+struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
+    static constexpr const char* kCode = "tbl";
+    CARDROOM_RULES_FACE(Tablanet)
+    static bool Decides(const Position& p) { return p.InPlay(); }
+    static bool Starts(const Position& p) { return p.GetState() == Tablanet::State::Start; }
+    static Move Bot(const Position& p, BotContext& c) {
+        return Tablanet::Bot(p, c.random, c.turnTime);
+    }
+    template <class F>
+    static void ForEachPile(const Position& p, F f) { SevensGame::ForTeamTable(p, p.teams, f); }
+};
+
+struct RemiGame : GameFace<Remi::Position, Remi::Move> {
+    static constexpr const char* kCode = "rem";
+    CARDROOM_RULES_FACE(Remi)
+    static bool Decides(const Position& p) { return p.InPlay(); }
+    static bool Starts(const Position& p) { return p.GetState() == Remi::State::Start; }
+    static Move Bot(const Position& p, BotContext&) { return Remi::Bot(p); }
+    template <class F>
+    static void ForEachPile(const Position& p, F f) { CrazyEightsGame::ForTable(p, f); }
+};
+
+#undef CARDROOM_RULES_FACE
+
+// One step of a table of bots: the bot on turn decides, or the next transition runs (a new
+// game proposes a seed from the context's generator and forgets the last game's positions).
+// Returns true when the step began a new game.
+template <class G>
+bool BotStep(typename G::Position& position, BotContext& context) {
+    if (G::Decides(position)) {
+        G::ApplyInPlace(position, G::Bot(position, context));
+        return false;
+    }
+    const bool starts = G::Starts(position);
+    if (starts)
+        context.memory.Forget();
+    G::AdvanceInPlace(position, starts ? context.random.Next() : 0);
+    return starts;
+}
+
+}  // namespace Rules
