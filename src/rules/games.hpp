@@ -30,17 +30,31 @@ struct GameFace {
     using Move = M;
 };
 
-#define CARDROOM_RULES_FACE(NS)                                                              \
-    static Position Initial(int players) { return NS::Initial(players); }                   \
-    static RoomProperties InitialRoom() { return NS::InitialRoom(); }                        \
-    static Position FromRoom(const RoomProperties& room, int players) {                     \
-        return NS::FromRoom(room, players);                                                  \
-    }                                                                                        \
-    static std::vector<Move> Legal(const Position& p) { return NS::Legal(p); }              \
-    static bool IsLegal(const Position& p, const Move& m) { return NS::IsLegal(p, m); }     \
-    static void ApplyInPlace(Position& p, const Move& m) { NS::ApplyInPlace(p, m); }        \
-    static void AdvanceInPlace(Position& p, std::int32_t seed) { NS::AdvanceInPlace(p, seed); } \
-    static RoomProperties Writes(const Position& a, const Position& b) { return NS::Writes(a, b); }
+#define CARDROOM_RULES_FACE(NS)                                          \
+    static Position Initial(int players) {                               \
+        return NS::Initial(players);                                     \
+    }                                                                    \
+    static RoomProperties InitialRoom() {                                \
+        return NS::InitialRoom();                                        \
+    }                                                                    \
+    static Position FromRoom(const RoomProperties& room, int players) {  \
+        return NS::FromRoom(room, players);                              \
+    }                                                                    \
+    static std::vector<Move> Legal(const Position& p) {                  \
+        return NS::Legal(p);                                             \
+    }                                                                    \
+    static bool IsLegal(const Position& p, const Move& m) {              \
+        return NS::IsLegal(p, m);                                        \
+    }                                                                    \
+    static void ApplyInPlace(Position& p, const Move& m) {               \
+        NS::ApplyInPlace(p, m);                                          \
+    }                                                                    \
+    static void AdvanceInPlace(Position& p, std::int32_t seed) {         \
+        NS::AdvanceInPlace(p, seed);                                     \
+    }                                                                    \
+    static RoomProperties Writes(const Position& a, const Position& b) { \
+        return NS::Writes(a, b);                                         \
+    }
 
 struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
     static constexpr const char* kCode = "cre";
@@ -49,7 +63,9 @@ struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
     static bool Starts(const Position& p) { return p.GetState() == CrazyEights::State::Start; }
     static Move Bot(const Position& p, BotContext& c) { return CrazyEights::Bot(p, c.memory); }
     template <class F>
-    static void ForEachPile(const Position& p, F f) { ForTable(p, f); }
+    static void ForEachPile(const Position& p, F f) {
+        ForTable(p, f);
+    }
     template <class F>
     static void ForTable(const Table& t, F f) {
         f(t.deck);
@@ -66,7 +82,9 @@ struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
     static bool Starts(const Position& p) { return p.GetState() == Maumau::State::Start; }
     static Move Bot(const Position& p, BotContext& c) { return Maumau::Bot(p, c.memory); }
     template <class F>
-    static void ForEachPile(const Position& p, F f) { CrazyEightsGame::ForTable(p, f); }
+    static void ForEachPile(const Position& p, F f) {
+        CrazyEightsGame::ForTable(p, f);
+    }
 };
 
 struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
@@ -76,7 +94,9 @@ struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
     static bool Starts(const Position& p) { return p.GetState() == Sevens::State::GameStart; }
     static Move Bot(const Position& p, BotContext& c) { return Sevens::Bot(p, c.random); }
     template <class F>
-    static void ForEachPile(const Position& p, F f) { ForTeamTable(p, p.teams, f); }
+    static void ForEachPile(const Position& p, F f) {
+        ForTeamTable(p, p.teams, f);
+    }
     template <class F>
     static void ForTeamTable(const Table& t, const TeamPiles& teams, F f) {
         CrazyEightsGame::ForTable(t, f);
@@ -94,7 +114,9 @@ struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
         return Tablanet::Bot(p, c.random, c.turnTime);
     }
     template <class F>
-    static void ForEachPile(const Position& p, F f) { SevensGame::ForTeamTable(p, p.teams, f); }
+    static void ForEachPile(const Position& p, F f) {
+        SevensGame::ForTeamTable(p, p.teams, f);
+    }
 };
 
 struct RemiGame : GameFace<Remi::Position, Remi::Move> {
@@ -104,7 +126,9 @@ struct RemiGame : GameFace<Remi::Position, Remi::Move> {
     static bool Starts(const Position& p) { return p.GetState() == Remi::State::Start; }
     static Move Bot(const Position& p, BotContext&) { return Remi::Bot(p); }
     template <class F>
-    static void ForEachPile(const Position& p, F f) { CrazyEightsGame::ForTable(p, f); }
+    static void ForEachPile(const Position& p, F f) {
+        CrazyEightsGame::ForTable(p, f);
+    }
 };
 
 #undef CARDROOM_RULES_FACE

@@ -62,6 +62,33 @@ TEST(SelfPlay, CrazyEightsGamesKeepEveryCardAndEnd) {
     PlayGames<CrazyEightsGame>(4, 300, 3);
 }
 
+// Steps one game takes from its start to the next, or -1 past the guard. A forgetful table
+// clears the bots' memory before every step, as bots without it would play.
+int StepsOfOneGame(int seed, bool forgetful) {
+    auto p = CrazyEightsGame::Initial(4);
+    BotContext bots(seed);
+    BotStep<CrazyEightsGame>(p, bots);
+    for (int steps = 1; steps < 5000; ++steps) {
+        if (forgetful)
+            bots.memory.Forget();
+        if (BotStep<CrazyEightsGame>(p, bots))
+            return steps;
+    }
+    return -1;
+}
+
+TEST(SelfPlay, CrazyEightsRoundsOfEightsEndOnceTheBotsRemember) {
+    // Without the memory some four-player games go round for ever: every other card in the
+    // hands, the eights going board, deck, hand, board, each naming a suit the next lacks.
+    std::vector<int> cycling;
+    for (int seed = 1; seed <= 400; ++seed)
+        if (StepsOfOneGame(seed, true) < 0)
+            cycling.push_back(seed);
+    ASSERT_FALSE(cycling.empty());
+    for (int seed : cycling)
+        EXPECT_GT(StepsOfOneGame(seed, false), 0) << "seed " << seed;
+}
+
 TEST(SelfPlay, MaumauGamesKeepEveryCardAndEnd) {
     PlayGames<MaumauGame>(2, 150, 3);
     PlayGames<MaumauGame>(4, 300, 3);

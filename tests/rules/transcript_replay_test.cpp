@@ -16,20 +16,21 @@ template <class G>
 std::optional<typename G::Move> RecordedMove(const typename G::Position& before,
                                              const RoomProperties& write,
                                              const RoomProperties& roomAfter) {
-    for (const auto& move : G::Legal(before)) {
-        auto after = before;
-        G::ApplyInPlace(after, move);
-        if (G::Writes(before, after) == write)
-            return move;
-    }
     if constexpr (std::is_same_v<G, TablanetGame>) {
         // A capture lists its cards in the order they were picked, not only in board order.
         const auto after = G::FromRoom(roomAfter, before.players);
         const auto kind = after.GetState() == Tablanet::State::Taken ? Tablanet::MoveKind::Take
                                                                      : Tablanet::MoveKind::Give;
         Tablanet::Move move{kind, after.handCard, after.boardCards};
-        if (G::IsLegal(before, move))
+        if (G::IsLegal(before, move) && G::Writes(before, Tablanet::Apply(before, move)) == write)
             return move;
+    } else {
+        for (const auto& move : G::Legal(before)) {
+            auto after = before;
+            G::ApplyInPlace(after, move);
+            if (G::Writes(before, after) == write)
+                return move;
+        }
     }
     return std::nullopt;
 }
@@ -44,7 +45,8 @@ bool IsBotSeat(const RoomProperties& room, int seat) {
 template <class G>
 void Replay(const std::string& file, bool botsAreDeterministic) {
     SCOPED_TRACE(file);
-    const auto transcript = RulesTest::ReadTranscript(std::string(CARDROOM_RULES_FIXTURES) + "/" + file);
+    const auto transcript =
+        RulesTest::ReadTranscript(std::string(CARDROOM_RULES_FIXTURES) + "/" + file);
     ASSERT_GT(transcript.writes.size(), 10u);
     RoomProperties room = transcript.create;
     BotContext bots(0);
@@ -100,8 +102,7 @@ class SevensReplay : public testing::TestWithParam<const char*> {};
 TEST_P(SevensReplay, WritesWhatTheClientWrote) {
     Replay<SevensGame>(GetParam(), false);
 }
-INSTANTIATE_TEST_SUITE_P(Transcripts, SevensReplay,
-                         testing::Values("sdm_2.jsonl", "sdm_4.jsonl"));
+INSTANTIATE_TEST_SUITE_P(Transcripts, SevensReplay, testing::Values("sdm_2.jsonl", "sdm_4.jsonl"));
 
 class TablanetReplay : public testing::TestWithParam<const char*> {};
 TEST_P(TablanetReplay, WritesWhatTheClientWrote) {

@@ -1,6 +1,6 @@
 // Compiled with the rules core's include root only: the engine is not reachable from there.
-#include "rules/games.hpp"
 #include "engine/engine.hpp"
+#include "rules/games.hpp"
 
 int main() {
     return 0;

@@ -36,14 +36,14 @@ Position Initial(int players) {
     Set(p, State::GameStart);
     for (int suit = 0; suit < Cards::kSuitCount; ++suit)
         for (int rank = static_cast<int>(Cards::CardRank::Seven); rank < kRanks; ++rank)
-            p.deck.PushBack(MakeCard(static_cast<Cards::CardSuit>(suit),
-                                     static_cast<Cards::CardRank>(rank)));
+            p.deck.PushBack(
+                MakeCard(static_cast<Cards::CardSuit>(suit), static_cast<Cards::CardRank>(rank)));
     return p;
 }
 
 RoomProperties InitialRoom() {
     const Position p = Initial(2);
-    return {{"step", 0}, {"state", static_cast<int>(State::GameStart)},
+    return {{"step", 0},  {"state", static_cast<int>(State::GameStart)},
             {"first", 0}, {"current", 0},
             {"last", 0},  {"Deck", PileValue(p.deck)}};
 }
@@ -108,8 +108,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             Set(p, State::RoundStart);
             break;
         case State::RoundStart: {
-            const int each = TrickRules::CardsToDeal(p.deck.Size(), p.HandOf(p.first).Size(),
-                                                     p.players);
+            const int each =
+                TrickRules::CardsToDeal(p.deck.Size(), p.HandOf(p.first).Size(), p.players);
             int seat = p.first;
             for (int i = 0; i < p.players; ++i, seat = p.Right(seat))
                 for (int n = 0; n < each && !p.deck.Empty(); ++n)

@@ -109,9 +109,8 @@ bool IsLegal(const Position& p, const Move& move) {
         return move.captured.Empty();
     for (int i = 0; i < move.captured.Size(); ++i) {
         const Card card = move.captured[i];
-        if (!p.board.Contains(card) ||
-            std::find(move.captured.begin(), move.captured.begin() + i, card) !=
-                move.captured.begin() + i)
+        if (!p.board.Contains(card) || std::find(move.captured.begin(), move.captured.begin() + i,
+                                                 card) != move.captured.begin() + i)
             return false;
     }
     return Captures(move.card, move.captured);
