@@ -1,5 +1,7 @@
 #include "rules/room_value.hpp"
 
+#include <array>
+
 namespace Rules {
 
 int IntOr(const RoomProperties& room, const std::string& key, int fallback) {
@@ -66,6 +68,16 @@ RoomValue PileValue(const Pile& pile) {
     for (Card card : pile)
         names.push_back(CardName(card));
     return names;
+}
+
+void RequireEachCardOnce(std::initializer_list<const Pile*> piles) {
+    std::array<bool, kFullDeck> seen{};
+    for (const Pile* pile : piles)
+        for (Card card : *pile) {
+            if (seen[card])
+                throw RoomError("card " + CardName(card) + " lies in the room twice");
+            seen[card] = true;
+        }
 }
 
 std::string HandKey(int seat) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <variant>
@@ -34,6 +35,8 @@ Pile PileAt(const RoomProperties& room, const std::string& key);
 // A card named by the text at key; throws when absent or malformed.
 Card CardAt(const RoomProperties& room, const std::string& key);
 RoomValue PileValue(const Pile& pile);
+// Throws RoomError when a card lies in more than one of the piles, or twice in one.
+void RequireEachCardOnce(std::initializer_list<const Pile*> piles);
 
 std::string HandKey(int seat);
 std::string PointsKey(int seat);

@@ -24,6 +24,8 @@ Table Table::FromRoom(const RoomProperties& room, int players) {
         table.HandOf(seat) = PileAt(room, HandKey(seat));
         table.points[static_cast<std::size_t>(seat)] = IntOr(room, PointsKey(seat), 0);
     }
+    const auto& h = table.hands;
+    RequireEachCardOnce({&table.deck, &table.board, &h[0], &h[1], &h[2], &h[3]});
     return table;
 }
 

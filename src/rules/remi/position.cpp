@@ -158,7 +158,10 @@ RoomProperties Writes(const Position& before, const Position& after) {
             const bool fromDeck = before.tookCard && before.deck.Contains(*before.tookCard);
             const bool fromBoard = before.tookCard && !fromDeck;
             if (before.tookCard) {
-                fromDeck ? after.WriteDeck(write) : after.WriteBoard(write);
+                if (fromDeck)
+                    after.WriteDeck(write);
+                else
+                    after.WriteBoard(write);
                 after.WriteHand(write, before.current);
             }
             // The board refilled the emptied deck, keeping its top card.

@@ -56,6 +56,8 @@ Position FromRoom(const RoomProperties& room, int players) {
     if (p.first < 0 || p.first >= players || p.last < 0 || p.last >= players)
         throw RoomError("Sevens: \"first\" or \"last\" outside the table");
     p.teams.Read(room);
+    RequireEachCardOnce({&p.deck, &p.board, &p.hands[0], &p.hands[1], &p.hands[2], &p.hands[3],
+                         &p.teams.Of(0), &p.teams.Of(1)});
     if (p.GetState() == State::Played)
         p.card = CardAt(room, "card");
     return p;

@@ -76,6 +76,8 @@ Position FromRoom(const RoomProperties& room, int players) {
         throw RoomError("Tablanet: \"first\" or \"last\" outside the table");
     p.tables = {IntOr(room, "tablesFirst", 0), IntOr(room, "tablesSecond", 0)};
     p.teams.Read(room);
+    RequireEachCardOnce({&p.deck, &p.board, &p.hands[0], &p.hands[1], &p.hands[2], &p.hands[3],
+                         &p.teams.Of(0), &p.teams.Of(1)});
     if (p.GetState() == State::Given || p.GetState() == State::Taken)
         p.handCard = CardAt(room, "handCard");
     if (p.GetState() == State::Taken)
