@@ -18,7 +18,6 @@ struct BotContext {
     explicit BotContext(std::int32_t seed) : random(seed) {}
     Utils::SubtractiveRandom random;
     Shedding::WildMemory memory;
-    int turnTime = Tablanet::kNormalTurnTime;
 };
 
 // One face for every game, so that drivers (self-play, perft, replays, benchmarks) are
@@ -80,7 +79,7 @@ struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
     CARDROOM_RULES_FACE(Maumau)
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Maumau::State::Start; }
-    static Move Bot(const Position& p, BotContext& c) { return Maumau::Bot(p, c.memory); }
+    static Move Bot(const Position& p, BotContext&) { return Maumau::Bot(p); }
     template <class F>
     static void ForEachPile(const Position& p, F f) {
         CrazyEightsGame::ForTable(p, f);
@@ -110,9 +109,7 @@ struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
     CARDROOM_RULES_FACE(Tablanet)
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Tablanet::State::Start; }
-    static Move Bot(const Position& p, BotContext& c) {
-        return Tablanet::Bot(p, c.random, c.turnTime);
-    }
+    static Move Bot(const Position& p, BotContext& c) { return Tablanet::Bot(p, c.random); }
     template <class F>
     static void ForEachPile(const Position& p, F f) {
         SevensGame::ForTeamTable(p, p.teams, f);

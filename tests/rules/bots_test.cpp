@@ -71,16 +71,15 @@ TEST(Bots, MaumauBotAnswersSevensOrTakesThePenalty) {
                                  {"Board", Names{"2-5"}},
                                  {"Hand0", Names{"2-9", "1-5", "0-5"}},
                                  {"Deck", Names{"0-0"}}};
-    Shedding::WildMemory memory;
-    EXPECT_EQ(Maumau::Bot(MaumauGame::FromRoom(pending, 2), memory),
+    EXPECT_EQ(Maumau::Bot(MaumauGame::FromRoom(pending, 2)),
               (Maumau::Move{Maumau::MoveKind::Drop, ParseCard("1-5")}));
 
     RoomProperties none = pending;
     none["Hand0"] = Names{"2-9", "0-3"};
-    EXPECT_EQ(Maumau::Bot(MaumauGame::FromRoom(none, 2), memory).kind, Maumau::MoveKind::Surrend);
+    EXPECT_EQ(Maumau::Bot(MaumauGame::FromRoom(none, 2)).kind, Maumau::MoveKind::Surrend);
     // Once the penalty is taken the seven no longer binds: the jack of hearts is laid.
     none["taken"] = true;
-    EXPECT_EQ(Maumau::Bot(MaumauGame::FromRoom(none, 2), memory).kind, Maumau::MoveKind::DropJack);
+    EXPECT_EQ(Maumau::Bot(MaumauGame::FromRoom(none, 2)).kind, Maumau::MoveKind::DropJack);
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ RoomProperties Writes(const Position& before, const Position& after) {
     return write;
 }
 
-Move Bot(const Position& p, Shedding::WildMemory& memory) {
+Move Bot(const Position& p) {
     const bool pending = p.SevensPending();
     Card acceptable[Pile::kCapacity];
     int count = 0;
@@ -307,9 +307,7 @@ Move Bot(const Position& p, Shedding::WildMemory& memory) {
     const Card card = acceptable[Shedding::BotCardIndex(acceptable, count, kJack)];
     if (RankOf(card) != kJack)
         return {MoveKind::Drop, card};
-    const auto order = Shedding::BotSuits(p.Hand());
-    const int again = memory.Meet(p, p.jackSuit);
-    return {MoveKind::DropJack, card, order[static_cast<std::size_t>(again % Cards::kSuitCount)]};
+    return {MoveKind::DropJack, card, Shedding::BotSuits(p.Hand()).front()};
 }
 
 }  // namespace Rules::Maumau

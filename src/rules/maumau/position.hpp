@@ -73,7 +73,8 @@ Position Advance(Position position, std::int32_t seed = 0);
 RoomProperties Writes(const Position& before, const Position& after);
 
 // The bot: with sevens pending its first seven, else the penalty; otherwise as in Crazy Eights
-// with the jack as the wild card.
-Move Bot(const Position& position, Shedding::WildMemory& memory);
+// with the jack as the wild card, naming the suit it holds most. (Mau Mau needs no memory of
+// repeated positions: a seat that draws and still cannot lay passes, and no round repeats.)
+Move Bot(const Position& position);
 
 }  // namespace Rules::Maumau

@@ -75,6 +75,7 @@ Position FromRoom(const RoomProperties& room, int players) {
     if (p.first < 0 || p.first >= players || p.last < 0 || p.last >= players)
         throw RoomError("Tablanet: \"first\" or \"last\" outside the table");
     p.tables = {IntOr(room, "tablesFirst", 0), IntOr(room, "tablesSecond", 0)};
+    p.speed = IntOr(room, "speed", 0);
     p.teams.Read(room);
     RequireEachCardOnce({&p.deck, &p.board, &p.hands[0], &p.hands[1], &p.hands[2], &p.hands[3],
                          &p.teams.Of(0), &p.teams.Of(1)});
@@ -278,10 +279,11 @@ RoomProperties Writes(const Position& before, const Position& after) {
     return write;
 }
 
-Move Bot(const Position& p, Utils::SubtractiveRandom& random, int turnTime) {
+Move Bot(const Position& p, Utils::SubtractiveRandom& random) {
     const auto hand = Faces(p.Hand());
-    const auto move = Games::Tablanet::BotRules::GetBotMove(hand, Faces(p.board), turnTime,
-                                                            [&random] { return random.Sample(); });
+    const auto move =
+        Games::Tablanet::BotRules::GetBotMove(hand, Faces(p.board), CaptureRules::TurnTime(p.speed),
+                                              [&random] { return random.Sample(); });
     if (!move.take)
         return {MoveKind::Give, p.Hand()[static_cast<int>(move.giveIndex)], {}};
     Move take{MoveKind::Take, p.Hand()[static_cast<int>(move.take->handIndex)], {}};

@@ -34,8 +34,8 @@ struct Move {
 };
 
 // A Tablanet room as a value: the table, the leader of the game ("first"), the last capturer
-// ("last"), the tablas of each side ("tablesFirst", "tablesSecond"), the team piles and the
-// last move's "handCard" and "boardCards".
+// ("last"), the tablas of each side ("tablesFirst", "tablesSecond"), the team piles, the last
+// move's "handCard" and "boardCards", and the room's pace ("speed": 0 normal, 1 fast).
 struct Position : Table {
     int first = 0;
     int last = 0;
@@ -43,6 +43,7 @@ struct Position : Table {
     TeamPiles teams;
     Card handCard = 0;
     Pile boardCards;
+    int speed = 0;
 
     State GetState() const { return static_cast<State>(state); }
     bool InPlay() const { return GetState() == State::Play; }
@@ -66,12 +67,9 @@ Position Advance(Position position, std::int32_t seed = 0);
 
 RoomProperties Writes(const Position& before, const Position& after);
 
-// Seconds a human has for a move at normal pace; the bot's hurried give depends on it.
-inline constexpr int kNormalTurnTime = 20;
-
-// The bot: sometimes a hurried give of its first card when many cards are in play (a draw
-// from `random`), else its best capture, else its lowest ordinary card.
-Move Bot(const Position& position, Utils::SubtractiveRandom& random,
-         int turnTime = kNormalTurnTime);
+// The bot: sometimes a hurried give of its first card when more cards are in play than the
+// room's turn time allows (a draw from `random`), else its best capture, else its lowest
+// ordinary card.
+Move Bot(const Position& position, Utils::SubtractiveRandom& random);
 
 }  // namespace Rules::Tablanet
