@@ -96,7 +96,8 @@ TEST_P(MaumauReplay, WritesWhatTheClientWrote) {
     Replay<MaumauGame>(GetParam(), true);
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, MaumauReplay,
-                         testing::Values("mau_2.jsonl", "mau_4.jsonl", "mau_4_bots.jsonl"));
+                         testing::Values("mau_2.jsonl", "mau_4.jsonl", "mau_4_bots.jsonl",
+                                         "mau_4_refill.jsonl"));
 
 class SevensReplay : public testing::TestWithParam<const char*> {};
 TEST_P(SevensReplay, WritesWhatTheClientWrote) {
@@ -109,7 +110,7 @@ TEST_P(TablanetReplay, WritesWhatTheClientWrote) {
     Replay<TablanetGame>(GetParam(), false);
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, TablanetReplay,
-                         testing::Values("tbl_2.jsonl", "tbl_4.jsonl"));
+                         testing::Values("tbl_2.jsonl", "tbl_4.jsonl", "tbl_4_bots.jsonl"));
 
 class RemiReplay : public testing::TestWithParam<const char*> {};
 TEST_P(RemiReplay, WritesWhatTheClientWrote) {
