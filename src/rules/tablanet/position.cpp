@@ -6,6 +6,7 @@
 #include "games/tablanet/rules/bot_rules.hpp"
 #include "games/tablanet/rules/rules.hpp"
 #include "games/tablanet/rules/scoring.hpp"
+#include "rules/tablanet/captures.hpp"
 
 namespace Rules::Tablanet {
 
@@ -38,7 +39,7 @@ void AnnounceNext(Position& p) {
     }
 }
 
-bool Captures(Card card, const Pile& captured) {
+bool CanCapture(Card card, const Pile& captured) {
     return CaptureRules::CanCapture(FaceOf(card), Faces(captured));
 }
 
@@ -90,17 +91,10 @@ std::vector<Move> Legal(const Position& p) {
     std::vector<Move> moves;
     if (!p.InPlay())
         return moves;
-    const int boardSize = p.board.Size();
     for (Card card : p.Hand()) {
         moves.push_back({MoveKind::Give, card, {}});
-        for (std::uint64_t mask = 1; mask < (std::uint64_t{1} << boardSize); ++mask) {
-            Move take{MoveKind::Take, card, {}};
-            for (int i = 0; i < boardSize; ++i)
-                if (mask & (std::uint64_t{1} << i))
-                    take.captured.PushBack(p.board[i]);
-            if (Captures(card, take.captured))
-                moves.push_back(take);
-        }
+        for (std::uint64_t mask : Tablanet::Captures(card, p.board))
+            moves.push_back({MoveKind::Take, card, Selected(p.board, mask)});
     }
     return moves;
 }
@@ -116,7 +110,7 @@ bool IsLegal(const Position& p, const Move& move) {
                                                  card) != move.captured.begin() + i)
             return false;
     }
-    return Captures(move.card, move.captured);
+    return CanCapture(move.card, move.captured);
 }
 
 void ApplyInPlace(Position& p, const Move& move) {
