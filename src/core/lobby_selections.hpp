@@ -15,6 +15,9 @@ struct LobbySelections {
     GameName Game = GameName::Cre;
     int RoomSize = 4;
     int Speed = 0;
+    // The room being entered is one whose running game this user held a seat in (it comes back
+    // after a crash or a lost connection); read once by the game as it resumes.
+    bool Returning = false;
 
     // This client's selections (per engine).
     static LobbySelections& Current();

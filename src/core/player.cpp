@@ -5,13 +5,17 @@
 
 #include "cards/card_stack.hpp"
 #include "core/lobby_selections.hpp"
+#include "core/room_timing.hpp"
 #include "core/rum.hpp"
 #include "core/sprites.hpp"
+#include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/game_base.hpp"
 #include "net/room.hpp"
 #include "utils/g_random.hpp"
 
@@ -98,7 +102,56 @@ std::string Player::PropGifts(int seat) {
 }
 
 bool Player::Local() const {
-    return Me || (Bot && IsMasterClient());
+    return Me || (PlaysAsBot() && IsMasterClient());
+}
+
+float Player::AbsentGrace(int speed) {
+    const int seconds = std::max(
+        0, Platform::Engine::Current().Settings().GetInt(PrefsAbsentGrace, DefaultAbsentGrace));
+    return speed == RoomTiming::FastSpeed ? seconds / 2.0f : static_cast<float>(seconds);
+}
+
+bool Player::InRoom(const std::string& nickname) {
+    const Net::Room* room = CurrentRoom();
+    if (room == nullptr)
+        return false;
+    return std::any_of(room->members.begin(), room->members.end(),
+                       [&](const Net::Member& m) { return m.nickname == nickname; });
+}
+
+void Player::MarkAbsent() {
+    Show(OfflineImage, true);
+    if (IsMasterClient())
+        ShowReplaceWithBot(true);
+    if (Absent)
+        return;
+    Absent = true;
+    // Every client keeps the time, so a new master knows at once whether the seat is its bot's.
+    _standInTimer = StartRoutine(StandInAfterGrace());
+}
+
+void Player::MarkPresent() {
+    Show(OfflineImage, false);
+    ShowReplaceWithBot(false);
+    const bool wasStandIn = StandIn;
+    Absent = false;
+    StandIn = false;
+    StopRoutine(_standInTimer);
+    if (wasStandIn)
+        if (Games::GameBase* game = Rum::Game())
+            game->RoomChanged.Set();
+}
+
+Platform::Routine Player::StandInAfterGrace() {
+    co_await Platform::Wait::Seconds(AbsentGrace(Rum::Speed()));
+    if (!Absent || Bot || Me)
+        co_return;
+    StandIn = true;
+    Platform::Log::Info("Seat " + std::to_string(Seat) + " is played by the master's bot until " +
+                        Username + " comes back");
+    // Wakes a decision state waiting at this seat's turn.
+    if (Games::GameBase* game = Rum::Game())
+        game->RoomChanged.Set();
 }
 
 void Player::OnCreate() {
@@ -160,6 +213,15 @@ void Player::ApplyId(const std::string& newId) {
     }
     Show(GiftButton, Other);
     Show(OfflineImage, false);
+    if (Rum::Playing())
+        CheckPresence();
+}
+
+void Player::CheckPresence() {
+    // A seat of a running game whose holder is not here (this client came back, or the server
+    // restored the room) is absent from now on.
+    if (Other && !InRoom(Id))
+        MarkAbsent();
 }
 
 void Player::ApplyUsername(const std::string& newUsername) {
@@ -336,16 +398,13 @@ void Player::OnMemberLeft(const Net::Member& otherPlayer) {
         Platform::GameObject::Destroy(&Owner());
         return;
     }
-    Show(OfflineImage, true);
-    if (IsMasterClient())
-        ShowReplaceWithBot(true);
+    MarkAbsent();
 }
 
 void Player::OnMemberJoined(const Net::Member& newPlayer) {
     if (newPlayer.nickname != Id)
         return;
-    Show(OfflineImage, false);
-    ShowReplaceWithBot(false);
+    MarkPresent();
 }
 
 void Player::OnMasterSwitched(const Net::Member& /*newMasterClient*/) {

@@ -8,6 +8,7 @@
 
 #include "core/team.hpp"
 #include "engine/math.hpp"
+#include "engine/routine.hpp"
 #include "net/callback_component.hpp"
 #include "net/property_set.hpp"
 
@@ -62,8 +63,21 @@ class Player : public Net::CallbackComponent {
     bool Me = false;
     bool Bot = false;
     bool Other = false;
+    // A human's seat whose holder is not in the room (the offline mark shows).
+    bool Absent = false;
+    // Absent for longer than the grace time: the master client's bot plays the seat until the
+    // holder comes back.
+    bool StandIn = false;
 
-    // Acts for this seat: its own, or a bot's on the master client.
+    // Seconds an absent holder keeps the seat to itself: the "absentSeatGrace" setting (30 by
+    // default), half of it in a fast room.
+    static constexpr const char* PrefsAbsentGrace = "absentSeatGrace";
+    static constexpr int DefaultAbsentGrace = 30;
+    static float AbsentGrace(int speed);
+
+    // Decides as a computer player: a bot, or a human's seat played for its absent holder.
+    bool PlaysAsBot() const { return Bot || StandIn; }
+    // Acts for this seat: its own, or a bot's (or a stand-in's) on the master client.
     bool Local() const;
 
     static std::string PropId(int seat);
@@ -108,6 +122,9 @@ class Player : public Net::CallbackComponent {
     static Net::PropertySet GetBotProps(int seat);
 
     void ReplaceWithBot();
+    // Marks the seat absent when its human holder is not in the room (called as a game starts
+    // or resumes; later departures and returns come as notifications).
+    void CheckPresence();
     // Opens the gift dialog for this seat; the dialog installs itself through GiftDialogHook.
     void GiftOther();
     static std::function<void(Player&)>& GiftDialogHook();
@@ -123,8 +140,14 @@ class Player : public Net::CallbackComponent {
   private:
     static std::string Key(int seat, const char* field);
     void ShowReplaceWithBot(bool shown);
+    // The holder left a running game, or was not in the room when this client saw the seat.
+    void MarkAbsent();
+    void MarkPresent();
+    Platform::Routine StandInAfterGrace();
+    static bool InRoom(const std::string& nickname);
 
     bool _placed = false;
+    Platform::RoutineHandle _standInTimer;
 };
 
 }  // namespace Core

@@ -293,6 +293,8 @@ Platform::Routine Rum::StartGameWhenFull() {
         state.ad = Services::Ads::RequestInterstitial();
 
     state.playing = true;
+    for (Player* p : state.players)
+        p->CheckPresence();
     if (Me() == nullptr) {
         Platform::Log::Info("Every seat is held: watching the game");
         for (Player* p : state.players)

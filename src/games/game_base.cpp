@@ -5,10 +5,12 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
+#include "core/lobby_selections.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/game_object.hpp"
@@ -76,6 +78,16 @@ bool GameBase::TrySetProperties(Net::PropertySet props) {
     props[PropStep] = _step + 1;
     Net::RoomClient* client = Client();
     return client != nullptr && client->SetProperties(props, {{PropStep, _step}});
+}
+
+bool GameBase::WriteDecision(Net::PropertySet props) {
+    if (CurrentPlayer == nullptr || CurrentPlayer->PlaysAsBot() || !CurrentPlayer->Me)
+        return TrySetProperties(std::move(props));
+    if (_guardOwnDecision) {
+        _guardOwnDecision = false;
+        return TrySetProperties(std::move(props));
+    }
+    return SetProperties(std::move(props));
 }
 
 Core::Player* GameBase::NextPlayer() {
@@ -163,6 +175,8 @@ void GameBase::OnActivate() {
 
     const Net::PropertySet& room = RoomProperties();
     _step = GetInt(room, PropStep);
+    // Back at a seat the master's bot may have been playing for this user.
+    _guardOwnDecision = std::exchange(Core::LobbySelections::Current().Returning, false);
     const int current = GetInt(room, PropCurrent);
     auto& players = Core::Rum::Players();
     CurrentPlayer = (current >= 0 && static_cast<std::size_t>(current) < players.size())

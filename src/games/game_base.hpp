@@ -70,6 +70,10 @@ class GameBase : public Net::CallbackComponent {
     bool SetProperties(Net::PropertySet props);
     // props["step"] = _step + 1, written only if the room's "step" is still _step.
     bool TrySetProperties(Net::PropertySet props);
+    // The decision of the player on turn: guarded for a bot or a stand-in, unguarded for the
+    // local human, except the human's first one after this client came back into a running
+    // game (the master's stand-in may be deciding that same turn; one of the two gets through).
+    bool WriteDecision(Net::PropertySet props);
 
     // The player who moves after CurrentPlayer (Rum::Right unless the game says otherwise).
     virtual Core::Player* NextPlayer();
@@ -134,6 +138,7 @@ class GameBase : public Net::CallbackComponent {
     void DestroyHands();
 
     std::unique_ptr<StateImpl> _running;
+    bool _guardOwnDecision = false;
 };
 
 }  // namespace Games

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "system/crazyeights/crazy_eights_world.hpp"
 
@@ -172,6 +173,72 @@ TEST_F(CrazyEightsRoomTest, AHumanWhoComesBackWithItsTokenTakesItsSeatAndPlaysIt
     } else {
         EXPECT_EQ(move.at("dropCard"), Net::Value(playable.front()));
     }
+}
+
+// "b"'s program dies: nobody presses "replace with bot", yet after the grace time the master
+// plays b's turns as a bot with b's name and the offline mark; b comes back with its token and
+// plays its own turns again.
+TEST_F(CrazyEightsRoomTest, ACrashedHumansSeatIsPlayedByTheMasterAfterTheGraceUntilItComesBack) {
+    Client& a = AddClient("a", false);
+    Client& b = AddClient("b", false);
+    constexpr int grace = 10;
+    a.In([] {
+        Platform::Engine::Current().Settings().SetInt(Core::Player::PrefsAbsentGrace, grace);
+        return 0;
+    });
+    const std::string token = b.room->ReconnectToken();
+    CreateAndOpen(a, Room(4, {"a", "b"}));
+    Join(b);
+    PlayIntoTheGame(a);
+
+    b.room->Disconnect();
+    const double gone = now;
+    ASSERT_TRUE(RunUntil([&] { return OfflineShownOn(a); }, 5));
+    EXPECT_FALSE(a.In([] { return AtSeat(SeatOfB)->StandIn; })) << "not before the grace";
+
+    // The table reaches b's turn and moves on past it, though nobody replaced b.
+    const std::size_t leftAt = a.heard.size();
+    double firstBMove = -1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            AnswerSuits();
+            int bTurns = 0;
+            for (std::size_t i = leftAt; i + 1 < a.heard.size(); ++i) {
+                auto current = a.heard[i].find("current");
+                if (current != a.heard[i].end() && current->second.AsInt() == SeatOfB &&
+                    StateOf(a.heard[i]) == static_cast<int>(State::Play))
+                    ++bTurns;
+            }
+            if (bTurns > 0 && firstBMove < 0)
+                firstBMove = now;
+            return bTurns >= 2;
+        },
+        600));
+    EXPECT_GE(firstBMove - gone, grace) << "the seat waited for its holder during the grace";
+    a.In([] {
+        Core::Player* seat = AtSeat(SeatOfB);
+        EXPECT_TRUE(seat->StandIn);
+        EXPECT_FALSE(seat->Bot);
+        EXPECT_EQ(seat->Id, "b") << "the seat stays b's";
+        EXPECT_TRUE(Shown(seat->OfflineImage)) << "the offline mark stays";
+        return 0;
+    });
+    EXPECT_EQ(a.Props().at(Core::Player::PropId(SeatOfB)), Net::Value("b"));
+
+    // b restarts with its token and plays its next turn with its own timer.
+    Client& back = AddClient("b", false, token);
+    back.In([] { return Core::LobbySelections::Current().Returning = true; });
+    Join(back);
+    ASSERT_TRUE(RunUntil([&] { return !OfflineShownOn(a); }, 5));
+    EXPECT_FALSE(a.In([] { return AtSeat(SeatOfB)->StandIn; }));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            AnswerSuits();
+            return back.Props().at("current").AsInt() == SeatOfB &&
+                   StateOf(back.Props()) == static_cast<int>(State::Play) &&
+                   back.In([&] { return back.game->Timer->Running(); });
+        },
+        300));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ Platform::Routine Play::Handle() {
         TakeOrPass();
         co_return;
     }
-    if (player->Bot) {
+    if (player->PlaysAsBot()) {
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
         BotMove();
         co_return;
@@ -173,10 +173,7 @@ void Play::Pass() {
 }
 
 void Play::SetProps(Net::PropertySet props) {
-    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
-        Ctx.TrySetProperties(std::move(props));
-    else
-        Ctx.SetProperties(std::move(props));
+    Ctx.WriteDecision(std::move(props));
     _hasPlayed = true;
 }
 

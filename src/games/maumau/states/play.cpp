@@ -68,12 +68,12 @@ Platform::Routine Play::Handle() {
         if (_acceptable.empty()) {
             // No seven to answer with: the penalty, without asking; at once when nobody
             // else in the room would watch the pause.
-            if (player->Bot || OthersConnected())
+            if (player->PlaysAsBot() || OthersConnected())
                 co_await Platform::Wait::Seconds(Core::Rum::BotTime());
             Surrend();
             co_return;
         }
-        if (player->Bot) {
+        if (player->PlaysAsBot()) {
             co_await Platform::Wait::Seconds(Core::Rum::BotTime());
             Drop(*_acceptable.front());
             co_return;
@@ -89,7 +89,7 @@ Platform::Routine Play::Handle() {
         TakeOrPass();
         co_return;
     }
-    if (player->Bot) {
+    if (player->PlaysAsBot()) {
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
         BotMove();
         co_return;
@@ -212,10 +212,7 @@ void Play::SetProps(Net::PropertySet props) {
         Ctx.HasTakenCard = false;
         props[Game::PropTaken] = false;
     }
-    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
-        Ctx.TrySetProperties(std::move(props));
-    else
-        Ctx.SetProperties(std::move(props));
+    Ctx.WriteDecision(std::move(props));
     _hasPlayed = true;
 }
 

@@ -48,7 +48,7 @@ Platform::Routine Take::Handle() {
         TakeCard(nullptr);
         co_return;
     }
-    if (player->Bot) {
+    if (player->PlaysAsBot()) {
         TakeCard(deck.empty() ? board.back() : deck.front());
         co_return;
     }
@@ -90,10 +90,7 @@ void Take::TakeCard(const Cards::Card* card) {
 }
 
 void Take::SetProps(Net::PropertySet props) {
-    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
-        Ctx.TrySetProperties(std::move(props));
-    else
-        Ctx.SetProperties(std::move(props));
+    Ctx.WriteDecision(std::move(props));
     _hasPlayed = true;
 }
 

@@ -39,7 +39,7 @@ Platform::Routine Play::Handle() {
         Platform::Log::Error("Play: seat " + std::to_string(player->Seat) + " has no card");
         co_return;
     }
-    if (player->Bot) {
+    if (player->PlaysAsBot()) {
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
         BotMove();
         co_return;
@@ -96,10 +96,7 @@ void Play::PerformPlay(const Cards::Card& card) {
 }
 
 void Play::SetProps(Net::PropertySet props) {
-    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
-        Ctx.TrySetProperties(std::move(props));
-    else
-        Ctx.SetProperties(std::move(props));
+    Ctx.WriteDecision(std::move(props));
     HasPlayed = true;
 }
 

@@ -43,15 +43,16 @@ Platform::Routine PlayOrSurrend::Handle() {
     if (_acceptable.empty()) {
         // Nothing to continue with: the leader gives up without being asked, a human after a
         // pause that does not tell the others whether he thought about it.
-        const float delay = player->Bot ? Core::Rum::BotTime()
-                                        : Rules::HumanSurrenderDelay(
-                                              Game::OtherHumansInRoom(), game.TurnTime,
-                                              Core::Rum::BotTime(), Utils::GRandom::Instance());
+        const float delay =
+            player->PlaysAsBot()
+                ? Core::Rum::BotTime()
+                : Rules::HumanSurrenderDelay(Game::OtherHumansInRoom(), game.TurnTime,
+                                             Core::Rum::BotTime(), Utils::GRandom::Instance());
         co_await Platform::Wait::Seconds(delay);
         Surrend();
         co_return;
     }
-    if (player->Bot) {
+    if (player->PlaysAsBot()) {
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
         BotMove();
         co_return;

@@ -49,7 +49,7 @@ Platform::Routine Play::Handle() {
     _selectedBoardCards.clear();
     if (player->Hand->Cards.empty())
         co_return;  // nothing to play: a room written by someone else
-    if (player->Bot) {
+    if (player->PlaysAsBot()) {
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
         BotMove();
         co_return;
@@ -157,10 +157,7 @@ void Play::Take(const Cards::Card& handCard, const std::vector<Cards::Card*>& bo
 }
 
 void Play::SetProps(Net::PropertySet props) {
-    if (Ctx.CurrentPlayer != nullptr && Ctx.CurrentPlayer->Bot)
-        Ctx.TrySetProperties(std::move(props));
-    else
-        Ctx.SetProperties(std::move(props));
+    Ctx.WriteDecision(std::move(props));
     _hasPlayed = true;
 }
 
