@@ -43,6 +43,11 @@ struct Room {
     std::vector<Member> members;  // in joining order: the front has been here longest
     int master = 0;
     int nextActor = 1;
+    // Kept without members since this time (ServerCore::SetRoomGrace).
+    std::optional<double> emptySince;
+    // The master before the room emptied or the server restarted: it takes the role back when
+    // it returns.
+    std::string formerMaster;
 
     Member* Find(int actor) {
         auto it = std::find_if(members.begin(), members.end(),
@@ -192,6 +197,7 @@ class ServerCore::Impl {
     }
 
     void Flush() {
+        ExpireRooms();
         while (!_overflowed.empty()) {
             std::vector<ConnectionId> closing;
             closing.swap(_overflowed);
@@ -215,6 +221,7 @@ class ServerCore::Impl {
                 }
             }
         }
+        SaveChangedRooms();
         std::vector<ConnectionId> sending;
         sending.swap(_flushList);
         for (ConnectionId id : sending) {
@@ -240,6 +247,64 @@ class ServerCore::Impl {
     }
 
     void SetLog(LogFunction log) { _log = std::move(log); }
+
+    void SetRoomGrace(double seconds, std::function<double()> clock) {
+        _roomGrace = seconds;
+        _roomClock = std::move(clock);
+    }
+    void SetRoomStore(RoomStore* store) { _store = store; }
+
+    bool RestoreRoom(const RoomSnapshot& snapshot) {
+        if (snapshot.name.empty() || _roomsByName.contains(snapshot.name) ||
+            snapshot.maxPlayers < 1 ||
+            snapshot.maxPlayers > static_cast<int>(_limits.maxMembersPerRoom) ||
+            _roomsByName.size() >= _limits.maxRooms) {
+            return false;
+        }
+        auto room = std::make_unique<Room>();
+        room->name = snapshot.name;
+        room->maxPlayers = snapshot.maxPlayers;
+        room->visible = snapshot.visible;
+        room->open = snapshot.open;
+        room->lobbyKeys = snapshot.lobbyKeys;
+        for (const auto& [key, text] : snapshot.properties) {
+            room->properties.Set(key, text);
+        }
+        room->formerMaster = snapshot.masterNickname;
+        room->nextActor = std::max(1, snapshot.nextActor);
+        room->order = ++_roomOrder;
+        room->emptySince = Now();
+        Room* restored = room.get();
+        _roomsByName.emplace(restored->name, restored);
+        _rooms.emplace(restored->order, std::move(room));
+        _kept.insert(restored->name);
+        ListChanged(*restored);
+        Log("room " + restored->name + " restored");
+        return true;
+    }
+
+    void ExpireRooms() {
+        if (_kept.empty()) {
+            return;
+        }
+        const double now = Now();
+        for (auto it = _kept.begin(); it != _kept.end();) {
+            auto found = _roomsByName.find(*it);
+            Room* room = found == _roomsByName.end() ? nullptr : found->second;
+            if (room != nullptr && room->members.empty() && room->emptySince &&
+                now - *room->emptySince < _roomGrace) {
+                ++it;
+                continue;
+            }
+            const std::string name = *it;
+            it = _kept.erase(it);
+            if (room != nullptr && room->members.empty()) {
+                Log("room " + name + " removed: nobody came back");
+                RemoveRoom(*room);
+            }
+        }
+    }
+
     std::size_t ConnectionCount() const { return _connections.size(); }
     std::size_t RoomCount() const { return _roomsByName.size(); }
 
@@ -248,6 +313,59 @@ class ServerCore::Impl {
         if (_log) {
             _log(line);
         }
+    }
+
+    // ---- keeping rooms ----
+
+    double Now() const { return _roomClock ? _roomClock() : 0.0; }
+
+    void Changed(const Room& room) {
+        if (_store != nullptr) {
+            _changedRooms.insert(room.name);
+        }
+    }
+
+    void RemoveRoom(Room& room) {
+        ListChanged(room);
+        const std::string name = room.name;
+        _roomsByName.erase(name);
+        _rooms.erase(room.order);
+        _kept.erase(name);
+        if (_store != nullptr) {
+            _changedRooms.erase(name);
+            _store->Removed(name);
+        }
+    }
+
+    RoomSnapshot Snapshot(const Room& room) const {
+        RoomSnapshot snapshot;
+        snapshot.name = room.name;
+        snapshot.maxPlayers = room.maxPlayers;
+        snapshot.visible = room.visible;
+        snapshot.open = room.open;
+        snapshot.lobbyKeys = room.lobbyKeys;
+        for (const RoomProperties::Entry& entry : room.properties) {
+            snapshot.properties.emplace_back(entry.key, entry.text);
+        }
+        auto master = std::find_if(room.members.begin(), room.members.end(),
+                                   [&](const Member& m) { return m.actor == room.master; });
+        snapshot.masterNickname =
+            master != room.members.end() ? master->nickname : room.formerMaster;
+        snapshot.nextActor = room.nextActor;
+        return snapshot;
+    }
+
+    void SaveChangedRooms() {
+        if (_store == nullptr) {
+            return;
+        }
+        for (const std::string& name : _changedRooms) {
+            if (auto found = _roomsByName.find(name); found != _roomsByName.end()) {
+                _store->Saved(Snapshot(*found->second));
+            }
+        }
+        _changedRooms.clear();
+        _store->Commit();
     }
 
     // ---- output ----
@@ -609,10 +727,20 @@ class ServerCore::Impl {
         Frame joined =
             Encode({{"type", "memberJoined"}, {"actor", member.actor}, {"nick", member.nickname}});
         ToRoom(room, joined);
+        const bool wasEmpty = room.members.empty();
         room.members.push_back(member);
-        if (created) {
+        if (created || wasEmpty) {
             room.master = member.actor;
+            room.emptySince.reset();
+        } else if (!room.formerMaster.empty() && member.nickname == room.formerMaster) {
+            // The master of a kept room is back: the role goes back to it.
+            room.master = member.actor;
+            ToRoom(room, Encode({{"type", "master"}, {"actor", room.master}}), &connection);
         }
+        if (member.nickname == room.formerMaster) {
+            room.formerMaster.clear();
+        }
+        Changed(room);
         _lobby.erase(connection.id);
         connection.room = &room;
         connection.actor = member.actor;
@@ -638,8 +766,9 @@ class ServerCore::Impl {
         ListChanged(room);
     }
 
-    // Takes the connection out of its room, telling the others; removes an empty room.
-    void Leave(Connection& connection) {
+    // Takes the connection out of its room, telling the others. An empty room is removed, or
+    // kept for the room grace when its last member's connection dropped.
+    void Leave(Connection& connection, bool dropped = false) {
         Room* room = connection.room;
         if (room == nullptr) {
             return;
@@ -649,10 +778,17 @@ class ServerCore::Impl {
         connection.actor = 0;
         std::erase_if(room->members, [actor](const Member& m) { return m.actor == actor; });
         ListChanged(*room);
+        Changed(*room);
         if (room->members.empty()) {
+            if (dropped && _roomGrace > 0) {
+                Log("room " + room->name + " kept for its members to come back");
+                room->formerMaster = connection.nickname;
+                room->emptySince = Now();
+                _kept.insert(room->name);
+                return;
+            }
             Log("room " + room->name + " removed");
-            _roomsByName.erase(room->name);
-            _rooms.erase(room->order);
+            RemoveRoom(*room);
             return;
         }
         ToRoom(*room, Encode({{"type", "memberLeft"}, {"actor", actor}}));
@@ -663,7 +799,7 @@ class ServerCore::Impl {
     }
 
     void Forget(Connection& connection) {
-        Leave(connection);
+        Leave(connection, true);
         _lobby.erase(connection.id);
         if (connection.welcomed) {
             if (auto binding = _nicknames.find(connection.nickname); binding != _nicknames.end()) {
@@ -732,6 +868,7 @@ class ServerCore::Impl {
         if (listed) {
             ListChanged(room);
         }
+        Changed(room);
         std::string text = R"({"v":)" + std::to_string(Protocol::Version) +
                            R"(,"type":"props","actor":)" + std::to_string(connection.actor) +
                            R"(,"props":)";
@@ -778,6 +915,7 @@ class ServerCore::Impl {
         if (listed) {
             ListChanged(room);
         }
+        Changed(room);
         std::shared_ptr<std::string> text = _framePool.Take();
         *text += R"({"v":)";
         AppendNumber(*text, Protocol::Version);
@@ -819,6 +957,7 @@ class ServerCore::Impl {
             _roomListDirty = _roomListDirty || room.visible || visible;
             room.visible = visible;
             room.open = open;
+            Changed(room);
         }
         ToRoom(room, Encode({{"type", "roomChanged"}, {"visible", visible}, {"open", open}}));
     }
@@ -835,6 +974,7 @@ class ServerCore::Impl {
             return SendError(connection, ErrorCode::NoSuchMember, "no such member", "setMaster");
         }
         room.master = static_cast<int>(*actor);
+        Changed(room);
         ToRoom(room, Encode({{"type", "master"}, {"actor", room.master}}));
     }
 
@@ -900,6 +1040,11 @@ class ServerCore::Impl {
     std::uint64_t _roomOrder = 0;
     std::uint64_t _generatedNames = 0;
     std::uint64_t _clock = 0;
+    double _roomGrace = 0;
+    std::function<double()> _roomClock;
+    RoomStore* _store = nullptr;
+    std::set<std::string> _changedRooms;
+    std::set<std::string> _kept;
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
@@ -919,6 +1064,18 @@ void ServerCore::Flush() {
 }
 void ServerCore::SetLog(LogFunction log) {
     _impl->SetLog(std::move(log));
+}
+void ServerCore::SetRoomGrace(double seconds, std::function<double()> clock) {
+    _impl->SetRoomGrace(seconds, std::move(clock));
+}
+void ServerCore::SetRoomStore(RoomStore* store) {
+    _impl->SetRoomStore(store);
+}
+bool ServerCore::RestoreRoom(const RoomSnapshot& room) {
+    return _impl->RestoreRoom(room);
+}
+void ServerCore::ExpireRooms() {
+    _impl->ExpireRooms();
 }
 std::size_t ServerCore::ConnectionCount() const {
     return _impl->ConnectionCount();

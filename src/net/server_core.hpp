@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/connection_sink.hpp"
+#include "net/room_snapshot.hpp"
 #include "net/server_limits.hpp"
 
 namespace Net {
@@ -38,6 +39,18 @@ class ServerCore {
 
     // Server lines (connections, rooms, refusals) for the daemon's log. Never carries secrets.
     void SetLog(LogFunction log);
+
+    // Keeping rooms for players who come back. A room whose last member's connection dropped
+    // (not a leave), and every restored room, stays `seconds` without members; the clock gives
+    // seconds. 0 (the default) removes a room as its last member goes.
+    void SetRoomGrace(double seconds, std::function<double()> clock);
+    // Hands every changed or removed room to the store once per Flush (null: none).
+    void SetRoomStore(RoomStore* store);
+    // A room from a store, with no members until they join again. False when a room of that
+    // name exists or the snapshot is not a room this server could hold.
+    bool RestoreRoom(const RoomSnapshot& room);
+    // Removes the kept rooms whose grace is over (Flush does it too).
+    void ExpireRooms();
 
     std::size_t ConnectionCount() const;
     std::size_t RoomCount() const;

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/protocol.hpp"
+#include "net/room_journal.hpp"
 #include "net/server_core.hpp"
 #include "net/ws/websocket_core_handler.hpp"
 #include "net/ws/websocket_server.hpp"
@@ -21,6 +24,16 @@ namespace {
 // Frames above this are cut off by the transport; up to it the core answers "messageTooLarge"
 // and the connection stays open.
 constexpr std::size_t kTransportMessageFactor = 2;
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double UnixSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
 
 void LogLine(std::string_view line) {
     const auto now = std::chrono::system_clock::now();
@@ -75,16 +88,46 @@ int main(int argc, char** argv) {
         Net::WebSocketServer server(options);
         Net::ServerCore core(settings->limits, server);
         core.SetLog(LogLine);
+        core.SetRoomGrace(settings->roomGrace, SteadySeconds);
+        std::unique_ptr<Net::RoomJournal> journal;
+        if (!settings->stateDir.empty()) {
+            std::filesystem::create_directories(settings->stateDir);
+            journal = std::make_unique<Net::RoomJournal>(
+                std::filesystem::path(settings->stateDir) / "rooms.journal", LogLine);
+            // Rooms last written within the grace come back; older ones are dropped.
+            std::size_t restored = 0;
+            for (const Net::RoomJournal::Kept& kept : journal->Rooms()) {
+                if (UnixSeconds() - kept.savedAt <= settings->roomGrace &&
+                    core.RestoreRoom(kept.room)) {
+                    ++restored;
+                } else {
+                    journal->Removed(kept.room.name);
+                }
+            }
+            journal->Commit();
+            core.SetRoomStore(journal.get());
+            LogLine("restored " + std::to_string(restored) + " of " +
+                    std::to_string(journal->Rooms().size()) + " rooms from " + settings->stateDir);
+        }
         Net::WebSocketCoreHandler handler(core);
         server.Start(handler);
         Net::WebSocketEndpoint bound = settings->listen;
         bound.port = server.Port();
         LogLine("listening on " + bound.ToString());
 
+        // Waits for a stop signal; meanwhile, once a second, drops the kept rooms whose
+        // members did not come back.
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        const timespec second{1, 0};
+        while ((signal = sigtimedwait(&stopSignals, nullptr, &second)) < 0) {
+            server.Post([&core] {
+                core.ExpireRooms();
+                core.Flush();
+            });
+        }
         LogLine(std::string("shutting down on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
         server.Stop();
+        core.SetRoomStore(nullptr);
         LogLine("stopped");
     } catch (const std::exception& failure) {
         LogLine(std::string("cardroom-server: ") + failure.what());

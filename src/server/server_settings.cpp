@@ -79,6 +79,29 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.listen = *endpoint;
+        } else if (name == "--state-dir" || name == "--journal") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            if (text->empty()) {
+                error = name + " wants a directory";
+                return std::nullopt;
+            }
+            settings.stateDir = *text;
+        } else if (name == "--room-grace") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            double seconds = -1;
+            const auto [end, failure] =
+                std::from_chars(text->data(), text->data() + text->size(), seconds);
+            if (failure != std::errc() || end != text->data() + text->size() || seconds < 0) {
+                error = "--room-grace wants seconds (0 or more), not '" + *text + "'";
+                return std::nullopt;
+            }
+            settings.roomGrace = seconds;
         } else {
             const LimitOption* option = nullptr;
             for (const LimitOption& candidate : kLimitOptions) {
@@ -112,6 +135,10 @@ std::string ServerSettings::Usage() {
         "picks a free one, printed at start). Logs to stderr. SIGINT or SIGTERM stops it.\n"
         "\n"
         "  --listen HOST:PORT   address to accept connections on\n"
+        "  --state-dir DIR      keep the rooms in DIR/rooms.journal, so that a restart within\n"
+        "                       the room grace restores them (alias: --journal)\n"
+        "  --room-grace S       seconds a room without members is kept for them to come back\n"
+        "                       (after its last connection dropped, or a restart) [60]\n"
         "  --help               this text\n"
         "  --version            the program and protocol version\n"
         "\n"

@@ -13,6 +13,11 @@ namespace Server {
 struct ServerSettings {
     Net::WebSocketEndpoint listen{"127.0.0.1", 7350};
     Net::ServerLimits limits;
+    // Where the room journal lives (empty: rooms are not kept across a restart).
+    std::string stateDir;
+    // Seconds a room without members is kept for them to come back: after its last member's
+    // connection dropped, and after a restart from the journal.
+    double roomGrace = 60;
     bool help = false;
     bool version = false;
 

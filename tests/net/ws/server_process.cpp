@@ -61,9 +61,17 @@ bool ServerProcess::Running() {
 }
 
 int ServerProcess::Stop() {
+    return End(SIGTERM);
+}
+
+int ServerProcess::Kill() {
+    return End(SIGKILL);
+}
+
+int ServerProcess::End(int signal) {
     int result = -1;
     if (_pid > 0) {
-        kill(_pid, SIGTERM);
+        kill(_pid, signal);
         int status = 0;
         if (waitpid(_pid, &status, 0) == _pid && WIFEXITED(status)) {
             result = WEXITSTATUS(status);

@@ -22,9 +22,13 @@ class ServerProcess {
     bool Running();
     // SIGTERM, then the exit status (-1 if it did not exit normally).
     int Stop();
+    // SIGKILL: no shutdown at all, as in a crash.
+    int Kill();
     std::string Log();
 
   private:
+    int End(int signal);
+
     pid_t _pid = -1;
     int _stderr = -1;
     std::uint16_t _port = 0;

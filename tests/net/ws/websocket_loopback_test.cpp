@@ -1,9 +1,15 @@
 // The built cardroom-server, driven over real WebSocket connections.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "net/ws/main_thread_queue.hpp"
 #include "net/ws/recording_listener.hpp"
@@ -45,6 +51,18 @@ class Peer {
             EXPECT_EQ(message.value("type", ""), type) << message.dump();
             return message;
         }
+    }
+
+    // The next message other than a room list, whatever its type.
+    json NextAny() {
+        while (_main.RunUntil([&] {
+            return listener.messages.size() > _read || listener.closed;
+        }) && listener.messages.size() > _read) {
+            json message = json::parse(listener.messages[_read++]);
+            if (message.value("type", "") != "roomList")
+                return message;
+        }
+        return json::object();
     }
 
     // Says hello and takes the welcome and the first room list.
@@ -160,3 +178,108 @@ TEST(LoopbackLimits, ConnectionOverTheAddressLimitIsToldWhyAndClosed) {
 }
 
 }  // namespace
+
+// The server is killed in the middle of a game and started again on the same journal: the room
+// comes back with its game, seats and master, and its players rejoin with their tokens.
+TEST(LoopbackJournal, ARoomSurvivesASigkillOfTheServer) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("cardroom-journal-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::vector<std::string> args = {"--state-dir", dir.string(), "--room-grace", "30"};
+    MainThreadQueue main;
+    std::string aliceToken, bobToken;
+    const json game = {{"step", 41},
+                       {"state", 2},
+                       {"current", 1},
+                       {"Deck", {"0-1", "3-12"}},
+                       {"player0-ID", "alice"},
+                       {"player1-ID", "bob"}};
+    {
+        ServerProcess first(args);
+        ASSERT_NE(first.Port(), 0) << first.Log();
+        Peer a(main, first.Port());
+        Peer b(main, first.Port());
+        aliceToken = a.Hello("alice");
+        bobToken = b.Hello("bob");
+        a.Send({{"type", "create"},
+                {"room", "table"},
+                {"maxPlayers", 2},
+                {"visible", false},
+                {"props", {{"step", 0}, {"game", 3}}}});
+        a.Next("joined");
+        b.Send({{"type", "join"}, {"room", "table"}});
+        b.Next("joined");
+        a.Next("memberJoined");
+        a.Send({{"type", "setProps"}, {"props", game}});
+        a.Next("propsAck");
+        b.Next("props");
+        // The hand-over is the last thing the server did before it died.
+        a.Send({{"type", "setMaster"}, {"actor", 2}});
+        a.Next("master");
+        b.Next("master");
+        first.Kill();
+        ASSERT_TRUE(a.WaitClosed());
+    }
+
+    ServerProcess second(args);
+    ASSERT_NE(second.Port(), 0) << second.Log();
+    EXPECT_NE(second.Log().find("restored 1 of 1 rooms"), std::string::npos) << second.Log();
+    Peer a(main, second.Port());
+    a.Send({{"type", "hello"}, {"nick", "alice"}, {"app", "2"}, {"token", aliceToken}});
+    a.Next("welcome");
+    a.Send({{"type", "join"}, {"room", "table"}});
+    const json joined = a.Next("joined");
+    for (const auto& [key, value] : game.items())
+        EXPECT_EQ(joined["room"]["props"][key], value) << key;
+    EXPECT_EQ(joined["room"]["props"]["game"], 3);
+    EXPECT_FALSE(joined["room"]["visible"].get<bool>());
+    EXPECT_EQ(joined["room"]["master"], joined["actor"]) << "the first back holds the room";
+
+    Peer b(main, second.Port());
+    b.Send({{"type", "hello"}, {"nick", "bob"}, {"app", "2"}, {"token", bobToken}});
+    b.Next("welcome");
+    b.Send({{"type", "join"}, {"room", "table"}});
+    const json bJoined = b.Next("joined");
+    EXPECT_EQ(bJoined["room"]["master"], bJoined["actor"]) << "bob was master: he is again";
+    EXPECT_EQ(a.Next("memberJoined")["nick"], "bob");
+    EXPECT_EQ(a.Next("master")["actor"], bJoined["actor"]);
+    EXPECT_GT(bJoined["actor"].get<int>(), 2) << "actor numbers are not used twice";
+
+    // The game goes on where it stopped.
+    b.Send({{"type", "casProps"}, {"props", {{"step", 42}}}, {"expected", {{"step", 41}}}});
+    EXPECT_EQ(a.Next("props")["props"]["step"], 42);
+    EXPECT_EQ(second.Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// A room whose last player's connection died waits for him; one he left on purpose does not.
+TEST(LoopbackJournal, ARoomWaitsForItsDroppedPlayerButNotForOneWhoLeft) {
+    ServerProcess server({"--room-grace", "30"});
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    MainThreadQueue main;
+    std::string token;
+    {
+        Peer a(main, server.Port());
+        token = a.Hello("alice");
+        a.Send({{"type", "create"}, {"room", "kept"}, {"maxPlayers", 4}, {"props", {{"step", 7}}}});
+        a.Next("joined");
+        a.Send({{"type", "create"}, {"room", "x"}, {"maxPlayers", 4}});
+        a.Next("createFailed");
+    }  // the connection drops
+    Peer a(main, server.Port());
+    // The old connection's close may reach the server a moment after this hello.
+    json answer = json::object();
+    for (int attempt = 0; attempt < 50 && answer.value("type", "") != "welcome"; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        a.Send({{"type", "hello"}, {"nick", "alice"}, {"app", "2"}, {"token", token}});
+        answer = a.NextAny();
+    }
+    ASSERT_EQ(answer.value("type", ""), "welcome") << answer.dump();
+    a.Send({{"type", "join"}, {"room", "kept"}});
+    EXPECT_EQ(a.Next("joined")["room"]["props"]["step"], 7);
+    a.Send({{"type", "leave"}});
+    a.Next("left");
+    a.Send({{"type", "join"}, {"room", "kept"}});
+    EXPECT_EQ(a.Next("joinFailed")["code"], "noSuchRoom");
+}
