@@ -22,7 +22,8 @@ struct Seating {
 };
 
 // Fresh runs of today's client, each replayed through the rules core: every state write must be
-// the one the rules core writes, every decision legal, every shedding bot's choice its own.
+// the one the rules core writes, every decision legal, every bot's choice that no random draw
+// decides its own.
 template <class G>
 void RunAndReplay(const Seating& run, int games, int steps) {
     Sim::SimOptions options;
@@ -45,10 +46,8 @@ void RunAndReplay(const Seating& run, int games, int steps) {
         const auto result = simulation.Run();
         ASSERT_EQ(result.desyncs, 0) << log.str();
     }
-    const bool deterministicBots =
-        !std::is_same_v<G, Rules::SevensGame> && !std::is_same_v<G, Rules::TablanetGame>;
-    const auto replayed = RulesTest::Replay<G>(path.string(), deterministicBots);
-    if (deterministicBots && run.clients < run.players) {
+    const auto replayed = RulesTest::Replay<G>(path.string());
+    if (run.clients < run.players) {
         EXPECT_GT(replayed.botChoices, 0);
     }
     std::filesystem::remove(path);

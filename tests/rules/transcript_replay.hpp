@@ -51,15 +51,16 @@ struct Replayed {
 };
 
 // Replays every write of a transcript: each state write must be exactly what the rules core
-// writes from the room before it, a decision must be legal, and the bots that draw nothing
-// at random must choose what the client's bot chose.
+// writes from the room before it, and a decision must be legal. A bot's decision is checked
+// whenever the bot's choice drew nothing from its generator (the client's draws come from a
+// generator of its own).
 template <class G>
-Replayed Replay(const std::string& path, bool botsAreDeterministic) {
+Replayed Replay(const std::string& path) {
     SCOPED_TRACE(path);
     const auto transcript = ReadTranscript(path);
     EXPECT_GT(transcript.writes.size(), 10u);
     RoomProperties room = transcript.create;
-    BotContext bots(0);
+    BotContext bots(1);
     Replayed replayed;
     for (std::size_t i = 0; i < transcript.writes.size(); ++i) {
         const RoomProperties& write = transcript.writes[i];
@@ -76,13 +77,18 @@ Replayed Replay(const std::string& path, bool botsAreDeterministic) {
                     ADD_FAILURE() << "no legal move writes this";
                     return replayed;
                 }
-                if (botsAreDeterministic && IsBotSeat(room, before.current)) {
-                    ++replayed.botChoices;
-                    EXPECT_TRUE(G::Bot(before, bots) == *move) << "the bot chose otherwise";
+                if (IsBotSeat(room, before.current)) {
+                    auto untouched = bots.random;
+                    const auto choice = G::Bot(before, bots);
+                    if (untouched.Next() == bots.random.Next()) {
+                        ++replayed.botChoices;
+                        EXPECT_TRUE(choice == *move) << "the bot chose otherwise";
+                    }
                 }
             } else {
-                if (G::Starts(before))
+                if (G::Starts(before)) {
                     bots.memory.Forget();
+                }
                 auto after = before;
                 G::AdvanceInPlace(after, IntOr(write, "seed", 0));
                 const auto expected = Show(G::Writes(before, after));

@@ -8,26 +8,22 @@ namespace {
 
 using namespace Rules;
 
-// The shedding games' and Remi's bots draw nothing at random: their choices are checked too.
 template <class G>
-void Replay(const char* file, bool botsAreDeterministic) {
-    const auto replayed = RulesTest::Replay<G>(std::string(CARDROOM_RULES_FIXTURES) + "/" + file,
-                                               botsAreDeterministic);
-    if (botsAreDeterministic) {
-        EXPECT_GT(replayed.botChoices, 0);
-    }
+void Replay(const char* file) {
+    const auto replayed = RulesTest::Replay<G>(std::string(CARDROOM_RULES_FIXTURES) + "/" + file);
+    EXPECT_GT(replayed.botChoices, 0);
 }
 
 class CrazyEightsReplay : public testing::TestWithParam<const char*> {};
 TEST_P(CrazyEightsReplay, WritesWhatTheClientWrote) {
-    Replay<CrazyEightsGame>(GetParam(), true);
+    Replay<CrazyEightsGame>(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, CrazyEightsReplay,
                          testing::Values("cre_2.jsonl", "cre_4.jsonl", "cre_4_bots.jsonl"));
 
 class MaumauReplay : public testing::TestWithParam<const char*> {};
 TEST_P(MaumauReplay, WritesWhatTheClientWrote) {
-    Replay<MaumauGame>(GetParam(), true);
+    Replay<MaumauGame>(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, MaumauReplay,
                          testing::Values("mau_2.jsonl", "mau_4.jsonl", "mau_4_bots.jsonl",
@@ -35,20 +31,20 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, MaumauReplay,
 
 class SevensReplay : public testing::TestWithParam<const char*> {};
 TEST_P(SevensReplay, WritesWhatTheClientWrote) {
-    Replay<SevensGame>(GetParam(), false);
+    Replay<SevensGame>(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, SevensReplay, testing::Values("sdm_2.jsonl", "sdm_4.jsonl"));
 
 class TablanetReplay : public testing::TestWithParam<const char*> {};
 TEST_P(TablanetReplay, WritesWhatTheClientWrote) {
-    Replay<TablanetGame>(GetParam(), false);
+    Replay<TablanetGame>(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, TablanetReplay,
                          testing::Values("tbl_2.jsonl", "tbl_4.jsonl", "tbl_4_bots.jsonl"));
 
 class RemiReplay : public testing::TestWithParam<const char*> {};
 TEST_P(RemiReplay, WritesWhatTheClientWrote) {
-    Replay<RemiGame>(GetParam(), true);
+    Replay<RemiGame>(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Transcripts, RemiReplay, testing::Values("rem_2.jsonl", "rem_4.jsonl"));
 
