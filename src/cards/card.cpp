@@ -3,11 +3,11 @@
 #include "cards/card_faces.hpp"
 #include "cards/card_name.hpp"
 #include "cards/card_time.hpp"
+#include "cards/lift_above_all.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/time.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 
 namespace Cards {
@@ -64,13 +64,9 @@ Platform::Routine Card::InstantMove(CardStackPort& newStack) {
 }
 
 Platform::GameObject* Card::BeginMove(CardStackPort& newStack) {
-    auto& self = Owner();
-    Platform::GameObject* previous = self.Parent();
-    // Travel above every pile: directly under the root of the user interface.
-    Platform::Canvas* canvas = Platform::Canvas::RootOf(self);
-    Platform::GameObject* uiRoot = canvas ? &canvas->Owner() : self.Root();
-    if (uiRoot && uiRoot != &self)
-        self.SetParent(uiRoot, true);
+    Platform::GameObject* previous = Owner().Parent();
+    // Travel above every pile, from where and as large as the card lies now.
+    LiftAboveAll(Owner());
     if (CardStackPort* old = StackPort())
         old->ReleaseSlot(previous);
     SetStack(&newStack);
@@ -105,16 +101,32 @@ Platform::Routine Card::MoveRoutine(Platform::RectTransform& transform2, float d
     const Platform::Vec3 fromPosition = transform.WorldPosition();
     const Platform::Quat fromRotation = transform.WorldRotation();
     const Platform::Vec3 fromScale = transform.LocalScale();
+    const Platform::Vec2 fromSize = transform.SizeDelta();
     const Platform::Vec3 toPosition = transform2.WorldPosition();
     const Platform::Quat toRotation = transform2.WorldRotation();
-    const Platform::Vec3 toScale = transform2.LocalScale();
+    // The card ends stretched over the target, so it grows or shrinks to the target's drawn
+    // size: its rectangle to the target's, its scale to the target's world scale as seen from
+    // the card's parent (a hand is scaled up or down as a whole).
+    const Platform::Vec2 toSize = transform2.Size();
+    const Platform::Vec3 parentScale =
+        Owner().Parent() ? Owner().Parent()->Transform().LossyScale() : Platform::Vec3{1, 1, 1};
+    const Platform::Vec3 targetScale = transform2.LossyScale();
+    auto ratio = [](float a, float b) { return b == 0 ? a : a / b; };
+    const Platform::Vec3 toScale{ratio(targetScale.x, parentScale.x),
+                                 ratio(targetScale.y, parentScale.y),
+                                 ratio(targetScale.z, parentScale.z)};
+    // A card still stretched over its parent (not lifted) keeps its rectangle.
+    const bool sized = transform.AnchorMin() == transform.AnchorMax();
 
     float t = 0;
     while (t <= 1) {
         t += Platform::Time::DeltaTime() / duration;
-        transform.SetWorldPosition(Platform::Lerp(fromPosition, toPosition, t));
-        transform.SetWorldRotation(Platform::Nlerp(fromRotation, toRotation, Platform::Clamp01(t)));
-        transform.SetLocalScale(Platform::Lerp(fromScale, toScale, t));
+        const float along = Platform::Clamp01(t);
+        transform.SetWorldPosition(Platform::Lerp(fromPosition, toPosition, along));
+        transform.SetWorldRotation(Platform::Nlerp(fromRotation, toRotation, along));
+        transform.SetLocalScale(Platform::Lerp(fromScale, toScale, along));
+        if (sized)
+            transform.SetSizeDelta(Platform::Lerp(fromSize, toSize, along));
         co_await Platform::Wait::NextFrame();
         if (!alive)
             co_return;

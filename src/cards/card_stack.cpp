@@ -45,6 +45,9 @@ Card* CardStack::CreateCard(const std::string& cardName) {
     // The card reads its name on activation, so it must be named while inactive.
     object->SetActive(false);
     object->SetParent(slot, false);
+    // Lies as a card moved here does: stretched over its place (a layout may size it anew).
+    object->Transform().ResetRect();
+    object->Transform().ResetLocal();
     object->SetName(cardName);
     Card* card = object->GetComponent<Card>();
     if (card == nullptr) {

@@ -19,7 +19,7 @@ void CardStackCount::OnAfterFrame() {
     if (_shown && _shownOn == CountText && _subtreeVersion == version)
         return;
     const auto count = Owner().GetComponentsInChildren<Card>().size();
-    CountText->SetText(count == 0 ? std::string() : std::to_string(count));
+    Show(count == 0 ? std::string() : std::to_string(count));
     _shown = true;
     _shownOn = CountText;
     _subtreeVersion = version;
@@ -28,7 +28,13 @@ void CardStackCount::OnAfterFrame() {
 void CardStackCount::OnDeactivate() {
     _shown = false;
     if (CountText != nullptr)
-        CountText->SetText("");
+        Show("");
+}
+
+void CardStackCount::Show(const std::string& count) {
+    CountText->SetText(count);
+    if (Badge != nullptr && Badge->ActiveSelf() == count.empty())
+        Badge->SetActive(!count.empty());
 }
 
 }  // namespace Cards

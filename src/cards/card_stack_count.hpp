@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/component.hpp"
 
 namespace Platform {
+class GameObject;
 class Text;
-}
+}  // namespace Platform
 
 namespace Cards {
 
@@ -13,6 +16,8 @@ namespace Cards {
 class CardStackCount : public Platform::Component {
   public:
     Platform::Text* CountText = nullptr;
+    // Optional: what the count is drawn on, shown only while there is a count.
+    Platform::GameObject* Badge = nullptr;
 
   protected:
     void OnActivate() override;
@@ -20,6 +25,8 @@ class CardStackCount : public Platform::Component {
     void OnDeactivate() override;
 
   private:
+    void Show(const std::string& count);
+
     bool _shown = false;
     Platform::Text* _shownOn = nullptr;
     unsigned long long _subtreeVersion = 0;

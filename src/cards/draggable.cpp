@@ -1,8 +1,9 @@
 #include "cards/draggable.hpp"
 
+#include "cards/lift_above_all.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace Cards {
@@ -20,10 +21,9 @@ void Draggable::OnBeginDrag(Platform::PointerEventData& /*data*/) {
     // Pointer events must reach whatever lies under the card.
     if (_hitTest)
         _hitTest->SetRaycastTarget(false);
-    Platform::Canvas* canvas = Platform::Canvas::RootOf(self);
-    Platform::GameObject* uiRoot = canvas ? &canvas->Owner() : self.Root();
-    if (uiRoot != nullptr && uiRoot != &self)
-        self.SetParent(uiRoot, true);
+    const Platform::RectTransform& t = self.Transform();
+    _placement = {t.AnchorMin(), t.AnchorMax(), t.Pivot(), t.SizeDelta()};
+    LiftAboveAll(self);
 }
 
 void Draggable::OnDrag(Platform::PointerEventData& data) {
@@ -49,7 +49,12 @@ void Draggable::PutBack() {
     if (_parent)
         self.SetParent(_parent.Get(), false);
     self.SetSiblingIndex(_siblingIndex);
-    self.Transform().ResetLocal();
+    Platform::RectTransform& t = self.Transform();
+    t.SetAnchorMin(_placement.anchorMin);
+    t.SetAnchorMax(_placement.anchorMax);
+    t.SetPivot(_placement.pivot);
+    t.SetSizeDelta(_placement.sizeDelta);
+    t.ResetLocal();
 }
 
 }  // namespace Cards

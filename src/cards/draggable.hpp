@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/input/event_handlers.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 
 namespace Platform {
@@ -36,6 +37,10 @@ class Draggable : public Platform::Component,
     Platform::Ref<Platform::Graphic> _hitTest;
     Platform::Ref<Platform::GameObject> _parent;
     int _siblingIndex = 0;
+    // The rectangle in the old parent, given back with the card.
+    struct Placement {
+        Platform::Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    } _placement;
     bool _dragging = false;
 };
 

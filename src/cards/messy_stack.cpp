@@ -36,10 +36,12 @@ Platform::GameObject* MessyStack::ReserveSlot() {
 
 Platform::GameObject* MessyStack::NewSlot() {
     Platform::GameObject* root = Root ? Root : &Owner();
-    Platform::GameObject* slot =
-        SlotTemplate ? SlotTemplate.Instantiate(root) : Platform::GameObject::Create("Slot", root);
-    if (slot == nullptr)
+    Platform::GameObject* slot = SlotTemplate ? SlotTemplate.Instantiate(root) : nullptr;
+    if (slot == nullptr) {
+        // A place as large as the pile, so that its card is the size of the pile's cards.
         slot = Platform::GameObject::Create("Slot", root);
+        slot->Transform().ResetRect();
+    }
     slot->SetParent(root, false);
     _made.emplace_back(slot);
     // Positions need not agree between clients: the client's own generator.

@@ -346,9 +346,30 @@ Net::PropertySet Player::GetMyProps(int seat) {
     return props;
 }
 
+std::string Player::FreeBotName(std::size_t drawn, int seat) {
+    std::vector<std::string> taken;
+    if (const Net::Room* room = CurrentRoom())
+        for (int other = 0; other < room->maxPlayers; ++other) {
+            auto it = room->properties.find(PropName(other));
+            if (other != seat && it != room->properties.end() &&
+                it->second.Kind() == Net::ValueKind::String)
+                taken.push_back(it->second.AsString());
+        }
+    // The drawn name, or the next one in the list that nobody else at the table has.
+    for (std::size_t step = 0; step < BotNames.size(); ++step) {
+        const char* name = BotNames[(drawn + step) % BotNames.size()];
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            return name;
+    }
+    return BotNames[drawn % BotNames.size()];
+}
+
 Net::PropertySet Player::GetBotProps(int seat) {
     auto& random = Utils::GRandom::Instance();
-    const std::string name = BotNames[static_cast<size_t>(random.Next(BotNames.size()))];
+    // One draw as ever, so that a seeded run draws the same numbers; a name another seat
+    // already shows is passed over, so that two players at one table never share one.
+    const std::string name =
+        FreeBotName(static_cast<std::size_t>(random.Next(BotNames.size())), seat);
     std::string avatar;
     if (Sprites* sprites = Sprites::Instance(); sprites && !sprites->Avatars.empty()) {
         const auto& list = sprites->Avatars;

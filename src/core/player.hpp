@@ -118,7 +118,8 @@ class Player : public Net::CallbackComponent {
     static std::string GetRandomName();
     // The claim of seat `seat` by the local user, from the lobby's selections.
     static Net::PropertySet GetMyProps(int seat);
-    // A new bot on seat `seat`: random name and avatar, points 0, no country.
+    // A new bot on seat `seat`: random name and avatar, points 0, no country. The name is one
+    // no other seat of the room shows.
     static Net::PropertySet GetBotProps(int seat);
 
     void ReplaceWithBot();
@@ -139,6 +140,8 @@ class Player : public Net::CallbackComponent {
 
   private:
     static std::string Key(int seat, const char* field);
+    // BotNames[drawn], or the first name after it that no seat but `seat` shows.
+    static std::string FreeBotName(std::size_t drawn, int seat);
     void ShowReplaceWithBot(bool shown);
     // The holder left a running game, or was not in the room when this client saw the seat.
     void MarkAbsent();

@@ -62,10 +62,12 @@ void HumanTurn::Tint(const std::vector<Cards::Card*>& cards) {
     }
 }
 
-void HumanTurn::OfferButton(std::function<void()> onClick) {
+void HumanTurn::OfferButton(Localization::Action action, std::function<void()> onClick) {
     Platform::Button* button = _game.AltActionButton;
     if (button == nullptr)
         return;
+    if (auto* label = button->Owner().GetComponentInChildren<Localization::ActionLabel>(true))
+        label->Show(action);
     std::weak_ptr<bool> alive = _alive;
     button->OnClick().Clear();
     button->OnClick().Subscribe([alive, onClick = std::move(onClick)] {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object.hpp"
+#include "localization/action_label.hpp"
 
 namespace Cards {
 class Card;
@@ -43,8 +44,9 @@ class HumanTurn {
                     std::function<void(Cards::Card&)> onClick);
     // Greys the cards that may not be played until Reset() or RestoreTint().
     void Tint(const std::vector<Cards::Card*>& cards);
-    // Shows the alternative-action button with onClick as its only listener.
-    void OfferButton(std::function<void()> onClick);
+    // Shows the alternative-action button, labelled with what it does, with onClick as its
+    // only listener.
+    void OfferButton(Localization::Action action, std::function<void()> onClick);
     // Starts the turn timer, if the game has one.
     void StartTimer(std::function<void()> onTimeOut);
 

@@ -26,6 +26,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/card_stack_count.hpp"
 #include "cards/messy_stack.hpp"
+#include "cards/spread_stack.hpp"
 #include "core/game_name.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
@@ -45,6 +46,8 @@
 #include "engine/ui/toggle.hpp"
 #include "games/game_base.hpp"
 #include "games/team_game_base.hpp"
+#include "localization/action_label.hpp"
+#include "localization/translatable_text.hpp"
 #include "ui/timer.hpp"
 
 namespace App {
@@ -60,6 +63,19 @@ class RoomScene {
     static constexpr float OtherHandScale = 0.65f;
     static constexpr Platform::Color ButtonColor{0.16f, 0.38f, 0.72f, 1};
     static constexpr Platform::Color PanelColor{0, 0, 0, 0.35f};
+    static constexpr Platform::Vec2 AltActionSize{220, 60};
+    static constexpr float TimerSize = 80;
+    // Beside the alternative-action button: the controls of the local player's turn together.
+    static constexpr Platform::Vec2 TimerAt{480, -110};
+    static constexpr Platform::Color CountBadgeColor{0.08f, 0.1f, 0.12f, 0.85f};
+    static constexpr Platform::Vec2 DeckAt{-150, 20};
+    static constexpr Platform::Vec2 BoardAt{80, 20};
+    // Tablanet: the deck at the left, the board's area between the hands of every seat.
+    static constexpr Platform::Vec2 SpreadDeckAt{-230, 20};
+    static constexpr Platform::Vec2 SpreadBoardAt{55, 5};
+    static constexpr Platform::Vec2 SpreadBoardSize{420, 290};
+    static constexpr Platform::Color TimerBackColor{0.08f, 0.1f, 0.12f, 0.9f};
+    static constexpr Platform::Color TimerTextColor{1, 1, 1, 1};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Room": inactive until Open()
@@ -97,21 +113,17 @@ class RoomScene {
             scene.Seats[static_cast<size_t>(i)] = seat;
         }
 
-        auto* timer = Platform::GameObject::Create("Timer", scene.Screen);
-        timer->SetActive(false);
-        timer->Transform().SetAnchoredPosition({-20, -105});
-        timer->Transform().SetSizeDelta({80, 80});
-        scene.Timer = timer->AddComponent<UI::Timer>();
-        auto* ring = timer->AddComponent<Platform::Image>();
-        ring->SetType(Platform::Image::Type::Filled);
-        ring->SetRaycastTarget(false);
-        scene.Timer->TimerImage = ring;
-        scene.Timer->TimerText = AddText(timer, "TimerText", "");
+        scene.Timer = AddTimer(scene.Screen);
 
         scene.AltActionButton = AddButton(scene.Screen, "AltActionButton", {480, -200}, "");
+        scene.AltActionButton->Transform().SetSizeDelta(AltActionSize);
+        Platform::Text* altLabel = LabelOf(*scene.AltActionButton);
+        altLabel->SetFontSize(20);
+        altLabel->Owner().AddComponent<Localization::ActionLabel>();
         scene.AltActionButton->Owner().SetActive(false);
         scene.ExitButton = AddButton(scene.Screen, "ExitButton", {590, 320}, "X");
-        scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "+BOT");
+        scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "", "AddBotLabel");
+        scene.AddBotButton->Transform().SetSizeDelta({340, 60});
         scene.AddBotButton->Owner().SetActive(false);
 
         auto* sound = Platform::GameObject::Create("SoundToggle", scene.Screen);
@@ -148,10 +160,20 @@ class RoomScene {
         table->Transform().ResetRect();
         table->SetAsFirstSibling();  // under the seats and buttons
 
-        auto* deck = AddPile<Cards::CardStack>(table, "Deck", {-150, 20}, false);
-        auto* deckCount = deck->Owner().AddComponent<Cards::CardStackCount>();
-        deckCount->CountText = AddText(&deck->Owner(), "Count", "");
-        auto* board = AddPile<Cards::MessyStack>(table, "Board", {80, 20}, true);
+        // Tablanet captures by sums from every board card, so its board lays them out side by
+        // side over a wide area, the deck moved aside; the others heap theirs.
+        const bool spread = name == Core::GameName::Tbl;
+        auto* deck =
+            AddPile<Cards::CardStack>(table, "Deck", spread ? SpreadDeckAt : DeckAt, false);
+        Cards::CardStack* board = nullptr;
+        if (spread) {
+            auto* spreadBoard = AddPile<Cards::SpreadStack>(table, "Board", SpreadBoardAt, true);
+            spreadBoard->Transform().SetSizeDelta(SpreadBoardSize);
+            spreadBoard->CardSize = PileCardSize;
+            board = spreadBoard;
+        } else {
+            board = AddPile<Cards::MessyStack>(table, "Board", BoardAt, true);
+        }
 
         auto* game = table->AddComponent<TGame>();
         game->SetEnabled(false);
@@ -172,6 +194,7 @@ class RoomScene {
             if (Teams.Dialog != nullptr)
                 Teams.AttachTo(*game);
         }
+        AddDeckCount(*table, *deck);
         switch (name) {
             case Core::GameName::Sdm:
                 Rum->SdmGame = game;
@@ -303,8 +326,6 @@ class RoomScene {
                 player->NameText = AddText(object, "NameText", "");
                 FromCorner(player->NameText->Owner(), {76, 20}, {160, 40});
                 player->NameText->SetFontSize(20);
-                player->ReplaceWithBotButton =
-                    AddButton(object, "ReplaceWithBotButton", {0, -60}, "BOT");
                 player->GiftButton = AddButton(object, "GiftButton", {180, 70}, "");
                 FromCorner(player->GiftButton->Owner(), {180, 70}, {56, 50});
                 player->GiftText = AddText(object, "GiftText", "");
@@ -314,6 +335,13 @@ class RoomScene {
                 gifts->Transform().ResetRect();
                 gifts->AddComponent<Platform::HorizontalLayoutGroup>();
                 player->GiftParent = gifts;
+                // Shown to the master client over a departed player's score and gift button,
+                // last so that it takes the taps there; the name and the offline picture stay
+                // in sight.
+                player->ReplaceWithBotButton =
+                    AddButton(object, "ReplaceWithBotButton", {0, 0}, "", "ReplaceWithBotLabel");
+                FromCorner(player->ReplaceWithBotButton->Owner(), {62, 70}, {176, 54});
+                LabelOf(*player->ReplaceWithBotButton)->SetFontSize(18);
                 object->SetActive(true);
                 return object;
             },
@@ -370,8 +398,11 @@ class RoomScene {
         return image;
     }
 
+    // A button with a label object named labelName: one named after a translation key
+    // ("AddBotLabel") shows that key's text in the current language.
     static Platform::Button* AddButton(Platform::GameObject* parent, const std::string& name,
-                                       Platform::Vec2 at, const std::string& label) {
+                                       Platform::Vec2 at, const std::string& label,
+                                       const std::string& labelName = "Label") {
         auto* object = Platform::GameObject::Create(name, parent);
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({120, 50});
@@ -379,8 +410,60 @@ class RoomScene {
         image->SetColor(ButtonColor);
         auto* button = object->AddComponent<Platform::Button>();
         button->SetTargetGraphic(image);
-        AddText(object, "Label", label);
+        Platform::Text* text = AddText(object, labelName, label);
+        text->Owner().Transform().ResetRect();
+        if (Localization::TranslatableText::KeyFromObjectName(labelName))
+            text->Owner().AddComponent<Localization::TranslatableText>();
         return button;
+    }
+
+    static Platform::Text* LabelOf(const Platform::Button& button) {
+        return button.Owner().GetComponentInChildren<Platform::Text>(true);
+    }
+
+    // The turn timer: the ring empties around the whole seconds left, shown in bold light
+    // digits on a dark disc of their own, so that they read whatever the ring's picture is.
+    static UI::Timer* AddTimer(Platform::GameObject* screen) {
+        auto* object = Platform::GameObject::Create("Timer", screen);
+        object->SetActive(false);
+        object->Transform().SetAnchoredPosition(TimerAt);
+        object->Transform().SetSizeDelta({TimerSize, TimerSize});
+        auto* timer = object->AddComponent<UI::Timer>();
+        auto* ring = object->AddComponent<Platform::Image>();
+        ring->SetType(Platform::Image::Type::Filled);
+        ring->SetRaycastTarget(false);
+        timer->TimerImage = ring;
+        auto* back = Platform::GameObject::Create("TimerBack", object);
+        back->Transform().SetSizeDelta({TimerSize * 0.56f, TimerSize * 0.56f});
+        auto* backImage = back->AddComponent<Platform::Image>();
+        backImage->SetColor(TimerBackColor);
+        backImage->SetRaycastTarget(false);
+        timer->TimerText = AddText(object, "TimerText", "");
+        timer->TimerText->Owner().Transform().ResetRect();
+        timer->TimerText->SetFontSize(30);
+        timer->TimerText->SetBold(true);
+        timer->TimerText->SetColor(TimerTextColor);
+        return timer;
+    }
+
+    // How many cards the deck holds: light digits on a dark badge just above the deck, where
+    // no card lies over it and it lies over no card, shown while there is a count.
+    static void AddDeckCount(Platform::GameObject& table, Cards::CardStack& deck) {
+        constexpr Platform::Vec2 size{56, 36};
+        auto* badge = Platform::GameObject::Create("DeckCount", &table);
+        badge->Transform().SetAnchoredPosition(
+            deck.Transform().AnchoredPosition() +
+            Platform::Vec2{0, (PileCardSize.y + size.y) / 2 + 4});
+        badge->Transform().SetSizeDelta(size);
+        auto* backing = badge->AddComponent<Platform::Image>();
+        backing->SetColor(CountBadgeColor);
+        backing->SetRaycastTarget(false);
+        auto* counter = deck.Owner().AddComponent<Cards::CardStackCount>();
+        counter->CountText = AddText(badge, "Count", "");
+        counter->CountText->Owner().Transform().ResetRect();
+        counter->CountText->SetBold(true);
+        counter->Badge = badge;
+        badge->SetActive(false);
     }
 
     template <class TStack>

@@ -18,8 +18,7 @@
 #include "games/tablanet/states/taken.hpp"
 #include "games/tablanet/states/vote.hpp"
 #include "localization/translate.hpp"
-#include "ui/dialogs/alert_dialog.hpp"
-#include "ui/dialogs/dialog_templates.hpp"
+#include "ui/dialogs/popup.hpp"
 
 namespace Games::Tablanet {
 
@@ -29,9 +28,8 @@ std::string Game::PropTables(Core::Team team) {
 
 void Game::ShowIllegalMove() {
     using Localization::Translate;
-    if (UI::AlertDialog* alert = UI::DialogTemplates::AlertDialog())
-        alert->SetContent(Translate::Get(Translate::Translation::ErrIllegalMove)).Show();
-    else
+    // A notice that goes by itself: the player tries again on the board it leaves free.
+    if (!UI::Popup::ShowNew(Translate::Get(Translate::Translation::ErrIllegalMove)))
         Platform::Log::Warning("Move not allowed (no alert dialog)");
 }
 

@@ -36,7 +36,7 @@ class Game : public TeamGameBase {
     // Games this client has played to the end.
     int GamesEnded = 0;
 
-    // The alert "Move not allowed" for the local human's refused capture.
+    // The short notice "Move not allowed" for the local human's refused capture.
     static void ShowIllegalMove();
 
     static RuleCard ToRuleCard(const Cards::Card& card);

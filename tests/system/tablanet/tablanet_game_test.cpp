@@ -12,6 +12,7 @@
 #include "system/tablanet/tablanet_world.hpp"
 #include "ui/dialogs/alert_dialog.hpp"
 #include "ui/dialogs/dialog_templates.hpp"
+#include "ui/dialogs/popup.hpp"
 
 namespace {
 
@@ -243,13 +244,16 @@ TEST_F(HumanTurnTest, AnIllegalCaptureChangesNothingAndTheTimerKeepsRunning) {
     ClickHand("0-4");
     RunFor(1);
 
+    // A short notice, no dialog to close: it goes by itself and leaves the board free.
     human->In([&] {
+        const auto popups = Platform::GameObject::FindObjectsOfType<UI::Popup>();
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0]->Label->GetText(), "Move not allowed");
         UI::AlertDialog* alert = UI::DialogTemplates::AlertDialog();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_TRUE(alert->IsShown());
-        EXPECT_EQ(alert->ContentText->GetText(), "Move not allowed");
-        alert->Close();
+        EXPECT_TRUE(alert == nullptr || !alert->IsShown());
     });
+    RunFor(UI::Popup::DefaultVisibleTime);
+    human->In([&] { EXPECT_TRUE(Platform::GameObject::FindObjectsOfType<UI::Popup>().empty()); });
     EXPECT_EQ(human->heard.size(), heard) << "nothing is written";
     human->In([&] {
         EXPECT_TRUE(human->game->Timer->Running());

@@ -75,7 +75,7 @@ Platform::Routine Play::Handle() {
 void Play::OfferTurn() {
     Game& game = Ctx;
     std::weak_ptr<bool> alive = _turn.Alive();
-    _turn.OfferButton([this] {
+    _turn.OfferButton(CanTake() ? Localization::Action::Draw : Localization::Action::Pass, [this] {
         ResetInteraction();
         TakeOrPass();
     });
@@ -131,8 +131,12 @@ void Play::ReleaseSuitButtons() {
             button->OnClick().Clear();
 }
 
+bool Play::CanTake() const {
+    return !Ctx.Deck->Cards.empty() || Ctx.Board->Cards.size() >= 2;
+}
+
 void Play::TakeOrPass() {
-    if (!Ctx.Deck->Cards.empty() || Ctx.Board->Cards.size() >= 2)
+    if (CanTake())
         Take();
     else
         Pass();

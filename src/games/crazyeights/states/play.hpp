@@ -45,6 +45,7 @@ class Play : public StateImpl {
     void LayCard(Cards::Card& card);
     // Draws while there is something to draw (the board can be recycled), else passes.
     void TakeOrPass();
+    bool CanTake() const;
     void BotMove();
     void OfferTurn();
     void ReleaseSuitButtons();

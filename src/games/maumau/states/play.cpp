@@ -78,7 +78,7 @@ Platform::Routine Play::Handle() {
             Drop(*_acceptable.front());
             co_return;
         }
-        OfferTurn([this] { Surrend(); });
+        OfferTurn(Localization::Action::TakePenalty, [this] { Surrend(); });
         co_await Platform::Wait::Until([this] { return _hasPlayed; });
         co_return;
     }
@@ -94,7 +94,8 @@ Platform::Routine Play::Handle() {
         BotMove();
         co_return;
     }
-    OfferTurn([this] { TakeOrPass(); });
+    OfferTurn(CanTake() ? Localization::Action::Draw : Localization::Action::Pass,
+              [this] { TakeOrPass(); });
     co_await Platform::Wait::Until([this] { return _hasPlayed; });
 }
 
@@ -105,10 +106,10 @@ bool Play::OthersConnected() {
     return room != nullptr && room->members.size() > 1;
 }
 
-void Play::OfferTurn(std::function<void()> altAction) {
+void Play::OfferTurn(Localization::Action action, std::function<void()> altAction) {
     Game& game = Ctx;
     std::weak_ptr<bool> alive = _turn.Alive();
-    _turn.OfferButton([this, altAction] {
+    _turn.OfferButton(action, [this, altAction] {
         ResetInteraction();
         altAction();
     });
@@ -162,8 +163,12 @@ void Play::ReleaseSuitButtons() {
             button->OnClick().Clear();
 }
 
+bool Play::CanTake() const {
+    return !Ctx.HasTakenCard && (!Ctx.Deck->Cards.empty() || Ctx.Board->Cards.size() >= 2);
+}
+
 void Play::TakeOrPass() {
-    if (!Ctx.HasTakenCard && (!Ctx.Deck->Cards.empty() || Ctx.Board->Cards.size() >= 2))
+    if (CanTake())
         Take();
     else
         Pass();

@@ -52,9 +52,11 @@ class Play : public StateImpl {
     // After a draw or the penalty: pass. Before: draw while there is something to draw (the
     // board under its top card can refill the deck), else pass.
     void TakeOrPass();
+    bool CanTake() const;
     void BotMove();
-    // The human's turn: the acceptable cards get handlers, the button does `altAction`.
-    void OfferTurn(std::function<void()> altAction);
+    // The human's turn: the acceptable cards get handlers, the button, labelled `action`, does
+    // `altAction`.
+    void OfferTurn(Localization::Action action, std::function<void()> altAction);
     void ReleaseSuitButtons();
     // Whether another client is in the room (bots are not members).
     static bool OthersConnected();

@@ -80,7 +80,9 @@ void Take::OfferTurn(Cards::Card* deckCard, Cards::Card* boardCard) {
         if (fallback)
             take(*fallback);
     };
-    _turn.OfferButton(takeFallback);
+    _turn.OfferButton(deckCard != nullptr ? Localization::Action::TakeFromDeck
+                                          : Localization::Action::TakeFromTable,
+                      takeFallback);
     _turn.StartTimer(takeFallback);
 }
 

@@ -62,7 +62,7 @@ Platform::Routine PlayOrSurrend::Handle() {
 }
 
 void PlayOrSurrend::OfferTurn() {
-    _turn.OfferButton([this] { GiveUp(); });
+    _turn.OfferButton(Localization::Action::GiveUpTrick, [this] { GiveUp(); });
     _turn.Tint(_unacceptable);
     OfferCards(_acceptable, [this](Cards::Card& card) {
         ResetPlayOrSurrend();
