@@ -99,6 +99,45 @@ TEST_F(CardMove, AnimatedMoveTravelsOnTopAndEndsInTheSlot) {
     EXPECT_NEAR(card->Owner().Transform().WorldRotation().EulerZ(), 90, 1e-3);
 }
 
+// The size a card is drawn at: its rectangle times its scale in the canvas.
+Platform::Vec2 DrawnSize(const Cards::Card& card) {
+    const auto& t = card.Owner().Transform();
+    const Vec3 scale = t.LossyScale();
+    return {t.Size().x * std::abs(scale.x), t.Size().y * std::abs(scale.y)};
+}
+
+TEST_F(CardMove, ACardKeepsItsSizeInFlightAndGrowsToTheTargets) {
+    // A window-sized canvas: a card that took its rectangle from it would cover the window.
+    ui->Transform().SetSizeDelta({1280, 720});
+    auto* from = MakePile("Deck", {-300, 0}, 1, false);  // 80 x 120 slots
+    auto* hand = Platform::GameObject::Create("Hand", ui);
+    hand->Transform().SetAnchoredPosition({300, -200});
+    hand->Transform().SetLocalScale({1.5f, 1.5f, 1});
+    auto* to = MakePile("Hand0", {0, 0}, 1, true);
+    to->Owner().SetParent(hand, false);
+    to->slots[0]->Transform().SetSizeDelta({40, 60});  // drawn 60 x 90
+    auto* card = MakeCard("0-7", *from);
+    ASSERT_EQ(DrawnSize(*card), (Platform::Vec2{80, 120}));
+
+    auto handle = runner->StartRoutine(card->MoveTo(*to));
+    float previous = DrawnSize(*card).x;
+    EXPECT_NEAR(previous, 80, 1e-3) << "lifted above the piles at the size it had";
+    int frames = 0;
+    while (!handle.Done() && frames < 100) {
+        engine.RunFrame(1.0f / 60);
+        ++frames;
+        const Platform::Vec2 size = DrawnSize(*card);
+        EXPECT_LE(size.x, previous + 1e-3) << "frame " << frames << ": shrinks steadily";
+        EXPECT_GE(size.x, 60 - 1e-3) << "frame " << frames;
+        EXPECT_NEAR(size.y / size.x, 1.5, 1e-3) << "frame " << frames;
+        previous = size.x;
+    }
+    ASSERT_TRUE(handle.Done());
+    ExpectFillsSlot(*card, to->slots[0]);
+    EXPECT_NEAR(DrawnSize(*card).x, 60, 1e-3);
+    EXPECT_NEAR(DrawnSize(*card).y, 90, 1e-3);
+}
+
 TEST_F(CardMove, TurnsToThePilesSideAtTheStart) {
     struct Case {
         bool fromShows, toShows;

@@ -5,6 +5,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "system/frame/room_world.hpp"
+#include "utils/g_random.hpp"
 
 namespace {
 
@@ -30,6 +31,26 @@ int WritesOf(const Client& client, const std::string& key) {
     for (const auto& write : client.heard)
         n += write.contains(key) ? 1 : 0;
     return n;
+}
+
+// Where an object is drawn on the canvas (unrotated): left, bottom, right, top.
+struct Extent {
+    float left, bottom, right, top;
+    bool Overlaps(const Extent& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+    bool Inside(const Extent& o) const {
+        return left >= o.left - 1e-3f && right <= o.right + 1e-3f && bottom >= o.bottom - 1e-3f &&
+               top <= o.top + 1e-3f;
+    }
+};
+
+Extent OnCanvas(const Platform::Component& c) {
+    const auto& t = c.Owner().Transform();
+    const auto r = t.LocalRect();
+    const Platform::Vec3 a = t.LocalToWorld({r.x, r.y, 0});
+    const Platform::Vec3 b = t.LocalToWorld({r.x + r.width, r.y + r.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 class PlayerTest : public World::Fixture {
@@ -210,6 +231,68 @@ TEST_F(PlayerTest, LeavingDuringTheGameKeepsTheSeatAndOnlyTheMasterMayReplaceIt)
     const int ends = c.game->endsPlayed;
     EXPECT_TRUE(RunUntil([&] { return c.game->endsPlayed > ends; }, 60))
         << "the game goes on with the new bots";
+}
+
+TEST_F(PlayerTest, TheReplaceButtonLeavesTheNameAndTheOfflinePictureInSight) {
+    Client& a = AddClient("a");
+    Client& b = AddClient("b");
+    OpenRoom("r", 2, {&a, &b});
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return a.In([] { return Core::Rum::Playing(); }) &&
+                   b.In([] { return Core::Rum::Me() != nullptr && Core::Rum::Playing(); });
+        },
+        10));
+    const int seatOfB = b.In([] { return Core::Rum::Me()->Seat; });
+    b.room->LeaveRoom();
+    RunFor(1);
+    a.In([&] {
+        Core::Player* gone = AtSeat(seatOfB);
+        ASSERT_NE(gone, nullptr);
+        ASSERT_TRUE(Shown(gone->ReplaceWithBotButton));
+        const Extent button = OnCanvas(*gone->ReplaceWithBotButton);
+        EXPECT_FALSE(button.Overlaps(OnCanvas(*gone->NameText)));
+        EXPECT_FALSE(button.Overlaps(OnCanvas(*gone->OfflineImage)));
+        EXPECT_TRUE(button.Inside(OnCanvas(*gone->StateImage))) << "inside the player's box";
+        // Drawn last in the box, so that the gift button under it takes no tap meant for it.
+        EXPECT_EQ(gone->ReplaceWithBotButton->Owner().GetSiblingIndex(),
+                  static_cast<int>(gone->Owner().ChildCount()) - 1);
+        auto* label =
+            gone->ReplaceWithBotButton->Owner().GetComponentInChildren<Platform::Text>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetText(), "Replace with computer");
+    });
+}
+
+TEST_F(PlayerTest, ABotNeverTakesANameAnotherSeatShows) {
+    Client& a = RoomWithBots(4, 0);
+    const auto names = Core::Player::BotNames;
+    std::string drawn;
+    Utils::SubtractiveRandom before(0);
+    a.In([&] {
+        before = Utils::GRandom::Instance();
+        drawn = Core::Player::GetBotProps(1).at(Core::Player::PropName(1)).AsString();
+        return 0;
+    });
+    const auto at = std::find(names.begin(), names.end(), drawn);
+    ASSERT_NE(at, names.end());
+    const std::string next = names[static_cast<size_t>(at - names.begin() + 1) % names.size()];
+    // Two other seats show the drawn name and the one after it.
+    a.room->SetProperties({{Core::Player::PropName(2), Net::Value(drawn)},
+                           {Core::Player::PropName(3), Net::Value(next)}});
+    RunFor(0.5);
+    a.In([&] {
+        Utils::GRandom::Instance() = before;
+        const std::string name =
+            Core::Player::GetBotProps(1).at(Core::Player::PropName(1)).AsString();
+        EXPECT_NE(name, drawn);
+        EXPECT_NE(name, next);
+        EXPECT_EQ(name, names[static_cast<size_t>(at - names.begin() + 2) % names.size()]);
+        // The seat's own former name does not count: a bot may follow a human of that name.
+        Utils::GRandom::Instance() = before;
+        EXPECT_EQ(Core::Player::GetBotProps(2).at(Core::Player::PropName(2)).AsString(), drawn);
+        return 0;
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cards/card_stack_count.hpp"
 #include "cards/messy_stack.hpp"
 #include "cards/property_set_extensions.hpp"
+#include "cards/spread_stack.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/canvas.hpp"
@@ -200,6 +201,104 @@ TEST_F(PileTest, TheCountShowsTheActiveCardsBelowOrNothing) {
     empty->Owner().SetActive(true);
     engine.RunFrame(1.0f / 60);
     EXPECT_EQ(none->CountText->GetText(), "");
+}
+
+// A card's rectangle on the canvas (unrotated piles): left, bottom, width, height.
+struct Area {
+    float x, y, w, h;
+    bool Overlaps(const Area& o) const {
+        return x < o.x + o.w - 1e-3f && o.x < x + w - 1e-3f && y < o.y + o.h - 1e-3f &&
+               o.y < y + h - 1e-3f;
+    }
+};
+
+Area OnCanvas(const Platform::GameObject& object) {
+    const auto& t = object.Transform();
+    const auto r = t.LocalRect();
+    const Platform::Vec3 a = t.LocalToWorld({r.x, r.y, 0});
+    const Platform::Vec3 b = t.LocalToWorld({r.x + r.width, r.y + r.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST(SpreadStackArrange, EveryCardLiesInsideTheAreaBesideTheOthersAtTheLargestFit) {
+    const Platform::Vec2 card{90, 126};
+    struct Case {
+        Platform::Vec2 area;
+        int upTo;      // counts 1..upTo
+        int fullSize;  // up to this many cards keep the full size
+    } cases[] = {{{420, 290}, 30, 4}, {{200, 420}, 16, 2}, {{90, 126}, 6, 1}};
+    for (const Case& c : cases) {
+        for (int n = 1; n <= c.upTo; ++n) {
+            const auto places = Cards::SpreadStack::Arrange(n, c.area, card, 8);
+            ASSERT_EQ(places.size(), static_cast<size_t>(n));
+            std::vector<Area> areas;
+            for (const auto& p : places) {
+                EXPECT_LE(p.size.x, card.x + 1e-3f);
+                EXPECT_NEAR(p.size.y / p.size.x, card.y / card.x, 1e-3) << "the card's shape";
+                if (n <= c.fullSize) {
+                    EXPECT_NEAR(p.size.x, card.x, 1e-3) << n << " cards";
+                }
+                EXPECT_EQ(p.size, places[0].size) << "one size for all";
+                areas.push_back(
+                    {p.centre.x - p.size.x / 2, p.centre.y - p.size.y / 2, p.size.x, p.size.y});
+                const Area& a = areas.back();
+                EXPECT_GE(a.x, -c.area.x / 2 - 1e-3f) << n << " cards";
+                EXPECT_LE(a.x + a.w, c.area.x / 2 + 1e-3f) << n << " cards";
+                EXPECT_GE(a.y, -c.area.y / 2 - 1e-3f) << n << " cards";
+                EXPECT_LE(a.y + a.h, c.area.y / 2 + 1e-3f) << n << " cards";
+            }
+            for (size_t i = 0; i < areas.size(); ++i)
+                for (size_t j = i + 1; j < areas.size(); ++j)
+                    EXPECT_FALSE(areas[i].Overlaps(areas[j])) << n << " cards: " << i << ", " << j;
+            // Read in order: left to right, then down.
+            for (size_t i = 1; i < places.size(); ++i)
+                EXPECT_TRUE(places[i].centre.y < places[i - 1].centre.y - 1e-3f ||
+                            (places[i].centre.y == places[i - 1].centre.y &&
+                             places[i].centre.x > places[i - 1].centre.x))
+                    << n << " cards: " << i;
+        }
+    }
+}
+
+TEST_F(PileTest, ASpreadBoardLaysItsCardsOutAgainAsTheyComeAndGo) {
+    EnterRoom({{"Board", Strings{"0-1", "1-2", "2-3", "3-4", "0-5", "1-6"}}});
+    auto* board = Pile<Cards::SpreadStack>("Board");
+    board->Transform().SetSizeDelta({420, 290});
+    auto* pile = Pile("Pile0");
+    board->Owner().SetActive(true);
+    pile->Owner().SetActive(true);
+    auto expectSpread = [&](size_t count) {
+        ASSERT_EQ(board->Places(), count);
+        std::vector<Area> areas;
+        for (const Cards::Card* card : board->Cards)
+            areas.push_back(OnCanvas(card->Owner()));
+        const Area inside = OnCanvas(board->Owner());
+        for (size_t i = 0; i < areas.size(); ++i) {
+            EXPECT_NEAR(areas[i].w, areas[0].w, 1e-3);
+            EXPECT_GE(areas[i].x, inside.x - 1e-3f);
+            EXPECT_LE(areas[i].x + areas[i].w, inside.x + inside.w + 1e-3f);
+            EXPECT_GE(areas[i].y, inside.y - 1e-3f);
+            EXPECT_LE(areas[i].y + areas[i].h, inside.y + inside.h + 1e-3f);
+            for (size_t j = i + 1; j < areas.size(); ++j)
+                EXPECT_FALSE(areas[i].Overlaps(areas[j])) << count << ": " << i << ", " << j;
+        }
+    };
+    expectSpread(6);
+
+    // Two captured from the middle: the four left close up at full size.
+    auto* runner = canvas->AddComponent<Platform::Component>();
+    for (const char* name : {"1-2", "2-3"}) {
+        auto it = std::find_if(board->Cards.begin(), board->Cards.end(),
+                               [&](auto* c) { return c->Owner().Name() == name; });
+        Cards::Card* card = *it;
+        board->Cards.erase(it);
+        runner->StartRoutine(card->InstantMove(*pile));
+        pile->Cards.push_back(card);
+    }
+    expectSpread(4);
+    EXPECT_NEAR(OnCanvas(board->Cards[0]->Owner()).w, 90, 1e-3);
+    EXPECT_EQ(Names(*board), (std::vector<std::string>{"0-1", "3-4", "0-5", "1-6"}));
+    EXPECT_LT(OnCanvas(board->Cards[0]->Owner()).x, OnCanvas(board->Cards[1]->Owner()).x);
 }
 
 TEST_F(PileTest, APileIsRecordedAsItsCardNamesInListOrder) {
