@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "core/game_props_registry.hpp"
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
+#include "core/room_return.hpp"
 #include "core/rum.hpp"
 #include "core/screens.hpp"
 #include "core/shared.hpp"
@@ -108,7 +110,7 @@ void Lobby::OnCreate() {
     LobbySelections& selections = LobbySelections::Current();
 
     if (Net::RoomClient* client = Client()) {
-        client->SetNickname(NewUniqueId());
+        RoomReturn::Restore(*client, NewUniqueId());
         client->Connect(GameVersion);
     } else {
         Platform::Log::Error("The lobby has no room service client");
@@ -621,6 +623,13 @@ void Lobby::OnCreateRoomFailed(Net::ErrorCode /*code*/, const std::string& /*mes
 }
 
 void Lobby::OnJoinRoomFailed(Net::ErrorCode code, const std::string& /*message*/) {
+    if (std::exchange(_returning, false)) {
+        // The room the player was in is gone: back to the lobby, with nothing to say.
+        LobbySelections::Current().Returning = false;
+        RoomReturn::Forget();
+        HideLoading();
+        return;
+    }
     if (JoinRoomErrText != nullptr) {
         std::string text;
         if (code == Net::ErrorCode::NoSuchRoom)
@@ -634,6 +643,10 @@ void Lobby::OnJoinRoomFailed(Net::ErrorCode code, const std::string& /*message*/
 }
 
 void Lobby::OnRoomJoined() {
+    _returning = false;
+    Net::RoomClient* client = Client();
+    if (client != nullptr && !client->IsOffline() && client->CurrentRoom() != nullptr)
+        RoomReturn::Entered(client->CurrentRoom()->name);
     HideLoading();
     Show(JoinRoomDialog, false);
     if (Screens* screens = Screens::Instance())
@@ -642,6 +655,17 @@ void Lobby::OnRoomJoined() {
 
 void Lobby::OnLobbyJoined() {
     Show(DisconnectedNotification, false);
+    Net::RoomClient* client = Client();
+    if (client == nullptr)
+        return;
+    RoomReturn::KeepToken(*client);
+    // Still in a room when the program stopped or the connection was lost: go back to it.
+    const std::string room = RoomReturn::LastRoom();
+    if (!room.empty() && IsActiveAndEnabled() && client->CurrentRoom() == nullptr) {
+        _returning = true;
+        LobbySelections::Current().Returning = true;
+        JoinRoom(room);
+    }
 }
 
 void Lobby::OnDisconnected(const std::string& /*reason*/) {

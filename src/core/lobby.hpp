@@ -173,6 +173,8 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
     Platform::Event<Platform::SpriteRef>::Token _avatarChoice = 0;
     Platform::Event<Platform::SpriteRef>::Token _countryChoice = 0;
     bool _activatedBefore = false;
+    // Joining the room the player was in (RoomReturn): a refusal is not shown.
+    bool _returning = false;
 };
 
 }  // namespace Core

@@ -4,6 +4,7 @@
 
 #include "cards/card_time.hpp"
 #include "core/player.hpp"
+#include "core/room_return.hpp"
 #include "core/room_timing.hpp"
 #include "core/seat_arithmetic.hpp"
 #include "core/shared.hpp"
@@ -359,6 +360,7 @@ void Rum::OnExit() {
 }
 
 void Rum::LeaveRoom() {
+    RoomReturn::Forget();  // on purpose: the lobby does not take the player back
     Net::RoomClient* client = ClientOrNull();
     if (client != nullptr && client->CurrentRoom() != nullptr) {
         client->LeaveRoom();

@@ -1,6 +1,7 @@
 #include "engine/json_file_settings_store.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -135,6 +136,32 @@ void JsonFileSettingsStore::Changed() {
     _dirty = true;
     if (_writable)
         Write();
+}
+
+JsonFileSettingsStore::~JsonFileSettingsStore() {
+    if (_identityLock >= 0)
+        ::close(_identityLock);
+}
+
+bool JsonFileSettingsStore::OwnsIdentity() {
+    if (_identityLock == -2) {
+        _identityLock = -1;
+        if (_directory.empty())
+            return true;
+        std::error_code ec;
+        fs::create_directories(_directory, ec);
+        const int fd =
+            ::open((_directory / "identity.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return true;  // nothing to share the settings with is known: use them
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            _identityLock = fd;
+        } else {
+            ::close(fd);
+            Log::Info("Another cardroom uses these settings: this one goes online as someone new");
+        }
+    }
+    return _identityLock >= 0 || _directory.empty();
 }
 
 bool JsonFileSettingsStore::Save() {

@@ -19,7 +19,10 @@ class JsonFileSettingsStore : public MemorySettingsStore {
 
     explicit JsonFileSettingsStore(std::filesystem::path directory = DefaultDirectory());
 
+    ~JsonFileSettingsStore() override;
     bool Save() override;
+    // Held through a lock on <directory>/identity.lock for as long as this store lives.
+    bool OwnsIdentity() override;
 
     const std::filesystem::path& FilePath() const { return _file; }
     bool Writable() const { return _writable; }
@@ -36,6 +39,7 @@ class JsonFileSettingsStore : public MemorySettingsStore {
     std::filesystem::path _file;
     bool _writable = true;
     bool _dirty = false;
+    int _identityLock = -2;  // -2: not tried yet, -1: held by another program
 };
 
 }  // namespace Platform

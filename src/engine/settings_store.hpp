@@ -20,6 +20,9 @@ class SettingsStore {
     virtual void DeleteAll() = 0;
     // Makes every change so far durable; returns false (and logs) when that failed.
     virtual bool Save() = 0;
+    // Whether this program is the only one using these settings for the player's identity; a
+    // second program started on the same settings gets false (and goes online as someone new).
+    virtual bool OwnsIdentity() { return true; }
 };
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/engine.hpp"
@@ -177,6 +178,23 @@ TEST(EngineSettings, EachEngineHasItsOwnInMemoryStore) {
     EngineScope scope(b);
     EXPECT_FALSE(Prefs::HasKey("sound"));
     EXPECT_EQ(a.Settings().GetInt("sound", 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two programs on one settings directory: only the first goes online under the stored
+// identity, until it stops (a crash included, the lock goes with the process).
+TEST_F(SettingsFiles, OnlyOneProgramAtATimeOwnsTheStoredIdentity) {
+    auto first = std::make_unique<Platform::JsonFileSettingsStore>(dir);
+    Platform::JsonFileSettingsStore second(dir);
+    EXPECT_TRUE(first->OwnsIdentity());
+    EXPECT_FALSE(second.OwnsIdentity());
+    first.reset();
+    EXPECT_FALSE(second.OwnsIdentity()) << "decided once per run";
+    Platform::JsonFileSettingsStore third(dir);
+    EXPECT_TRUE(third.OwnsIdentity());
 }
 
 }  // namespace

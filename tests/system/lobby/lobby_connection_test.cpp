@@ -1,11 +1,16 @@
 // The connection: reconnecting after a loss, and offline play in between.
 
+#include <string>
+#include <variant>
+
+#include "core/room_return.hpp"
 #include "system/lobby/lobby_world.hpp"
 
 namespace {
 
 using LobbyWorld::Client;
 using LobbyWorld::Fixture;
+using LobbyWorld::StoredValues;
 
 class LobbyConnection : public Fixture {};
 
@@ -70,6 +75,46 @@ TEST_F(LobbyConnection, OfflineRoomEnteredAndLeftReturnsOnline) {
     Click(bert, bert.Lobby().JoinRandomRoomButton);
     ASSERT_TRUE(InRoom(bert));
     EXPECT_EQ(bert.CurrentRoom()->name, anna.CurrentRoom()->name);
+}
+
+// A player's program stops in a room and starts again: the same nickname and token come from
+// the settings, and the lobby takes the player back to its seat. Leaving on purpose does not.
+TEST_F(LobbyConnection, AProgramThatStoppedInARoomGoesBackToItsSeatOnTheNextStart) {
+    Client& anna = AddClient("anna");
+    CreatePrivateRoom(anna, "den");
+    ASSERT_TRUE(InRoom(anna));
+    Client& ben = AddClient("ben");
+    JoinByName(ben, "den");
+    ASSERT_TRUE(InRoom(ben));
+    ASSERT_TRUE(RunUntil([&] { return ben.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+    const int seat = ben.In([] { return Core::Rum::Me()->Seat; });
+    const std::string nickname = ben.room->Nickname();
+    const StoredValues stored = ben.Stored();
+    ASSERT_TRUE(stored.contains(Core::RoomReturn::PrefsToken)) << "the token is kept";
+    EXPECT_EQ(std::get<std::string>(stored.at(Core::RoomReturn::PrefsLastRoom)), "den");
+
+    // The program dies: its connection goes without a leave.
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &ben; });
+    ASSERT_TRUE(RunUntil(
+        [&] { return anna.CurrentRoom() != nullptr && anna.CurrentRoom()->members.size() == 1; },
+        5));
+
+    Client& again = AddClient("ben", stored);
+    EXPECT_EQ(again.room->Nickname(), nickname);
+    ASSERT_TRUE(InRoom(again));
+    EXPECT_EQ(again.CurrentRoom()->name, "den");
+    ASSERT_TRUE(RunUntil([&] { return again.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+    EXPECT_EQ(again.In([] { return Core::Rum::Me()->Seat; }), seat) << "its own seat";
+
+    Click(again, again.roomScene.ExitButton);
+    ASSERT_TRUE(RunUntil([&] { return again.InLobbyScreen(); }, 2));
+    EXPECT_FALSE(again.Stored().contains(Core::RoomReturn::PrefsLastRoom));
+    const StoredValues afterLeaving = again.Stored();
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &again; });
+    Client& third = AddClient("ben", afterLeaving);
+    RunFor(1);
+    EXPECT_TRUE(third.InLobbyScreen()) << "left on purpose: the lobby stays";
+    EXPECT_EQ(third.room->Nickname(), nickname);
 }
 
 }  // namespace

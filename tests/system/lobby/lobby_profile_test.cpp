@@ -36,15 +36,18 @@ TEST_F(LobbyProfile, FirstStartStoresARandomAvatarAndIcelandAndKeepsThemAfterwar
     EXPECT_EQ(StoredString(first, "playerName").rfind("Guest", 0), 0u);
     EXPECT_EQ(first.room->Nickname().size(), 36u);
 
-    // The next start shows what was stored.
+    // The next start shows what was stored, and goes online under the same nickname.
     StoredValues stored = first.Stored();
     stored["avatar"] = std::string("avatar7");
     stored["country"] = std::string("si");
+    const std::string playerName = StoredString(first, "playerName");
+    const std::string nickname = first.room->Nickname();
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &first; });
     Client& again = AddClient("again", stored);
     EXPECT_EQ(again.Lobby().AvatarImage->GetSprite()->name, "avatar7");
     EXPECT_EQ(again.Lobby().CountryImage->GetSprite()->name, "si");
-    EXPECT_EQ(again.Lobby().UsernameInputField->GetText(), StoredString(first, "playerName"));
-    EXPECT_NE(again.room->Nickname(), first.room->Nickname());
+    EXPECT_EQ(again.Lobby().UsernameInputField->GetText(), playerName);
+    EXPECT_EQ(again.room->Nickname(), nickname);
     EXPECT_EQ(again.In([] { return Core::LobbySelections::Current().CountryName; }), "si");
 
     // A picker's choice is shown and stored.
