@@ -76,7 +76,9 @@ TEST_F(RoomsList, ShowsTheSelectedGameAndTheFilterNarrowsItAndIsRemembered) {
     EXPECT_EQ(dialog.NoRoomsText->GetText(), "Currently there are no public rooms.");
 
     // The next start keeps the filter on.
-    Client& again = AddClient("again", viewer.Stored());
+    const LobbyWorld::StoredValues stored = viewer.Stored();
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &viewer; });
+    Client& again = AddClient("again", stored);
     Click(again, again.lobbyScene.RoomsButton);
     EXPECT_TRUE(again.lobbyScene.Rooms->FilterToggle->IsOn());
     EXPECT_EQ(Statuses(again), (std::vector<std::string>{"(1/4)"}));  // Sevens, 4, normal
