@@ -12,12 +12,9 @@ namespace App {
 
 EmbeddedServer::EmbeddedServer(Net::WebSocketEndpoint endpoint) : _endpoint(std::move(endpoint)) {
     Net::ServerLimits limits;
-    Net::WebSocketServerOptions options;
+    auto options = Net::WebSocketServerOptions::ForCore(limits);
     options.host = _endpoint.host;
     options.port = _endpoint.port;
-    // Frames up to twice the core's limit reach the core, which answers "messageTooLarge".
-    options.maxMessageBytes = limits.maxMessageBytes * 2;
-    options.maxQueuedBytes = limits.maxSendQueueBytes;
     options.logConnections = false;
     options.log = [](std::string_view) {};  // the client's own log says what matters
     auto server = std::make_unique<Net::WebSocketServer>(options);

@@ -41,6 +41,8 @@ std::string_view ToString(ErrorCode code) {
             return "nicknameTaken";
         case ErrorCode::NicknameInUse:
             return "nicknameInUse";
+        case ErrorCode::TooManyNicknames:
+            return "tooManyNicknames";
         case ErrorCode::RoomExists:
             return "roomExists";
         case ErrorCode::NoSuchRoom:
@@ -84,6 +86,7 @@ ErrorCode ErrorCodeFromString(std::string_view name) {
         {"badNickname", ErrorCode::BadNickname},
         {"nicknameTaken", ErrorCode::NicknameTaken},
         {"nicknameInUse", ErrorCode::NicknameInUse},
+        {"tooManyNicknames", ErrorCode::TooManyNicknames},
         {"roomExists", ErrorCode::RoomExists},
         {"noSuchRoom", ErrorCode::NoSuchRoom},
         {"roomFull", ErrorCode::RoomFull},

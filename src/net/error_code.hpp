@@ -23,6 +23,7 @@ enum class ErrorCode {
     BadNickname,         // empty nickname
     NicknameTaken,       // the nickname belongs to another client (token missing or wrong)
     NicknameInUse,       // the nickname is connected right now
+    TooManyNicknames,    // no new nickname now: the table is full or the address made many
     RoomExists,          // create: a room of that name exists
     NoSuchRoom,          // join: no room of that name
     RoomFull,            // join: the room has its maximum players

@@ -85,7 +85,7 @@ void RoomJournal::Load() {
                 ++skipped;
                 continue;
             }
-            const std::string name = room->name;
+            const std::string name = room->Key();
             firstSeen.try_emplace(name, ++_order);
             rooms[name] = {std::move(*room), at};
             _live[name] = {firstSeen[name], line + '\n'};
@@ -119,7 +119,7 @@ void RoomJournal::Saved(const RoomSnapshot& room) {
     std::string line = nlohmann::json{{"at", UnixSeconds()}, {"room", room.ToJson()}}.dump();
     line += '\n';
     _batch += line;
-    auto [it, fresh] = _live.try_emplace(room.name, 0, std::string());
+    auto [it, fresh] = _live.try_emplace(room.Key(), 0, std::string());
     if (fresh)
         it->second.first = ++_order;
     _liveBytes -= it->second.second.size();

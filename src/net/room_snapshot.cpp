@@ -8,14 +8,17 @@ nlohmann::json RoomSnapshot::ToJson() const {
     nlohmann::json props = nlohmann::json::object();
     for (const auto& [key, text] : properties)
         props[key] = nlohmann::json::parse(text);
-    return {{"name", name},
-            {"maxPlayers", maxPlayers},
-            {"visible", visible},
-            {"open", open},
-            {"lobbyProps", lobbyKeys},
-            {"props", std::move(props)},
-            {"master", masterNickname},
-            {"nextActor", nextActor}};
+    nlohmann::json json = {{"name", name},
+                           {"maxPlayers", maxPlayers},
+                           {"visible", visible},
+                           {"open", open},
+                           {"lobbyProps", lobbyKeys},
+                           {"props", std::move(props)},
+                           {"master", masterNickname},
+                           {"nextActor", nextActor}};
+    if (!code.empty())
+        json["code"] = code;
+    return json;
 }
 
 std::optional<RoomSnapshot> RoomSnapshot::FromJson(const nlohmann::json& json) {
@@ -30,6 +33,8 @@ std::optional<RoomSnapshot> RoomSnapshot::FromJson(const nlohmann::json& json) {
         return std::nullopt;
     RoomSnapshot room;
     room.name = name->get<std::string>();
+    if (auto code = json.find("code"); code != json.end() && code->is_string())
+        room.code = code->get<std::string>();
     room.maxPlayers = maxPlayers->get<int>();
     room.visible = json.value("visible", true);
     room.open = json.value("open", true);

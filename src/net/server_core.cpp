@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -12,9 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/binding_table.hpp"
 #include "net/frame_pool.hpp"
 #include "net/protocol.hpp"
 #include "net/room_properties.hpp"
+#include "net/secure_random.hpp"
 #include "net/write_parser.hpp"
 
 namespace Net {
@@ -35,6 +37,8 @@ struct Member {
 struct Room {
     std::uint64_t order = 0;
     std::string name;
+    std::string code;  // a join code: the room is found only by name and code, never listed
+    std::string key;   // in the table of rooms by name
     int maxPlayers = 0;
     bool visible = true;
     bool open = true;
@@ -72,12 +76,6 @@ struct Connection {
     bool overflowed = false;
 };
 
-struct NicknameBinding {
-    std::string token;
-    std::optional<ConnectionId> connection;
-    std::uint64_t lastSeen = 0;
-};
-
 Frame MakeFrame(std::string text) {
     return std::make_shared<const std::string>(std::move(text));
 }
@@ -87,28 +85,37 @@ Frame Encode(Json message) {
     return MakeFrame(message.dump());
 }
 
-bool SameSecret(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    }
-    return difference == 0;
-}
-
-std::string NewToken() {
-    std::random_device device;
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string token;
-    for (int word = 0; word < 8; ++word) {
-        std::uint32_t bits = device();
-        for (int nibble = 0; nibble < 8; ++nibble) {
-            token.push_back(digits[(bits >> (nibble * 4)) & 0xF]);
+// Letters that survive being read aloud or typed from a phone: no 0/o, 1/l/i.
+std::string NewJoinCode() {
+    static constexpr std::string_view alphabet = "abcdefghjkmnpqrstuvwxyz23456789";
+    constexpr std::size_t kLength = 10;
+    // 256 is no multiple of the alphabet's size: bytes above the last multiple are dropped,
+    // or they would favour the alphabet's start.
+    constexpr std::size_t kUnbiased = 256 - 256 % alphabet.size();
+    std::string code;
+    while (code.size() < kLength) {
+        for (const char byte : SecureRandom::Bytes(kLength)) {
+            const auto value = static_cast<unsigned char>(byte);
+            if (value < kUnbiased && code.size() < kLength) {
+                code.push_back(alphabet[value % alphabet.size()]);
+            }
         }
     }
-    return token;
+    return code;
+}
+
+std::int64_t SystemSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+BindingPolicy PolicyOf(const ServerLimits& limits) {
+    BindingPolicy policy;
+    policy.maxBindings = limits.maxNicknames;
+    policy.idleExpirySeconds = static_cast<std::int64_t>(limits.nicknameIdleDays) * 24 * 3600;
+    policy.newPerAddressPerHour = limits.newNicknamesPerAddressPerHour;
+    return policy;
 }
 
 // A refused request: the code goes back to the sender in the reply named by the caller.
@@ -129,18 +136,10 @@ class ServerCore::Impl {
         }
         std::size_t& count = _perAddress[std::string(address)];
         if (count >= _limits.maxConnectionsPerAddress) {
-            Log("refused connection " + std::to_string(id) + " from " + std::string(address) +
-                ": too many connections");
             if (count == 0) {
                 _perAddress.erase(std::string(address));
             }
-            Json error = {{"type", "error"},
-                          {"code", ToString(ErrorCode::TooManyConnections)},
-                          {"message", "too many connections from this address"},
-                          {"ref", "open"}};
-            std::vector<Frame> frames{Encode(std::move(error))};
-            _sink.SendBatch(id, frames);
-            _sink.Close(id, "too many connections");
+            RefuseOpen(id, address);
             return;
         }
         ++count;
@@ -148,6 +147,18 @@ class ServerCore::Impl {
         connection.id = id;
         connection.address = address;
         Log("open " + std::to_string(id) + " from " + std::string(address));
+    }
+
+    void RefuseOpen(ConnectionId id, std::string_view address) {
+        Log("refused connection " + std::to_string(id) + " from " + std::string(address) +
+            ": too many connections");
+        Json error = {{"type", "error"},
+                      {"code", ToString(ErrorCode::TooManyConnections)},
+                      {"message", "too many connections from this address"},
+                      {"ref", "open"}};
+        std::vector<Frame> frames{Encode(std::move(error))};
+        _sink.SendBatch(id, frames);
+        _sink.Close(id, "too many connections");
     }
 
     void Message(ConnectionId id, std::string_view text) {
@@ -255,7 +266,7 @@ class ServerCore::Impl {
     void SetRoomStore(RoomStore* store) { _store = store; }
 
     bool RestoreRoom(const RoomSnapshot& snapshot) {
-        if (snapshot.name.empty() || _roomsByName.contains(snapshot.name) ||
+        if (snapshot.name.empty() || _roomsByName.contains(snapshot.Key()) ||
             snapshot.maxPlayers < 1 ||
             snapshot.maxPlayers > static_cast<int>(_limits.maxMembersPerRoom) ||
             _roomsByName.size() >= _limits.maxRooms) {
@@ -263,6 +274,8 @@ class ServerCore::Impl {
         }
         auto room = std::make_unique<Room>();
         room->name = snapshot.name;
+        room->code = snapshot.code;
+        room->key = snapshot.Key();
         room->maxPlayers = snapshot.maxPlayers;
         room->visible = snapshot.visible;
         room->open = snapshot.open;
@@ -275,9 +288,9 @@ class ServerCore::Impl {
         room->order = ++_roomOrder;
         room->emptySince = Now();
         Room* restored = room.get();
-        _roomsByName.emplace(restored->name, restored);
+        _roomsByName.emplace(restored->key, restored);
         _rooms.emplace(restored->order, std::move(room));
-        _kept.insert(restored->name);
+        _kept.insert(restored->key);
         ListChanged(*restored);
         Log("room " + restored->name + " restored");
         return true;
@@ -296,12 +309,51 @@ class ServerCore::Impl {
                 ++it;
                 continue;
             }
-            const std::string name = *it;
             it = _kept.erase(it);
             if (room != nullptr && room->members.empty()) {
-                Log("room " + name + " removed: nobody came back");
+                Log("room " + room->name + " removed: nobody came back");
                 RemoveRoom(*room);
             }
+        }
+    }
+
+    void SetClock(ClockFunction clock) { _wallClock = std::move(clock); }
+
+    // ---- what outlives the process: the nickname table ----
+
+    bool UseStateFile(const std::string& path, std::string& error) {
+        _stateFile = path;
+        _lastSave = WallNow();
+        if (!_bindings.Load(path, error)) {
+            Log("nickname table: " + error);
+            return false;
+        }
+        Log("nickname table: " + std::to_string(_bindings.Size()) + " nicknames from " + path);
+        return true;
+    }
+
+    void SaveState() {
+        if (_stateFile.empty() || !_bindings.Dirty()) {
+            return;
+        }
+        std::string error;
+        if (!_bindings.Save(_stateFile, WallNow(), error)) {
+            Log("nickname table: " + error);
+        }
+        _lastSave = WallNow();
+    }
+
+    void Tick() {
+        ExpireRooms();
+        const std::int64_t now = WallNow();
+        if (now - _lastExpiry >= kExpirySweepSeconds) {
+            _lastExpiry = now;
+            if (const std::size_t gone = _bindings.Expire(now); gone > 0) {
+                Log("forgot " + std::to_string(gone) + " idle nicknames");
+            }
+        }
+        if (now - _lastSave >= kSaveIntervalSeconds) {
+            SaveState();
         }
     }
 
@@ -309,6 +361,12 @@ class ServerCore::Impl {
     std::size_t RoomCount() const { return _roomsByName.size(); }
 
   private:
+    static constexpr std::int64_t kExpirySweepSeconds = 60;
+    // Coalesces the table's rewrites while many nicknames are new.
+    static constexpr std::int64_t kSaveIntervalSeconds = 5;
+
+    std::int64_t WallNow() const { return _wallClock(); }
+
     void Log(const std::string& line) {
         if (_log) {
             _log(line);
@@ -321,25 +379,26 @@ class ServerCore::Impl {
 
     void Changed(const Room& room) {
         if (_store != nullptr) {
-            _changedRooms.insert(room.name);
+            _changedRooms.insert(room.key);
         }
     }
 
     void RemoveRoom(Room& room) {
         ListChanged(room);
-        const std::string name = room.name;
-        _roomsByName.erase(name);
+        const std::string key = room.key;
+        _roomsByName.erase(key);
         _rooms.erase(room.order);
-        _kept.erase(name);
+        _kept.erase(key);
         if (_store != nullptr) {
-            _changedRooms.erase(name);
-            _store->Removed(name);
+            _changedRooms.erase(key);
+            _store->Removed(key);
         }
     }
 
     RoomSnapshot Snapshot(const Room& room) const {
         RoomSnapshot snapshot;
         snapshot.name = room.name;
+        snapshot.code = room.code;
         snapshot.maxPlayers = room.maxPlayers;
         snapshot.visible = room.visible;
         snapshot.open = room.open;
@@ -359,8 +418,8 @@ class ServerCore::Impl {
         if (_store == nullptr) {
             return;
         }
-        for (const std::string& name : _changedRooms) {
-            if (auto found = _roomsByName.find(name); found != _roomsByName.end()) {
+        for (const std::string& key : _changedRooms) {
+            if (auto found = _roomsByName.find(key); found != _roomsByName.end()) {
                 _store->Saved(Snapshot(*found->second));
             }
         }
@@ -484,46 +543,50 @@ class ServerCore::Impl {
         }
         const std::string* token = StringField(message, "token");
         Json welcome = {{"type", "welcome"}, {"nick", *nickname}};
-        auto binding = _nicknames.find(*nickname);
-        if (binding != _nicknames.end()) {
-            if (binding->second.connection) {
-                SendError(connection, ErrorCode::NicknameInUse, "nickname is connected", "hello");
+        const std::int64_t now = WallNow();
+        if (_bindings.Contains(*nickname)) {
+            const bool owner = token != nullptr && _bindings.TokenMatches(*nickname, *token);
+            const auto holder = _bindings.Holder(*nickname);
+            if (!owner) {
+                if (holder) {
+                    SendError(connection, ErrorCode::NicknameInUse, "nickname is connected",
+                              "hello");
+                } else {
+                    SendError(connection, ErrorCode::NicknameTaken,
+                              "nickname belongs to another client", "hello");
+                }
                 return;
             }
-            if (token == nullptr || !SameSecret(*token, binding->second.token)) {
-                SendError(connection, ErrorCode::NicknameTaken,
-                          "nickname belongs to another client", "hello");
-                return;
+            if (holder) {
+                TakeOver(*holder, connection);
             }
         } else {
-            if (_nicknames.size() >= _limits.maxNicknames && !EvictIdleNickname()) {
-                SendError(connection, ErrorCode::TooManyConnections, "server is full", "hello");
+            BindingTable::BindResult bound = _bindings.Bind(*nickname, connection.address, now);
+            if (bound.code != ErrorCode::None) {
+                Log("refused a new nickname from " + connection.address + ": " + bound.message);
+                SendError(connection, bound.code, bound.message, "hello");
                 return;
             }
-            binding = _nicknames.emplace(*nickname, NicknameBinding{NewToken(), {}, 0}).first;
-            welcome["token"] = binding->second.token;
+            welcome["token"] = std::move(bound.token);
         }
-        binding->second.connection = connection.id;
-        binding->second.lastSeen = ++_clock;
+        _bindings.Attach(*nickname, connection.id, now);
         connection.welcomed = true;
         connection.nickname = *nickname;
         Queue(connection, Encode(std::move(welcome)));
         EnterLobby(connection);
     }
 
-    bool EvictIdleNickname() {
-        auto oldest = _nicknames.end();
-        for (auto it = _nicknames.begin(); it != _nicknames.end(); ++it) {
-            if (!it->second.connection &&
-                (oldest == _nicknames.end() || it->second.lastSeen < oldest->second.lastSeen)) {
-                oldest = it;
-            }
+    // The owner came back on a new connection while the old one still holds the nickname (a
+    // crashed, frozen or cut-off client the transport has not noticed yet): the old one goes.
+    void TakeOver(ConnectionId old, const Connection& successor) {
+        auto found = _connections.find(old);
+        if (found == _connections.end()) {
+            return;
         }
-        if (oldest == _nicknames.end()) {
-            return false;
-        }
-        _nicknames.erase(oldest);
-        return true;
+        Log("connection " + std::to_string(old) + " replaced by " + std::to_string(successor.id) +
+            ", which holds the nickname's token");
+        Forget(found->second);
+        _sink.Close(old, "nickname taken over by a new connection");
     }
 
     void EnterLobby(Connection& connection) {
@@ -537,7 +600,7 @@ class ServerCore::Impl {
         }
         Json rooms = Json::array();
         for (const auto& [order, room] : _rooms) {
-            if (!room->visible) {
+            if (!Listable(*room)) {
                 continue;
             }
             Json properties = Json::object();
@@ -559,13 +622,19 @@ class ServerCore::Impl {
         return frame;
     }
 
+    static bool Listable(const Room& room) { return room.visible && room.code.empty(); }
+
     void ListChanged(const Room& room) {
-        if (room.visible) {
+        if (Listable(room)) {
             _roomListDirty = true;
         }
     }
 
     // ---- rooms ----
+
+    // 96 bits: a generated name cannot be guessed, so a private room created without a name is
+    // found only by those it was given to.
+    static constexpr std::size_t kGeneratedNameBytes = 12;
 
     void Create(Connection& connection, const Json& message) {
         auto refuse = [&](ErrorCode code, std::string text) {
@@ -583,9 +652,22 @@ class ServerCore::Impl {
             if (name.size() > _limits.maxStringLength) {
                 return refuse(ErrorCode::StringTooLong, "room name too long");
             }
-            if (_roomsByName.contains(name)) {
-                return refuse(ErrorCode::RoomExists, "a room of that name exists");
+            if (name.find('\0') != std::string::npos) {
+                return refuse(ErrorCode::BadValue, "room name holds a NUL character");
             }
+        }
+        std::string code;
+        if (auto field = message.find("code"); field != message.end() && !field->is_null()) {
+            if (field->is_boolean()) {
+                code = field->get<bool>() ? NewJoinCode() : "";
+            } else if (auto refusal = CheckJoinCode(*field)) {
+                return refuse(refusal->code, refusal->message);
+            } else {
+                code = field->get<std::string>();
+            }
+        }
+        if (!name.empty() && _roomsByName.contains(RoomKey(name, code))) {
+            return refuse(ErrorCode::RoomExists, "a room of that name exists");
         }
         auto maxPlayers = IntField(message, "maxPlayers");
         if (!maxPlayers || *maxPlayers < 1 ||
@@ -634,17 +716,33 @@ class ServerCore::Impl {
         }
         if (name.empty()) {
             do {
-                name = "room-" + std::to_string(++_generatedNames);
-            } while (_roomsByName.contains(name));
+                name = "room-" + SecureRandom::Hex(kGeneratedNameBytes);
+            } while (_roomsByName.contains(RoomKey(name, code)));
         }
         room->name = name;
+        room->code = std::move(code);
+        room->key = RoomKey(room->name, room->code);
         room->maxPlayers = static_cast<int>(*maxPlayers);
         room->order = ++_roomOrder;
         Room* created = room.get();
-        _roomsByName.emplace(name, created);
+        _roomsByName.emplace(created->key, created);
         _rooms.emplace(created->order, std::move(room));
         Log("room " + name + " created");
         AddMember(connection, *created, true);
+    }
+
+    std::optional<Refusal> CheckJoinCode(const Json& field) const {
+        if (!field.is_string() || field.get_ref<const std::string&>().empty()) {
+            return Refusal{ErrorCode::BadMessage, "code must be a non-empty string"};
+        }
+        const std::string& code = field.get_ref<const std::string&>();
+        if (code.size() > _limits.maxKeyLength) {
+            return Refusal{ErrorCode::StringTooLong, "code too long"};
+        }
+        if (code.find('\0') != std::string::npos) {
+            return Refusal{ErrorCode::BadValue, "code holds a NUL character"};
+        }
+        return std::nullopt;
     }
 
     void Join(Connection& connection, const Json& message) {
@@ -657,7 +755,15 @@ class ServerCore::Impl {
             return SendFailure(connection, "joinFailed",
                                {ErrorCode::AlreadyInRoom, "already in a room"});
         }
-        auto found = _roomsByName.find(*name);
+        std::string code;
+        if (auto field = message.find("code"); field != message.end() && !field->is_null()) {
+            if (auto refusal = CheckJoinCode(*field)) {
+                return SendFailure(connection, "joinFailed", *refusal);
+            }
+            code = field->get<std::string>();
+        }
+        // A wrong code and a missing room read alike.
+        auto found = _roomsByName.find(RoomKey(*name, code));
         if (found == _roomsByName.end()) {
             return SendFailure(connection, "joinFailed",
                                {ErrorCode::NoSuchRoom, "no room of that name"});
@@ -689,7 +795,7 @@ class ServerCore::Impl {
         }
         std::int64_t maxPlayers = IntField(message, "maxPlayers").value_or(0);
         for (auto& [order, room] : _rooms) {
-            if (!room->visible || !room->open ||
+            if (!Listable(*room) || !room->open ||
                 static_cast<int>(room->members.size()) >= room->maxPlayers ||
                 (maxPlayers > 0 && room->maxPlayers != maxPlayers) || !Matches(*room, expected)) {
                 continue;
@@ -752,17 +858,21 @@ class ServerCore::Impl {
         for (const RoomProperties::Entry& entry : room.properties) {
             properties[entry.key] = Json::parse(entry.text);
         }
-        Queue(connection, Encode({{"type", "joined"},
-                                  {"created", created},
-                                  {"actor", member.actor},
-                                  {"room",
-                                   {{"name", room.name},
-                                    {"maxPlayers", room.maxPlayers},
-                                    {"visible", room.visible},
-                                    {"open", room.open},
-                                    {"master", room.master},
-                                    {"members", std::move(members)},
-                                    {"props", std::move(properties)}}}}));
+        Json joinedMessage = {{"type", "joined"},
+                              {"created", created},
+                              {"actor", member.actor},
+                              {"room",
+                               {{"name", room.name},
+                                {"maxPlayers", room.maxPlayers},
+                                {"visible", room.visible},
+                                {"open", room.open},
+                                {"master", room.master},
+                                {"members", std::move(members)},
+                                {"props", std::move(properties)}}}};
+        if (!room.code.empty()) {
+            joinedMessage["room"]["code"] = room.code;
+        }
+        Queue(connection, Encode(std::move(joinedMessage)));
         ListChanged(room);
     }
 
@@ -784,7 +894,7 @@ class ServerCore::Impl {
                 Log("room " + room->name + " kept for its members to come back");
                 room->formerMaster = connection.nickname;
                 room->emptySince = Now();
-                _kept.insert(room->name);
+                _kept.insert(room->key);
                 return;
             }
             Log("room " + room->name + " removed");
@@ -801,11 +911,8 @@ class ServerCore::Impl {
     void Forget(Connection& connection) {
         Leave(connection, true);
         _lobby.erase(connection.id);
-        if (connection.welcomed) {
-            if (auto binding = _nicknames.find(connection.nickname); binding != _nicknames.end()) {
-                binding->second.connection.reset();
-                binding->second.lastSeen = ++_clock;
-            }
+        if (connection.welcomed && _bindings.Holder(connection.nickname) == connection.id) {
+            _bindings.Release(connection.nickname, WallNow());
         }
         if (auto count = _perAddress.find(connection.address);
             count != _perAddress.end() && --count->second == 0) {
@@ -954,7 +1061,7 @@ class ServerCore::Impl {
             }
         }
         if (visible != room.visible || open != room.open) {
-            _roomListDirty = _roomListDirty || room.visible || visible;
+            _roomListDirty = _roomListDirty || ((room.visible || visible) && room.code.empty());
             room.visible = visible;
             room.open = open;
             Changed(room);
@@ -1026,7 +1133,7 @@ class ServerCore::Impl {
     LogFunction _log;
     std::unordered_map<ConnectionId, Connection> _connections;
     std::unordered_map<std::string, std::size_t> _perAddress;
-    std::unordered_map<std::string, NicknameBinding> _nicknames;
+    BindingTable _bindings{PolicyOf(_limits)};
     std::map<std::uint64_t, std::unique_ptr<Room>> _rooms;  // in creation order
     std::unordered_map<std::string, Room*> _roomsByName;
     std::set<ConnectionId> _lobby;
@@ -1038,13 +1145,15 @@ class ServerCore::Impl {
     WriteParser _writeParser{_limits};
     FramePool _framePool;
     std::uint64_t _roomOrder = 0;
-    std::uint64_t _generatedNames = 0;
-    std::uint64_t _clock = 0;
     double _roomGrace = 0;
     std::function<double()> _roomClock;
     RoomStore* _store = nullptr;
     std::set<std::string> _changedRooms;
     std::set<std::string> _kept;
+    ClockFunction _wallClock = SystemSeconds;
+    std::string _stateFile;
+    std::int64_t _lastSave = 0;
+    std::int64_t _lastExpiry = 0;
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
@@ -1052,6 +1161,9 @@ ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
 ServerCore::~ServerCore() = default;
 void ServerCore::OnOpen(ConnectionId id, std::string_view peerAddress) {
     _impl->Open(id, peerAddress);
+}
+void ServerCore::RefuseOpen(ConnectionId id, std::string_view peerAddress) {
+    _impl->RefuseOpen(id, peerAddress);
 }
 void ServerCore::OnMessage(ConnectionId id, std::string_view text) {
     _impl->Message(id, text);
@@ -1076,6 +1188,18 @@ bool ServerCore::RestoreRoom(const RoomSnapshot& room) {
 }
 void ServerCore::ExpireRooms() {
     _impl->ExpireRooms();
+}
+void ServerCore::SetClock(ClockFunction clock) {
+    _impl->SetClock(std::move(clock));
+}
+bool ServerCore::UseStateFile(const std::string& path, std::string& error) {
+    return _impl->UseStateFile(path, error);
+}
+void ServerCore::SaveState() {
+    _impl->SaveState();
+}
+void ServerCore::Tick() {
+    _impl->Tick();
 }
 std::size_t ServerCore::ConnectionCount() const {
     return _impl->ConnectionCount();

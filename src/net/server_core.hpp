@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "net/connection_sink.hpp"
@@ -20,6 +22,8 @@ namespace Net {
 class ServerCore {
   public:
     using LogFunction = std::function<void(std::string_view line)>;
+    // Wall-clock seconds since the epoch; nickname expiry counts in days of it.
+    using ClockFunction = std::function<std::int64_t()>;
 
     ServerCore(ServerLimits limits, ConnectionSink& sink);
     ~ServerCore();
@@ -28,6 +32,9 @@ class ServerCore {
 
     // A new connection. Refused (closed through the sink) when its address has too many.
     void OnOpen(ConnectionId id, std::string_view peerAddress);
+    // A connection the transport will not admit (its address holds too many, half-open ones
+    // included): told why and closed through the sink. The core does not keep it.
+    void RefuseOpen(ConnectionId id, std::string_view peerAddress);
     // One whole JSON message from the connection.
     void OnMessage(ConnectionId id, std::string_view text);
     // The connection is gone; counts as leaving its room. Unknown ids are ignored, so calling
@@ -39,6 +46,18 @@ class ServerCore {
 
     // Server lines (connections, rooms, refusals) for the daemon's log. Never carries secrets.
     void SetLog(LogFunction log);
+    // Replaces the system clock (tests).
+    void SetClock(ClockFunction clock);
+
+    // Keeps the nickname table in a file: loads it now, rewrites it from Tick while it
+    // changes and on SaveState. False and a message in error when the file could not be read
+    // (an unreadable one is set aside; the server starts with an empty table then).
+    bool UseStateFile(const std::string& path, std::string& error);
+    // Writes the nickname table now if it changed (at shutdown).
+    void SaveState();
+    // Housekeeping the transport calls about once a second: drops the kept rooms whose members
+    // did not come back (ExpireRooms), forgets long-idle nicknames and saves their table.
+    void Tick();
 
     // Keeping rooms for players who come back. A room whose last member's connection dropped
     // (not a leave), and every restored room, stays `seconds` without members; the clock gives

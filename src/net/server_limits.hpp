@@ -16,7 +16,10 @@ struct ServerLimits {
     std::size_t maxRooms = 10000;               // rooms on the server at once
     std::size_t maxMembersPerRoom = 16;         // upper bound for a room's maximum players
     std::size_t maxConnectionsPerAddress = 64;  // open connections from one peer address
-    std::size_t maxNicknames = 100000;  // remembered nickname bindings (oldest idle go first)
+    // Remembered nickname bindings. A full table refuses new nicknames; none is dropped early.
+    std::size_t maxNicknames = 100000;
+    std::size_t nicknameIdleDays = 30;  // a nickname unused this long is forgotten
+    std::size_t newNicknamesPerAddressPerHour = 200;
     // Bytes a connection may have waiting to be written. The core closes a connection whose
     // output within one batch exceeds it; the transport closes one whose write queue does.
     std::size_t maxSendQueueBytes = 4 * 1024 * 1024;

@@ -21,10 +21,6 @@
 
 namespace {
 
-// Frames above this are cut off by the transport; up to it the core answers "messageTooLarge"
-// and the connection stays open.
-constexpr std::size_t kTransportMessageFactor = 2;
-
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -67,6 +63,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!settings->stateDir.empty()) {
+        std::error_code dirError;
+        std::filesystem::create_directories(settings->stateDir, dirError);
+        if (dirError) {
+            std::cerr << "cardroom-server: cannot make " << settings->stateDir << ": "
+                      << dirError.message() << '\n';
+            return 2;
+        }
+    }
+
     // Signals are taken by sigwait below; every thread started from here inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -76,11 +82,10 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     Net::WebSocketServer::RaiseOpenFilesLimit();
 
-    Net::WebSocketServerOptions options;
+    auto options = Net::WebSocketServerOptions::ForCore(settings->limits);
     options.host = settings->listen.host;
     options.port = settings->listen.port;
-    options.maxMessageBytes = settings->limits.maxMessageBytes * kTransportMessageFactor;
-    options.maxQueuedBytes = settings->limits.maxSendQueueBytes;
+    options.timeouts = settings->timeouts;
     options.logConnections = false;  // the core logs opens and closes
     options.log = LogLine;
 
@@ -91,7 +96,6 @@ int main(int argc, char** argv) {
         core.SetRoomGrace(settings->roomGrace, SteadySeconds);
         std::unique_ptr<Net::RoomJournal> journal;
         if (!settings->stateDir.empty()) {
-            std::filesystem::create_directories(settings->stateDir);
             journal = std::make_unique<Net::RoomJournal>(
                 std::filesystem::path(settings->stateDir) / "rooms.journal", LogLine);
             // Rooms last written within the grace come back; older ones are dropped.
@@ -101,13 +105,15 @@ int main(int argc, char** argv) {
                     core.RestoreRoom(kept.room)) {
                     ++restored;
                 } else {
-                    journal->Removed(kept.room.name);
+                    journal->Removed(kept.room.Key());
                 }
             }
             journal->Commit();
             core.SetRoomStore(journal.get());
             LogLine("restored " + std::to_string(restored) + " of " +
                     std::to_string(journal->Rooms().size()) + " rooms from " + settings->stateDir);
+            std::string stateError;
+            core.UseStateFile(settings->stateDir + "/nicknames.json", stateError);
         }
         Net::WebSocketCoreHandler handler(core);
         server.Start(handler);
@@ -115,19 +121,13 @@ int main(int argc, char** argv) {
         bound.port = server.Port();
         LogLine("listening on " + bound.ToString());
 
-        // Waits for a stop signal; meanwhile, once a second, drops the kept rooms whose
-        // members did not come back.
+        // The server thread ticks the core once a second (kept rooms, nicknames) meanwhile.
         int signal = 0;
-        const timespec second{1, 0};
-        while ((signal = sigtimedwait(&stopSignals, nullptr, &second)) < 0) {
-            server.Post([&core] {
-                core.ExpireRooms();
-                core.Flush();
-            });
-        }
+        sigwait(&stopSignals, &signal);
         LogLine(std::string("shutting down on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
         server.Stop();
         core.SetRoomStore(nullptr);
+        core.SaveState();
         LogLine("stopped");
     } catch (const std::exception& failure) {
         LogLine(std::string("cardroom-server: ") + failure.what());

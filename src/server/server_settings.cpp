@@ -1,6 +1,8 @@
 #include "server/server_settings.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -27,8 +29,26 @@ constexpr LimitOption kLimitOptions[] = {
     {"--max-connections-per-address", &Net::ServerLimits::maxConnectionsPerAddress,
      "open connections from one peer address"},
     {"--max-nicknames", &Net::ServerLimits::maxNicknames, "remembered nickname bindings"},
+    {"--nickname-idle-days", &Net::ServerLimits::nicknameIdleDays,
+     "days an unused nickname stays bound"},
+    {"--new-nicknames-per-address", &Net::ServerLimits::newNicknamesPerAddressPerHour,
+     "new nicknames one address may bind per hour"},
     {"--max-send-queue-bytes", &Net::ServerLimits::maxSendQueueBytes,
      "bytes waiting to be written to one connection"},
+};
+
+struct TimeoutOption {
+    const char* name;
+    std::chrono::milliseconds Net::ConnectionTimeouts::*field;
+    const char* help;
+};
+
+constexpr TimeoutOption kTimeoutOptions[] = {
+    {"--upgrade-timeout-ms", &Net::ConnectionTimeouts::upgrade,
+     "from connect to a complete WebSocket upgrade"},
+    {"--idle-ping-ms", &Net::ConnectionTimeouts::idlePing, "silence before the server pings"},
+    {"--pong-timeout-ms", &Net::ConnectionTimeouts::pongTimeout,
+     "wait for an answer to a ping before closing"},
 };
 
 bool ParseCount(const std::string& text, std::size_t& out) {
@@ -39,6 +59,22 @@ bool ParseCount(const std::string& text, std::size_t& out) {
     }
     out = value;
     return true;
+}
+
+template <typename Option, std::size_t N>
+const Option* FindOption(const Option (&options)[N], const std::string& name) {
+    for (const Option& candidate : options) {
+        if (name == candidate.name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+std::string UsageLine(const std::string& flag, const char* help, const std::string& value) {
+    std::string line = "  " + flag;
+    line.resize(std::max<std::size_t>(line.size() + 1, 34), ' ');
+    return line + help + " [" + value + "]\n";
 }
 
 }  // namespace
@@ -102,13 +138,19 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.roomGrace = seconds;
-        } else {
-            const LimitOption* option = nullptr;
-            for (const LimitOption& candidate : kLimitOptions) {
-                if (name == candidate.name) {
-                    option = &candidate;
-                }
+        } else if (const TimeoutOption* timeout = FindOption(kTimeoutOptions, name)) {
+            const auto text = takeValue();
+            std::size_t milliseconds = 0;
+            if (!text) {
+                return std::nullopt;
             }
+            if (!ParseCount(*text, milliseconds)) {
+                error = name + " wants a positive whole number, not '" + *text + "'";
+                return std::nullopt;
+            }
+            settings.timeouts.*(timeout->field) = std::chrono::milliseconds(milliseconds);
+        } else {
+            const LimitOption* option = FindOption(kLimitOptions, name);
             if (option == nullptr) {
                 error = "unknown option '" + name + "' (see --help)";
                 return std::nullopt;
@@ -129,14 +171,15 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
 std::string ServerSettings::Usage() {
     const Net::ServerLimits defaults;
     std::string text =
-        "usage: cardroom-server [--listen HOST:PORT] [limits...]\n"
+        "usage: cardroom-server [--listen HOST:PORT] [--state-dir DIR] [limits...]\n"
         "\n"
         "The cardroom room server: WebSocket on HOST:PORT (default 127.0.0.1:7350; port 0\n"
         "picks a free one, printed at start). Logs to stderr. SIGINT or SIGTERM stops it.\n"
         "\n"
         "  --listen HOST:PORT   address to accept connections on\n"
         "  --state-dir DIR      keep the rooms in DIR/rooms.journal, so that a restart within\n"
-        "                       the room grace restores them (alias: --journal)\n"
+        "                       the room grace restores them (alias: --journal), and the\n"
+        "                       nickname table in DIR/nicknames.json\n"
         "  --room-grace S       seconds a room without members is kept for them to come back\n"
         "                       (after its last connection dropped, or a restart) [60]\n"
         "  --help               this text\n"
@@ -144,9 +187,14 @@ std::string ServerSettings::Usage() {
         "\n"
         "Limits (default in brackets):\n";
     for (const LimitOption& option : kLimitOptions) {
-        std::string line = std::string("  ") + option.name + " N";
-        line.resize(std::max<std::size_t>(line.size() + 1, 34), ' ');
-        text += line + option.help + " [" + std::to_string(defaults.*(option.field)) + "]\n";
+        text += UsageLine(std::string(option.name) + " N", option.help,
+                          std::to_string(defaults.*(option.field)));
+    }
+    const Net::ConnectionTimeouts timeouts;
+    text += "\nTimeouts in milliseconds (default in brackets):\n";
+    for (const TimeoutOption& option : kTimeoutOptions) {
+        text += UsageLine(std::string(option.name) + " MS", option.help,
+                          std::to_string((timeouts.*(option.field)).count()));
     }
     return text;
 }

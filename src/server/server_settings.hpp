@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/server_limits.hpp"
+#include "net/ws/connection_timeouts.hpp"
 #include "net/ws/websocket_endpoint.hpp"
 
 namespace Server {
@@ -13,7 +14,9 @@ namespace Server {
 struct ServerSettings {
     Net::WebSocketEndpoint listen{"127.0.0.1", 7350};
     Net::ServerLimits limits;
-    // Where the room journal lives (empty: rooms are not kept across a restart).
+    Net::ConnectionTimeouts timeouts;
+    // Where what must survive a restart lives: the room journal and the nickname table (empty:
+    // nothing is kept).
     std::string stateDir;
     // Seconds a room without members is kept for them to come back: after its last member's
     // connection dropped, and after a restart from the journal.

@@ -33,10 +33,12 @@ WebSocketConnection::WebSocketConnection(WebSocketServer& server, ConnectionId i
       _id(id),
       _socket(std::move(socket)),
       _closeTimer(_socket.get_executor()),
+      _watchdog(_socket.get_executor()),
       _peerAddress(std::move(peerAddress)),
       _reader(server.Options().maxMessageBytes) {}
 
 void WebSocketConnection::Start() {
+    ArmWatchdog(_server.Options().timeouts.upgrade);
     _request.emplace();
     _request->header_limit(kMaxHandshakeBytes);
     _request->body_limit(0);
@@ -45,6 +47,53 @@ void WebSocketConnection::Start() {
                      [self = shared_from_this()](beast::error_code error, std::size_t) {
                          self->OnHandshake(error);
                      });
+}
+
+void WebSocketConnection::ArmWatchdog(std::chrono::steady_clock::duration after) {
+    _watchdog.expires_after(after);
+    _watchdog.async_wait([weak = weak_from_this()](beast::error_code error) {
+        if (auto self = weak.lock(); self && !error) {
+            self->OnWatchdog();
+        }
+    });
+}
+
+void WebSocketConnection::OnWatchdog() {
+    if (_finished) {
+        return;
+    }
+    if (!_open) {
+        _server.Log("connection " + std::to_string(_id) + " from " + _peerAddress +
+                    ": no WebSocket upgrade in time");
+        Finish("upgrade timed out");
+        return;
+    }
+    if (_closing) {
+        Finish(_closeReason);  // the peer does not take our close frame
+        return;
+    }
+    const auto& timeouts = _server.Options().timeouts;
+    const auto now = std::chrono::steady_clock::now();
+    if (_pingOutstanding) {
+        if (_lastHeard < _pingSentAt) {
+            if (now - _pingSentAt >= timeouts.pongTimeout) {
+                _server.Log("connection " + std::to_string(_id) + ": no answer to a ping");
+                Finish("ping timed out");
+                return;
+            }
+            ArmWatchdog(_pingSentAt + timeouts.pongTimeout - now);
+            return;
+        }
+        _pingOutstanding = false;
+    }
+    if (now - _lastHeard >= timeouts.idlePing) {
+        QueueControl(WebSocketFrameWriter::kPing, "");
+        _pingOutstanding = true;
+        _pingSentAt = now;
+        ArmWatchdog(timeouts.pongTimeout);
+        return;
+    }
+    ArmWatchdog(_lastHeard + timeouts.idlePing - now);
 }
 
 void WebSocketConnection::OnHandshake(beast::error_code error) {
@@ -57,12 +106,12 @@ void WebSocketConnection::OnHandshake(beast::error_code error) {
     }
     const auto& request = _request->get();
     if (!beast::websocket::is_upgrade(request)) {
-        Reject("not a WebSocket upgrade");
+        Reject("not a WebSocket upgrade", http::status::bad_request);
         return;
     }
     const auto key = request[http::field::sec_websocket_key];
     if (key.empty() || key.size() > 64 || request[http::field::sec_websocket_version] != "13") {
-        Reject("bad WebSocket handshake");
+        Reject("bad WebSocket handshake", http::status::bad_request);
         return;
     }
     beast::websocket::detail::sec_ws_accept_type accept;
@@ -95,6 +144,8 @@ void WebSocketConnection::OnHandshake(beast::error_code error) {
                               return;
                           }
                           self->_open = true;
+                          self->_lastHeard = std::chrono::steady_clock::now();
+                          self->ArmWatchdog(self->_server.Options().timeouts.idlePing);
                           self->_server.ConnectionOpened(*self);
                           if (self->_finished) {
                               return;
@@ -105,9 +156,8 @@ void WebSocketConnection::OnHandshake(beast::error_code error) {
                       });
 }
 
-void WebSocketConnection::Reject(std::string_view why) {
-    auto response =
-        std::make_shared<http::response<http::string_body>>(http::status::bad_request, 11);
+void WebSocketConnection::Reject(std::string_view why, http::status status) {
+    auto response = std::make_shared<http::response<http::string_body>>(status, 11);
     response->set(http::field::content_type, "text/plain");
     response->body() = std::string(why) + "\n";
     response->keep_alive(false);
@@ -141,6 +191,9 @@ void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
         return;
     }
     _reader.Commit(bytes);
+    if (bytes > 0) {
+        _lastHeard = std::chrono::steady_clock::now();
+    }
     bool delivered = false;
     while (!_finished) {
         const auto kind = _reader.Next();
@@ -227,6 +280,7 @@ void WebSocketConnection::CloseWith(std::uint16_t code, std::string_view reason)
     payload.push_back(static_cast<char>(code & 0xFF));
     payload.append(reason.substr(0, 123));  // a control frame carries at most 125 bytes
     QueueControl(WebSocketFrameWriter::kClose, std::move(payload));
+    ArmWatchdog(2 * kCloseGrace);
 }
 
 void WebSocketConnection::Abort(const std::string& reason) {
@@ -296,6 +350,7 @@ void WebSocketConnection::Finish(const std::string& reason) {
     _finished = true;
     beast::error_code ignored;
     _closeTimer.cancel();
+    _watchdog.cancel();
     _socket.close(ignored);
     _pending.clear();
     _server.ConnectionFinished(*this, reason);

@@ -5,6 +5,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/parser.hpp>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     const std::string& PeerAddress() const { return _peerAddress; }
     bool IsOpen() const { return _open; }
     bool marked = false;  // in the server's list of connections to flush this turn
+    // Accepted beyond its address's limit: once upgraded it is told so and closed.
+    bool overLimit = false;
 
   private:
     struct Outgoing {
@@ -48,7 +51,11 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     };
 
     void OnHandshake(boost::beast::error_code error);
-    void Reject(std::string_view why);
+    void Reject(std::string_view why, boost::beast::http::status status);
+    // One timer per connection bounds every wait on the peer: the upgrade, the answer to an
+    // idle ping, the answer to our close frame.
+    void ArmWatchdog(std::chrono::steady_clock::duration after);
+    void OnWatchdog();
     void ReadFrames();
     void OnRead(boost::beast::error_code error, std::size_t bytes);
     void OnWrite(boost::beast::error_code error);
@@ -60,6 +67,10 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     ConnectionId _id;
     boost::asio::ip::tcp::socket _socket;
     boost::asio::steady_timer _closeTimer;
+    boost::asio::steady_timer _watchdog;
+    std::chrono::steady_clock::time_point _lastHeard;
+    std::chrono::steady_clock::time_point _pingSentAt;
+    bool _pingOutstanding = false;
     std::string _peerAddress;
     boost::beast::flat_buffer _httpBuffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> _request;

@@ -13,11 +13,15 @@ class WebSocketCoreHandler final : public WebSocketServerHandler {
     void OnOpen(ConnectionId connection, const std::string& peerAddress) override {
         _core.OnOpen(connection, peerAddress);
     }
+    void OnRefused(ConnectionId connection, const std::string& peerAddress) override {
+        _core.RefuseOpen(connection, peerAddress);
+    }
     void OnMessage(ConnectionId connection, std::string_view text) override {
         _core.OnMessage(connection, text);
     }
     void OnClose(ConnectionId connection) override { _core.OnClose(connection); }
     void OnTurnEnd() override { _core.Flush(); }
+    void OnTick() override { _core.Tick(); }
 
   private:
     ServerCore& _core;

@@ -15,7 +15,11 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 WebSocketServer::WebSocketServer(WebSocketServerOptions options)
-    : _options(std::move(options)), _acceptor(_io), _retryTimer(_io), _shutdownTimer(_io) {}
+    : _options(std::move(options)),
+      _acceptor(_io),
+      _retryTimer(_io),
+      _shutdownTimer(_io),
+      _tickTimer(_io) {}
 
 WebSocketServer::~WebSocketServer() {
     Stop();
@@ -66,6 +70,7 @@ void WebSocketServer::Start(WebSocketServerHandler& handler) {
     }
     _port = _acceptor.local_endpoint().port();
     Accept();
+    ScheduleTick();
     _thread = std::thread([this] { _io.run(); });
 }
 
@@ -88,12 +93,51 @@ void WebSocketServer::Accept() {
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         auto remote = socket.remote_endpoint(ignored);
+        std::string address = remote.address().to_string();
+        const Admission admission = Admit(address);
+        if (admission == Admission::Drop) {
+            ++_dropped;
+            socket.close(ignored);
+            Accept();
+            return;
+        }
         const ConnectionId id = _nextId++;
-        auto connection = std::make_shared<WebSocketConnection>(*this, id, std::move(socket),
-                                                                remote.address().to_string());
+        auto connection =
+            std::make_shared<WebSocketConnection>(*this, id, std::move(socket), address);
+        connection->overLimit = admission == Admission::Refuse;
         _connections.emplace(id, connection);
         connection->Start();
         Accept();
+    });
+}
+
+// Sockets in the upgrade count as much as open ones. Up to the limit they are served; up to
+// twice the limit they are upgraded (within the upgrade timeout) only to be told why they are
+// refused; beyond that they are closed at once, so one address never holds more.
+WebSocketServer::Admission WebSocketServer::Admit(const std::string& address) {
+    const std::size_t limit = _options.maxConnectionsPerAddress;
+    std::size_t& count = _socketsPerAddress[address];
+    if (limit > 0 && count >= 2 * limit) {
+        return Admission::Drop;
+    }
+    ++count;
+    return limit > 0 && count > limit ? Admission::Refuse : Admission::Serve;
+}
+
+void WebSocketServer::ScheduleTick() {
+    _tickTimer.expires_after(std::chrono::seconds(1));
+    _tickTimer.async_wait([this](boost::system::error_code error) {
+        if (error || _stopping) {
+            return;
+        }
+        if (_dropped > 0) {
+            Log("closed " + std::to_string(_dropped) +
+                " sockets at once: their addresses held twice their limit");
+            _dropped = 0;
+        }
+        _handler->OnTick();
+        RequestTurnEnd();
+        ScheduleTick();
     });
 }
 
@@ -102,7 +146,13 @@ void WebSocketServer::ConnectionOpened(WebSocketConnection& connection) {
         Log("connection " + std::to_string(connection.Id()) + " opened from " +
             connection.PeerAddress());
     }
-    _handler->OnOpen(connection.Id(), connection.PeerAddress());
+    if (connection.overLimit) {
+        _handler->OnRefused(connection.Id(), connection.PeerAddress());
+        connection.CloseWith(boost::beast::websocket::close_code::policy_error,
+                             "too many connections");
+    } else {
+        _handler->OnOpen(connection.Id(), connection.PeerAddress());
+    }
     RequestTurnEnd();
 }
 
@@ -119,7 +169,11 @@ void WebSocketServer::ConnectionFinished(WebSocketConnection& connection,
     }
     auto keepAlive = found->second;
     _connections.erase(found);
-    if (connection.IsOpen()) {
+    if (auto count = _socketsPerAddress.find(connection.PeerAddress());
+        count != _socketsPerAddress.end() && --count->second == 0) {
+        _socketsPerAddress.erase(count);
+    }
+    if (connection.IsOpen() && !connection.overLimit) {
         if (_options.logConnections) {
             Log("connection " + std::to_string(id) + " closed: " + reason);
         }
@@ -197,6 +251,7 @@ void WebSocketServer::BeginShutdown() {
     boost::system::error_code ignored;
     _acceptor.close(ignored);
     _retryTimer.cancel();
+    _tickTimer.cancel();
     if (_connections.empty()) {
         _io.stop();
         return;
@@ -236,6 +291,7 @@ void WebSocketServer::Stop() {
     asio::post(_io, [this] { BeginShutdown(); });
     _thread.join();
     _connections.clear();
+    _socketsPerAddress.clear();
     _toFlush.clear();
 }
 

@@ -59,6 +59,10 @@ class WebSocketServer final : public ConnectionSink {
 
   private:
     void Accept();
+    enum class Admission { Serve, Refuse, Drop };
+    // What becomes of one more socket from the address; counts it unless dropped.
+    Admission Admit(const std::string& address);
+    void ScheduleTick();
     void EndTurn();
     void BeginShutdown();
 
@@ -67,10 +71,13 @@ class WebSocketServer final : public ConnectionSink {
     boost::asio::ip::tcp::acceptor _acceptor;
     boost::asio::steady_timer _retryTimer;
     boost::asio::steady_timer _shutdownTimer;
+    boost::asio::steady_timer _tickTimer;
     WebSocketServerHandler* _handler = nullptr;
     std::uint16_t _port = 0;
     ConnectionId _nextId = 1;
     std::unordered_map<ConnectionId, std::shared_ptr<WebSocketConnection>> _connections;
+    std::unordered_map<std::string, std::size_t> _socketsPerAddress;
+    std::size_t _dropped = 0;  // sockets closed at accept since the last tick
     std::vector<std::shared_ptr<WebSocketConnection>> _toFlush;
     std::vector<std::shared_ptr<WebSocketConnection>> _flushing;
     bool _turnEndPosted = false;

@@ -12,6 +12,9 @@ class WebSocketServerHandler {
     virtual ~WebSocketServerHandler() = default;
     // After the WebSocket handshake. peerAddress is the remote IP address as text.
     virtual void OnOpen(ConnectionId connection, const std::string& peerAddress) = 0;
+    // Instead of OnOpen for a connection whose address holds too many: a chance to tell it
+    // why. The server closes it after the call; no OnClose follows.
+    virtual void OnRefused(ConnectionId /*connection*/, const std::string& /*peerAddress*/) {}
     // One text message. The view is valid only during the call.
     virtual void OnMessage(ConnectionId connection, std::string_view text) = 0;
     // Once for every opened connection, whoever closed it. No Send to it is delivered after.
@@ -19,6 +22,8 @@ class WebSocketServerHandler {
     // At the end of each turn of the event loop in which messages arrived, before the queued
     // frames are written.
     virtual void OnTurnEnd() {}
+    // About once a second, for housekeeping.
+    virtual void OnTick() {}
 };
 
 }  // namespace Net

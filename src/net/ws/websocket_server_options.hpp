@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "net/server_limits.hpp"
+#include "net/ws/connection_timeouts.hpp"
+
 namespace Net {
 
 struct WebSocketServerOptions {
@@ -15,12 +18,26 @@ struct WebSocketServerOptions {
     std::size_t maxMessageBytes = 64 * 1024;
     // A connection whose unsent frames exceed this (a client that stopped reading) is closed.
     std::size_t maxQueuedBytes = 4 * 1024 * 1024;
+    ConnectionTimeouts timeouts;
+    // Sockets one peer address may hold, those still in the upgrade included; further ones
+    // are answered "503" and closed before anything is read. 0: no bound.
+    std::size_t maxConnectionsPerAddress = 0;
     // A line per connection opened and closed (off when the handler logs its own).
     bool logConnections = true;
     // How long Stop lets peers answer the close frames before their sockets are dropped.
     std::chrono::milliseconds shutdownGrace{1000};
     // One line per event (no trailing newline). Empty: lines go to stderr.
     std::function<void(std::string_view)> log;
+
+    // The transport's bounds for a room core with these limits: frames up to twice the core's
+    // message limit reach the core (which answers "messageTooLarge"), larger ones are cut off.
+    static WebSocketServerOptions ForCore(const ServerLimits& limits) {
+        WebSocketServerOptions options;
+        options.maxMessageBytes = limits.maxMessageBytes * 2;
+        options.maxQueuedBytes = limits.maxSendQueueBytes;
+        options.maxConnectionsPerAddress = limits.maxConnectionsPerAddress;
+        return options;
+    }
 };
 
 }  // namespace Net
