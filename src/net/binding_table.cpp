@@ -101,8 +101,8 @@ std::optional<ConnectionId> BindingTable::Holder(std::string_view nickname) cons
     return found == _bindings.end() ? std::nullopt : found->second.connection;
 }
 
-BindingTable::BindResult BindingTable::Bind(const std::string& nickname,
-                                            const std::string& address, std::int64_t now) {
+BindingTable::BindResult BindingTable::Bind(const std::string& nickname, const std::string& address,
+                                            std::int64_t now) {
     AddressQuota& quota = _quotas[address];
     if (now - quota.windowStart >= kQuotaWindowSeconds) {
         quota = {now, 0};
