@@ -110,7 +110,8 @@ BindingTable::BindResult BindingTable::Bind(const std::string& nickname, const s
     if (quota.count >= _policy.newPerAddressPerHour) {
         return {ErrorCode::TooManyNicknames, "", "too many new nicknames from this address"};
     }
-    if (_bindings.size() >= _policy.maxBindings && now - _lastFullSweep >= kFullSweepSeconds) {
+    if (_bindings.size() >= _policy.maxBindings &&
+        (!_lastFullSweep || now - *_lastFullSweep >= kFullSweepSeconds)) {
         _lastFullSweep = now;
         Expire(now);
     }

@@ -69,7 +69,7 @@ class BindingTable {
     BindingPolicy _policy;
     std::unordered_map<std::string, Binding> _bindings;
     std::unordered_map<std::string, AddressQuota> _quotas;
-    std::int64_t _lastFullSweep = INT64_MIN;
+    std::optional<std::int64_t> _lastFullSweep;
     bool _dirty = false;
 };
 

@@ -145,11 +145,14 @@ TEST(WebSocketTimeouts, SocketsInTheUpgradeCountAgainstTheAddressLimit) {
     // Once they go, the address is served again.
     halfOpen.clear();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        RawPeer peer(io, server.Port());
-        peer.Send({{"type", "hello"}, {"nick", "late"}});
-        if (peer.Read().value("type", "") == "welcome") {
-            SUCCEED();
-            return;
+        try {
+            RawPeer peer(io, server.Port());
+            peer.Send({{"type", "hello"}, {"nick", "late"}});
+            if (peer.Read().value("type", "") == "welcome") {
+                return;
+            }
+        } catch (const boost::system::system_error&) {
+            // Dropped at once: the server has not yet seen all of them go.
         }
         std::this_thread::sleep_for(milliseconds(20));
     }
