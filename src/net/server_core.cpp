@@ -352,7 +352,11 @@ class ServerCore::Impl {
                 Log("forgot " + std::to_string(gone) + " idle nicknames");
             }
         }
-        if (now - _lastSave >= kSaveIntervalSeconds) {
+        // A rewrite costs about 3 ms per 1000 nicknames; a big table is written less often.
+        // What a crash loses is benign: a lost nickname is bound afresh on its next hello.
+        const auto interval = kSaveIntervalSeconds +
+                              static_cast<std::int64_t>(_bindings.Size() / kBindingsPerSecond);
+        if (now - _lastSave >= interval) {
             SaveState();
         }
     }
@@ -364,6 +368,7 @@ class ServerCore::Impl {
     static constexpr std::int64_t kExpirySweepSeconds = 60;
     // Coalesces the table's rewrites while many nicknames are new.
     static constexpr std::int64_t kSaveIntervalSeconds = 5;
+    static constexpr std::size_t kBindingsPerSecond = 2000;
 
     std::int64_t WallNow() const { return _wallClock(); }
 

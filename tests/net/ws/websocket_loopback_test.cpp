@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -282,4 +284,36 @@ TEST(LoopbackJournal, ARoomWaitsForItsDroppedPlayerButNotForOneWhoLeft) {
     a.Next("left");
     a.Send({{"type", "join"}, {"room", "kept"}});
     EXPECT_EQ(a.Next("joinFailed")["code"], "noSuchRoom");
+}
+
+// The daemon keeps who owns a nickname across a restart, and its file gives nobody a token.
+TEST(LoopbackIdentity, ANicknameStaysItsOwnersAcrossARestart) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("cardroom-nicknames-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::vector<std::string> args = {"--state-dir", dir.string()};
+    MainThreadQueue main;
+    std::string token;
+    {
+        ServerProcess first(args);
+        ASSERT_NE(first.Port(), 0) << first.Log();
+        Peer a(main, first.Port());
+        token = a.Hello("alice");
+        EXPECT_EQ(first.Stop(), 0);
+    }
+    std::ifstream file(dir / "nicknames.json");
+    const std::string saved((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(saved.find("alice"), std::string::npos);
+    EXPECT_EQ(saved.find(token), std::string::npos) << "token stored in the clear";
+
+    ServerProcess second(args);
+    ASSERT_NE(second.Port(), 0) << second.Log();
+    Peer stranger(main, second.Port());
+    stranger.Send({{"type", "hello"}, {"nick", "alice"}});
+    EXPECT_EQ(stranger.Next("error")["code"], "nicknameTaken");
+    Peer owner(main, second.Port());
+    owner.Send({{"type", "hello"}, {"nick", "alice"}, {"token", token}});
+    owner.Next("welcome");
+    EXPECT_EQ(second.Stop(), 0);
+    std::filesystem::remove_all(dir);
 }
