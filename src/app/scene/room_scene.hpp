@@ -438,7 +438,7 @@ class RoomScene {
         auto* backImage = back->AddComponent<Platform::Image>();
         backImage->SetColor(TimerBackColor);
         backImage->SetRaycastTarget(false);
-        timer->TimerText = AddText(object, "TimerText", "");
+        timer->TimerText = AddText(back, "TimerText", "");
         timer->TimerText->Owner().Transform().ResetRect();
         timer->TimerText->SetFontSize(30);
         timer->TimerText->SetBold(true);
