@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "cards/card_rank.hpp"
 #include "cards/card_suit.hpp"
