@@ -18,6 +18,7 @@
 #include "net/server_core.hpp"
 #include "net/ws/main_thread_queue.hpp"
 #include "net/ws/recording_listener.hpp"
+#include "net/ws/server_process.hpp"
 #include "net/ws/websocket_client_transport.hpp"
 #include "net/ws/websocket_core_handler.hpp"
 #include "net/ws/websocket_server.hpp"
@@ -206,6 +207,23 @@ TEST(WebSocketTimeouts, AFrozenHolderGivesWayToItsTokenAtOnce) {
     EXPECT_EQ(back.Read().value("type", ""), "welcome");
     frozen.ReadType("never");
     EXPECT_TRUE(frozen.ended);
+}
+
+// The daemon takes its timeouts from its command line.
+TEST(WebSocketTimeouts, TheDaemonsTimeoutsAreItsFlags) {
+    ServerProcess server(
+        {"--upgrade-timeout-ms", "200", "--idle-ping-ms", "100", "--pong-timeout-ms", "200"});
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    asio::io_context io;
+    tcp::socket silent = Dial(io, server.Port());
+    RawPeer frozen(io, server.Port());
+    frozen.Send({{"type", "hello"}, {"nick", "sleeper"}});
+    EXPECT_TRUE(ClosedByServer(silent));
+    std::this_thread::sleep_for(milliseconds(800));
+    frozen.ReadType("never");
+    EXPECT_GE(frozen.pings, 1);
+    EXPECT_TRUE(frozen.ended);
+    EXPECT_NE(server.Log().find("no answer to a ping"), std::string::npos) << server.Log();
 }
 
 }  // namespace
