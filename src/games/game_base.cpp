@@ -9,6 +9,7 @@
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
+#include "cards/card_time.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
@@ -105,6 +106,39 @@ Platform::Routine GameBase::WaitForLocalTurn(bool& shouldAct) {
 Platform::Routine GameBase::RunSequentially(std::vector<Platform::Routine> routines) {
     for (Platform::Routine& routine : routines)
         co_await std::move(routine);
+}
+
+Platform::Routine GameBase::RunOverlapped(std::vector<Platform::Routine> routines) {
+    if (routines.empty())
+        co_return;
+    const float move = Cards::CardTime::Get();
+    const float spread = std::max(0.0f, OverlappedSeconds - move);
+    const float gap =
+        routines.size() < 2 ? 0 : std::min(move, spread / static_cast<float>(routines.size() - 1));
+    // Started by the clock rather than one per wait, so that a slow frame starts several.
+    const double begin = Platform::Time::SinceStart();
+    std::vector<Platform::RoutineHandle> started;
+    started.reserve(routines.size());
+    while (started.size() < routines.size()) {
+        const double now = Platform::Time::SinceStart();
+        while (started.size() < routines.size() &&
+               now >= begin + gap * static_cast<double>(started.size()))
+            started.push_back(StartRoutine(std::move(routines[started.size()])));
+        if (started.size() < routines.size())
+            co_await Platform::Wait::Seconds(begin + gap * static_cast<double>(started.size()) -
+                                             now);
+    }
+    for (const Platform::RoutineHandle& handle : started)
+        co_await handle;
+}
+
+Platform::Routine GameBase::MoveOverlapped(std::span<Cards::Card* const> cards,
+                                           Cards::CardStack& to) {
+    std::vector<Platform::Routine> moves;
+    moves.reserve(cards.size());
+    for (Cards::Card* card : cards)
+        moves.push_back(card->MoveTo(to));
+    return RunOverlapped(std::move(moves));
 }
 
 void GameBase::GatherCards(Core::Player& winner, Net::PropertySet& props,

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,14 @@ class GameBase : public Net::CallbackComponent {
 
     // Runs routines one after another on this controller, each to its end.
     Platform::Routine RunSequentially(std::vector<Platform::Routine> routines);
+    // Longest a batch of card moves run by RunOverlapped takes, in seconds.
+    static constexpr float OverlappedSeconds = 2.0f;
+    // Starts the routines (card moves of the room's card time) in order on this controller,
+    // each a little after the one before, so that the whole batch ends within about
+    // OverlappedSeconds however many there are; ends when every one has ended.
+    Platform::Routine RunOverlapped(std::vector<Platform::Routine> routines);
+    // The cards' moves to `to`, in order, run by RunOverlapped (a recycled deck).
+    Platform::Routine MoveOverlapped(std::span<Cards::Card* const> cards, Cards::CardStack& to);
 
     // End of a game. Gathers every hand, from `winner` round by Rum::Right, then the board in
     // reverse, into the deck: lists updated and recorded in props, one instant move per card

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "cards/card_name.hpp"
@@ -45,11 +46,19 @@ class Rules {
     static std::vector<T> Refill(std::vector<T>& deck, std::vector<T>& board);
 
     // What a draw or a penalty did: the cards taken (in order) and the cards refilled from the
-    // board (in order).
+    // board (in order). The first `refilledFirst` refilled cards moved before the cards taken,
+    // the rest after them.
     template <class T>
     struct Taking {
         std::vector<T> taken;
         std::vector<T> refilled;
+        std::size_t refilledFirst = 0;
+
+        // The refilled cards that moved before the cards taken, and those that moved after.
+        std::span<const T> RefilledBefore() const { return {refilled.data(), refilledFirst}; }
+        std::span<const T> RefilledAfter() const {
+            return std::span<const T>(refilled).subspan(refilledFirst);
+        }
     };
 
     // One card from the front of the deck into the hand. A deck left empty is refilled from
@@ -79,8 +88,10 @@ std::vector<T> Rules::Refill(std::vector<T>& deck, std::vector<T>& board) {
 template <class T>
 Rules::Taking<T> Rules::Draw(std::vector<T>& deck, std::vector<T>& board, std::vector<T>& hand) {
     Taking<T> result;
-    if (deck.empty())
+    if (deck.empty()) {
         result.refilled = Refill(deck, board);
+        result.refilledFirst = result.refilled.size();
+    }
     if (deck.empty())
         return result;
     result.taken.push_back(deck.front());
@@ -101,8 +112,10 @@ Rules::Taking<T> Rules::Penalty(std::vector<T>& deck, std::vector<T>& board, std
         sevensDropped > 0 ? static_cast<std::size_t>(sevensDropped * PenaltyPerSeven) : 0;
     if (penalty == 0)
         return result;
-    if (deck.size() <= penalty)
+    if (deck.size() <= penalty) {
         result.refilled = Refill(deck, board);
+        result.refilledFirst = result.refilled.size();
+    }
     for (std::size_t i = 0; i < penalty && !deck.empty(); ++i) {
         result.taken.push_back(deck.back());
         hand.push_back(deck.back());

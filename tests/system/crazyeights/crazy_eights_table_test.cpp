@@ -92,6 +92,38 @@ TEST_F(CrazyEightsTableTest, AHumanWithNothingToLayDrawsAfterTheBotTimeWithoutAT
     EXPECT_EQ(Clickable(a), (Strings{"0-3"}));
 }
 
+TEST_F(CrazyEightsTableTest, ARecycledBoardMovesIntoTheDeckWithinAboutTwoSecondsInOrder) {
+    // 38 cards under the queen of diamonds, oldest first the two of diamonds, which is drawn
+    // and fits: the turn comes back with the timer once every card has landed.
+    Strings board = {"1-0"};
+    for (int suit : {0, 2, 3})
+        for (int rank = 0; rank < 13; ++rank) {
+            const std::string card = std::to_string(suit) + "-" + std::to_string(rank);
+            if (card != "0-1" && card != "3-0" && card != "3-1")
+                board.push_back(card);
+        }
+    board.push_back("1-10");
+    const std::size_t recycled = board.size() - 1;
+    Client& a = ResumeOnTurn({"0-1"}, board, 0, {});
+    ASSERT_TRUE(RunUntil([&] { return WriteOfStep(a, 9) != nullptr; }, 5));
+    EXPECT_EQ(a.Props().at("Board"), Net::Value(Strings{"1-10"}));
+    const double start = now;
+    ASSERT_TRUE(RunUntil([&] { return TimerRunning(a); }, 60));
+    EXPECT_LT(now - start, 2.0 + 0.6 + 0.3) << "the recycle and the one card drawn";
+    a.In([&] {
+        // Every recycled card lies in the deck, in the deck's order.
+        const Platform::GameObject& deck = a.game->Deck->Owner();
+        ASSERT_EQ(a.game->Deck->Cards.size(), recycled - 1);
+        int lastIndex = -1;
+        for (const Cards::Card* card : a.game->Deck->Cards) {
+            ASSERT_TRUE(card->Owner().IsChildOf(deck)) << card->Owner().Name();
+            const int index = card->Owner().GetSiblingIndex();
+            EXPECT_GT(index, lastIndex) << card->Owner().Name() << " out of order";
+            lastIndex = index;
+        }
+    });
+}
+
 TEST_F(CrazyEightsTableTest, TheAlternativeActionDrawsOrWithNothingToDrawPasses) {
     struct Case {
         Strings deck, board;

@@ -231,6 +231,31 @@ TEST_F(MaumauGameTest, ADrawThatEmptiesTheDeckRefillsItAndTheCardUnderTheTopCome
     a.In([&] { EXPECT_FALSE(a.game->HasTakenCard); });
 }
 
+TEST_F(MaumauGameTest, ADrawFromAnEmptyDeckShowsTheDrawnCardInTheHandNotInTheDeck) {
+    // The board under its top card refills the deck first; the card drawn comes from it.
+    ClientT& a = Resume(2, State::Taken,
+                        {{"current", 0},
+                         {"Deck", Strings{}},
+                         {"Board", Strings{"2-0", "2-1", "2-2", "0-5"}},
+                         {"Hand0", Strings{"1-0"}},
+                         {"Hand1", Strings{"1-3"}}},
+                        ClientT::Human::Holds);
+    const Net::PropertySet& taken = Write(a, 1);
+    EXPECT_EQ(taken.at("Hand0"), Net::Value(Strings{"1-0", "2-2"}));
+    EXPECT_EQ(taken.at("Deck"), Net::Value(Strings{"2-1", "2-0"}));
+    RunUntil([&] { return a.In([&] { return a.game->InPlay; }); }, 10);
+    a.In([&] {
+        Core::Player* me = Core::Rum::Me();
+        for (const char* name : {"1-0", "2-2"}) {
+            const Platform::GameObject* card = Platform::GameObject::Find(name);
+            ASSERT_NE(card, nullptr) << name;
+            EXPECT_TRUE(card->IsChildOf(me->Hand->Owner())) << name << " is not shown in the hand";
+        }
+        for (const char* name : {"2-1", "2-0"})
+            EXPECT_TRUE(Platform::GameObject::Find(name)->IsChildOf(a.game->Deck->Owner())) << name;
+    });
+}
+
 TEST_F(MaumauGameTest, WithNothingToDrawABotPassesAndNoCardIsMadeUp) {
     ClientT& a = Resume(2, State::Play,
                         {{"current", 1},

@@ -20,8 +20,7 @@ Platform::Routine Taken::Handle() {
     std::vector<Platform::Routine> moves;
     const auto recycled = Rules::RecycleBoard(game.Deck->Cards, game.Board->Cards);
     if (!recycled.empty()) {
-        for (Cards::Card* card : recycled)
-            moves.push_back(card->MoveTo(*game.Deck));
+        moves.push_back(game.MoveOverlapped(recycled, *game.Deck));
         Extensions::PropertySetExtensions::Add(props, *game.Board);
     }
     if (game.Deck->Cards.empty()) {

@@ -18,10 +18,13 @@ Platform::Routine Surrended::Handle() {
     const auto penalty = Rules::Penalty(game.Deck->Cards, game.Board->Cards, player->Hand->Cards,
                                         game.SevensDropped);
     std::vector<Platform::Routine> moves;
-    for (Cards::Card* card : penalty.refilled)
-        moves.push_back(card->MoveTo(*game.Deck));
+    // A refill before the taking moves first: a card taken may be one of it.
+    if (!penalty.RefilledBefore().empty())
+        moves.push_back(game.MoveOverlapped(penalty.RefilledBefore(), *game.Deck));
     for (Cards::Card* card : penalty.taken)
         moves.push_back(card->MoveTo(*player->Hand));
+    if (!penalty.RefilledAfter().empty())
+        moves.push_back(game.MoveOverlapped(penalty.RefilledAfter(), *game.Deck));
 
     Net::PropertySet props;
     if (!penalty.refilled.empty())

@@ -20,10 +20,13 @@ Platform::Routine Taken::Handle() {
     if (drawn.taken.empty())
         Platform::Log::Warning("Taken: nothing to draw for seat " + std::to_string(player->Seat));
     std::vector<Platform::Routine> moves;
+    // A refill before the taking moves first: a card taken may be one of it.
+    if (!drawn.RefilledBefore().empty())
+        moves.push_back(game.MoveOverlapped(drawn.RefilledBefore(), *game.Deck));
     for (Cards::Card* card : drawn.taken)
         moves.push_back(card->MoveTo(*player->Hand));
-    for (Cards::Card* card : drawn.refilled)
-        moves.push_back(card->MoveTo(*game.Deck));
+    if (!drawn.RefilledAfter().empty())
+        moves.push_back(game.MoveOverlapped(drawn.RefilledAfter(), *game.Deck));
 
     Net::PropertySet props;
     Extensions::PropertySetExtensions::Add(props, *player->Hand);
