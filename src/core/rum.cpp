@@ -11,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -317,7 +318,17 @@ void Rum::ShowAd() {
     if (state.shownAd)
         state.shownAd->Destroy();
     state.shownAd = std::move(state.ad);
+    state.adShownAt = Platform::Time::SinceStart();
     state.ad = Services::Ads::RequestInterstitial();
+}
+
+bool Rum::AdHoldsTurn() {
+    const State& state = Current();
+    if (!state.shownAd || !state.shownAd->Interstitial().IsShowing())
+        return false;
+    const Net::Room* room = CurrentRoom();
+    const bool otherHumans = room != nullptr && room->members.size() > 1;
+    return !otherHumans || Platform::Time::SinceStart() - state.adShownAt < AdHoldSeconds;
 }
 
 void Rum::LogRoomProps() {
@@ -454,9 +465,12 @@ void Rum::OnDeactivate() {
             chat->ChatToggle->Owner().SetActive(false);
         chat->Owner().SetActive(false);
     }
-    if (state.ad) {
-        state.ad->Destroy();
-        state.ad.reset();
+    // The advertisement belongs to the room: it does not stay up over the lobby.
+    for (auto* ad : {&state.ad, &state.shownAd}) {
+        if (*ad) {
+            (*ad)->Destroy();
+            ad->reset();
+        }
     }
     if (state.game != nullptr) {
         if (Platform::GameObject* picker = state.game->SeatPicker())

@@ -82,6 +82,13 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     void OnSoundToggleChanged(bool hasSound);
     void GiftReceived(const std::string& username, const Net::Member& sender);
     static void ShowAd();
+    // Longest the advertisement holds a human's turn while other humans are in the room, so
+    // that one player's advertisement does not stall the others for long.
+    static constexpr double AdHoldSeconds = 10;
+    // Whether the advertisement shown between games still covers the table, so the human's
+    // turn timer must not run yet: for as long as it is up when this client plays alone
+    // (only bots wait), for at most AdHoldSeconds with other humans in the room.
+    static bool AdHoldsTurn();
     void LogRoomProps();
 
     int SeatRequested() const { return _seatRequested; }
@@ -111,6 +118,7 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
         bool playing = false;
         std::unique_ptr<Services::Ads::Ad> ad;
         std::unique_ptr<Services::Ads::Ad> shownAd;  // on screen until closed or replaced
+        double adShownAt = 0;
         Platform::Event<> switchToLobby;
         Platform::Event<const std::string&, float> popup;
     };

@@ -5,6 +5,7 @@
 #include "cards/clickable.hpp"
 #include "cards/draggable.hpp"
 #include "cards/droppable.hpp"
+#include "core/rum.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "games/game_base.hpp"
@@ -52,6 +53,7 @@ void HumanTurn::OfferCards(const std::vector<Cards::Card*>& cards,
                 onClick(*target);
         };
         _clicks.emplace_back(click);
+        _offered.emplace_back(card);
     }
 }
 
@@ -82,10 +84,13 @@ void HumanTurn::StartTimer(std::function<void()> onTimeOut) {
     if (_game.Timer == nullptr)
         return;
     std::weak_ptr<bool> alive = _alive;
-    _game.Timer->Set(_game.TurnTime, [alive, onTimeOut = std::move(onTimeOut)] {
-        if (!alive.expired())
-            onTimeOut();
-    });
+    _game.Timer->Set(
+        _game.TurnTime,
+        [alive, onTimeOut = std::move(onTimeOut)] {
+            if (!alive.expired())
+                onTimeOut();
+        },
+        [] { return Core::Rum::AdHoldsTurn(); });
 }
 
 void HumanTurn::ClickLastCard() {
@@ -94,6 +99,10 @@ void HumanTurn::ClickLastCard() {
     auto click = _clicks.back()->OnClickCb;
     if (click)
         click();
+}
+
+Cards::Card* HumanTurn::LastCard() const {
+    return _offered.empty() ? nullptr : _offered.back().Get();
 }
 
 void HumanTurn::Reset() {
@@ -109,6 +118,7 @@ void HumanTurn::DestroyHandlers() {
     _drop = nullptr;
     DestroyAll(_drags);
     DestroyAll(_clicks);
+    _offered.clear();
 }
 
 void HumanTurn::RestoreTint() {

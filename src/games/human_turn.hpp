@@ -47,11 +47,14 @@ class HumanTurn {
     // Shows the alternative-action button, labelled with what it does, with onClick as its
     // only listener.
     void OfferButton(Localization::Action action, std::function<void()> onClick);
-    // Starts the turn timer, if the game has one.
+    // Starts the turn timer, if the game has one; it waits while the advertisement shown
+    // between games holds the table (Rum::AdHoldsTurn).
     void StartTimer(std::function<void()> onTimeOut);
 
     // Runs the last offered card's click (a copy: the click destroys the handler holding it).
     void ClickLastCard();
+    // The last card offered that is still there, or null.
+    Cards::Card* LastCard() const;
     // The button offered, while it is.
     Platform::Button* Button() const { return _button.Get(); }
 
@@ -68,6 +71,7 @@ class HumanTurn {
     Platform::Ref<Cards::Droppable> _drop;
     std::vector<Platform::Ref<Cards::Draggable>> _drags;
     std::vector<Platform::Ref<Cards::Clickable>> _clicks;
+    std::vector<Platform::Ref<Cards::Card>> _offered;
     std::vector<Platform::Ref<Cards::Card>> _tinted;
     Platform::Ref<Platform::Button> _button;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/dialogs/hide_object_on_escape.hpp"
 
 namespace Services {
 
@@ -85,7 +86,10 @@ void LocalInterstitial::Show() {
     x->SetRaycastTarget(false);
     auto* button = close->AddComponent<Platform::Button>();
     Platform::Ref<Platform::GameObject> panel(root);
-    button->OnClick().Subscribe([panel] { Platform::GameObject::Destroy(panel.Get()); });
+    auto closePanel = [panel] { Platform::GameObject::Destroy(panel.Get()); };
+    button->OnClick().Subscribe(closePanel);
+    // Escape (Back) closes the advertisement, as its close button does, and nothing behind it.
+    root->AddComponent<UI::HideObjectOnEscape>()->OnHide = closePanel;
 
     _panel = root;
 }

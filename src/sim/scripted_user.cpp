@@ -48,7 +48,13 @@ void ScriptedUser::Act(SimClient& client, bool cardsToo) {
     }
     client.In([&] {
         Platform::GameObject* target = nullptr;
-        if (UI::SuitDialog* dialog = UI::SuitDialog::Existing(); dialog && dialog->IsShown()) {
+        // An advertisement shown between games covers the table until it is closed, and the
+        // next game holds the human's timer until then: closed first, whatever the user plays.
+        if (Platform::GameObject* ad = Platform::GameObject::Find("Interstitial")) {
+            if (auto* close = ad->GetComponentInChildren<Platform::Button>())
+                target = &close->Owner();
+        } else if (UI::SuitDialog* dialog = UI::SuitDialog::Existing();
+                   dialog && dialog->IsShown()) {
             for (Cards::CardSuit suit : {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
                                          Cards::CardSuit::Club, Cards::CardSuit::Diamond}) {
                 if (Platform::Button* button = dialog->ButtonOf(suit)) {
@@ -73,10 +79,6 @@ void ScriptedUser::Act(SimClient& client, bool cardsToo) {
         }
         if (target == nullptr)
             return 0;
-        // An advertisement shown between games covers the table until it is closed.
-        if (Platform::GameObject* ad = Platform::GameObject::Find("Interstitial"))
-            if (auto* close = ad->GetComponentInChildren<Platform::Button>())
-                target = &close->Owner();
         if (!ClickOn(*target))
             Platform::Log::Warning("scripted user: nothing hits " + target->Name());
         client.Cooldown = kCooldownFrames;

@@ -163,7 +163,8 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                   cre.CurrentPlayer ? cre.CurrentPlayer->Seat : -1},
                  {Games::CrazyEights::Game::PropChosenSuit, static_cast<int>(cre.ChosenSuit)}};
          },
-         [](const Games::GameBase& game) { return Cre(game).GamesEnded; }},
+         [](const Games::GameBase& game) { return Cre(game).GamesEnded; },
+         [](const Games::GameBase& game) { return Cre(game).EightsLaid.Digest(); }},
         {"rem",
          Core::GameName::Rem,
          [](App::RoomScene& scene) -> Games::GameBase* {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class SimGameTable {
         // The game fields as this client holds them, under their keys.
         std::function<Net::PropertySet(const Games::GameBase&)> fields;
         std::function<int(const Games::GameBase&)> gamesEnded;
+        // What the client remembers of the game beyond the room (its bots' memory), as a
+        // digest; null for a game whose clients decide from the room alone.
+        std::function<std::size_t(const Games::GameBase&)> memory = nullptr;
     };
 
     static const std::vector<Entry>& Entries();

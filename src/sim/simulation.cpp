@@ -20,6 +20,7 @@
 #include "sim/scripted_user.hpp"
 #include "sim/sim_client.hpp"
 #include "sim/write_tap.hpp"
+#include "ui/suit_dialog.hpp"
 #include "utils/g_random.hpp"
 
 namespace Sim {
@@ -145,8 +146,9 @@ SimClient& Simulation::AddClient(int index) {
     return client;
 }
 
-// Every actor decides from the room alone (bots, scripted humans, the timer), so a game whose
-// whole room, "step" aside, comes back after a state write goes round for ever.
+// Every actor decides from the room and what its client remembers of the game (bots,
+// scripted humans, the timer), so a game whose whole room, "step" aside, comes back after a
+// state write with every client remembering the same goes round for ever.
 void Simulation::NotePosition(const Net::PropertySet& props) {
     auto state = props.find("state");
     if (state == props.end() || state->second.Kind() != Net::ValueKind::Int)
@@ -159,7 +161,12 @@ void Simulation::NotePosition(const Net::PropertySet& props) {
         return;
     const Net::PropertySet& position = _truth->Properties();
     const int step = Games::GameBase::GetInt(position, "step", 0);
-    auto [it, fresh] = _positions.emplace(PositionHash(position), step);
+    std::size_t hash = PositionHash(position);
+    if (_game.memory)
+        for (const auto& client : _clients)
+            if (client->Game != nullptr)
+                hash = hash * 0x9E3779B97F4A7C15ull + _game.memory(*client->Game);
+    auto [it, fresh] = _positions.emplace(hash, step);
     if (!fresh)
         _result.endless = std::make_pair(it->second, step);
 }
@@ -167,6 +174,7 @@ void Simulation::NotePosition(const Net::PropertySet& props) {
 void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
     if (!_truth)
         return;
+    _lastWriteAt = _now;
     _truth->Applied(actor, props);
     NotePosition(props);
     bool piles = false;
@@ -233,6 +241,44 @@ void Simulation::AfterStep() {
             ScriptedUser::Act(*client, _options.humans == SimOptions::Humans::Auto);
     }
     CheckClients();
+    CheckStall();
+}
+
+// A table that waits for a move gets one within the turn time plus the bot pause: the bot's
+// pause, or the human's timer, or the human's own click. Only a suit being named by a human
+// who chose the card may take longer. Measured from when every client waits for the move, so
+// that card moves and the network's delay do not count.
+void Simulation::CheckStall() {
+    bool waiting = !_clients.empty();
+    double limit = 0;
+    for (auto& client : _clients) {
+        if (client->Game == nullptr || !client->Game->IsActiveAndEnabled()) {
+            waiting = false;
+            break;
+        }
+        const bool settled = client->In([&] {
+            const UI::SuitDialog* dialog = UI::SuitDialog::Existing();
+            limit = std::max(limit, client->Game->TurnTime + double(Core::Rum::BotTime()));
+            return _game.settled(*client->Game) && (dialog == nullptr || !dialog->IsShown());
+        });
+        if (!settled) {
+            waiting = false;
+            break;
+        }
+    }
+    if (!waiting) {
+        _waitingSince.reset();
+        return;
+    }
+    const double since = std::max(_waitingSince.value_or(_now), _lastWriteAt);
+    _waitingSince = since;
+    // A frame of slack each way, and the latency of a write on its way to the room.
+    const double slack = 2 * FrameTime + _options.latencyMaxMs / 1000.0;
+    if (_now - since <= limit + slack || _result.stall)
+        return;
+    _result.stall = Games::GameBase::GetInt(_truth->Properties(), "step", 0);
+    _log << "stall: no write for " << _now - since << " s at step " << *_result.stall
+         << " (the turn time plus the bot pause is " << limit << " s)\n";
 }
 
 void Simulation::CheckClients() {
@@ -379,13 +425,15 @@ Simulation::Result Simulation::Run() {
                     endedGames = ended;
                     stepsAtEnd = step;
                 }
-                return endedGames >= _options.games ||
+                return endedGames >= _options.games || _result.stall.has_value() ||
                        (_options.steps == 0 &&
                         (_result.endless.has_value() || step - stepsAtEnd > kStepsPerGame));
             },
             3600.0 * _options.games);
         if (stepsDone()) {
             // Ended by --steps: not a stall.
+        } else if (_result.stall) {
+            _result.stalled = true;
         } else if (_result.endless) {
             _result.stalled = true;
             const auto [first, again] = *_result.endless;

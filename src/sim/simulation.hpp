@@ -37,6 +37,8 @@ class Simulation {
         bool stalled = false;
         // Set when a game's position came back: the game can never end (the rules allow it).
         std::optional<std::pair<int, int>> endless;  // the two steps of the same position
+        // Set when a table waited for a move longer than it may: the step it waited at.
+        std::optional<int> stall;
     };
 
     // Seconds of virtual time per frame.
@@ -54,6 +56,7 @@ class Simulation {
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
     void AfterStep();
     void CheckClients();
+    void CheckStall();
     void OnApplied(int actor, const Net::PropertySet& props);
     int GamesEndedByAll() const;
     void NotePosition(const Net::PropertySet& props);
@@ -67,6 +70,9 @@ class Simulation {
     std::optional<RoomTruth> _truth;
     Result _result;
     double _now = 0;
+    // When the last write was applied, and since when every client has waited for a move.
+    double _lastWriteAt = 0;
+    std::optional<double> _waitingSince;
     // The positions of the running game at its decision states, by hash, with their steps.
     std::unordered_map<std::size_t, int> _positions;
     // Every pile of the game's table that holds cards of the deck.

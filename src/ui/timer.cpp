@@ -13,11 +13,11 @@ bool Timer::Running() const {
     return !_countdown.Done();
 }
 
-void Timer::Set(int turnTime, std::function<void()> callback) {
+void Timer::Set(int turnTime, std::function<void()> callback, std::function<bool()> hold) {
     if (Running())
         StopRoutine(_countdown);
     Owner().SetActive(true);
-    _countdown = StartRoutine(Countdown(turnTime, std::move(callback)));
+    _countdown = StartRoutine(Countdown(turnTime, std::move(callback), std::move(hold)));
 }
 
 void Timer::Reset() {
@@ -36,7 +36,15 @@ void Timer::OnDeactivate() {
     Reset();
 }
 
-Platform::Routine Timer::Countdown(int turnTime, std::function<void()> callback) {
+Platform::Routine Timer::Countdown(int turnTime, std::function<void()> callback,
+                                   std::function<bool()> hold) {
+    if (hold && hold()) {
+        if (TimerText != nullptr)
+            TimerText->SetText(std::to_string(turnTime));
+        if (TimerImage != nullptr)
+            TimerImage->SetFillAmount(1);
+        co_await Platform::Wait::Until([&hold] { return !hold(); });
+    }
     // Counted in whole ticks so that the sum does not drift.
     long long ticks = 0;
     while (true) {

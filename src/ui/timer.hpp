@@ -19,8 +19,9 @@ class Timer : public Platform::Component {
     Platform::Image* TimerImage = nullptr;
     Platform::Text* TimerText = nullptr;
 
-    // Shows the timer and starts counting turnTime seconds down on fixed ticks.
-    void Set(int turnTime, std::function<void()> callback);
+    // Shows the timer and starts counting turnTime seconds down on fixed ticks; while `hold`
+    // answers true the count has not begun.
+    void Set(int turnTime, std::function<void()> callback, std::function<bool()> hold = {});
     // Stops the countdown, hides the timer, clears the text and fills the ring.
     void Reset();
     bool Running() const;
@@ -29,7 +30,8 @@ class Timer : public Platform::Component {
     void OnDeactivate() override;
 
   private:
-    Platform::Routine Countdown(int turnTime, std::function<void()> callback);
+    Platform::Routine Countdown(int turnTime, std::function<void()> callback,
+                                std::function<bool()> hold);
 
     Platform::RoutineHandle _countdown;
 };

@@ -142,17 +142,17 @@ TEST_F(SimProgram, TwentyGamesWithTwoHumanClientsStayInStep) {
     EXPECT_EQ(total, 20) << run.output;
 }
 
-TEST_F(SimProgram, AnEndlessGameIsReportedAsSoonAsItsPositionComesBack) {
-    // Seed 42 deals four bots a first game that goes round for ever: with the deck empty, each
-    // player draws an eight recycled from the board and names a suit the next one lacks.
-    const SimRun run = Sim("--game cre --players 4 --games 3 --clients 1 --seed 42 --humans none");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("game 1 is endless: the position of step "), std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.LastLine().rfind("games=0 ", 0), 0u) << run.LastLine();
-    int steps = 0;
-    ASSERT_EQ(std::sscanf(run.LastLine().c_str(), "games=0 steps=%d", &steps), 1);
-    EXPECT_LT(steps, 1000) << "found by the repeat, long before the step guard";
+TEST_F(SimProgram, ABotsEightsNoLongerGoRoundForEver) {
+    // Seeds that dealt games going round for ever: with the deck empty, each player drew an
+    // eight recycled from the board and named the suit it held most, which the next one
+    // lacked. A bot that meets a position again names another suit, and the games end.
+    for (const char* args :
+         {"--players 4 --games 3 --seed 42", "--players 2 --games 2 --seed 28"}) {
+        const SimRun run = Sim(std::string("--game cre --clients 1 --humans none ") + args);
+        EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.output;
+        EXPECT_EQ(run.output.find("endless"), std::string::npos) << args << "\n" << run.output;
+        EXPECT_EQ(run.output.find("stall"), std::string::npos) << args << "\n" << run.output;
+    }
 }
 
 TEST_F(SimProgram, AllBotRunsFinishInStep) {

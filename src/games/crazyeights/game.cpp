@@ -4,6 +4,9 @@
 
 #include "cards/card.hpp"
 #include "cards/card_name.hpp"
+#include "cards/card_stack.hpp"
+#include "core/player.hpp"
+#include "core/rum.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/image.hpp"
 #include "games/crazyeights/states/dropped.hpp"
@@ -33,6 +36,32 @@ Cards::CardSuit SuitPayload(const Net::PropertySet& changed) {
 
 Rules::Face Game::FaceOf(const Cards::Card& card) {
     return {card.Suit, card.Rank};
+}
+
+Cards::CardSuit Game::BotSuit() {
+    std::vector<Rules::Face> hand;
+    if (CurrentPlayer != nullptr && CurrentPlayer->Hand != nullptr)
+        for (const Cards::Card* card : CurrentPlayer->Hand->Cards)
+            hand.push_back(FaceOf(*card));
+    const auto order = Rules::SuitsInBotOrder(hand);
+    return order[static_cast<std::size_t>(EightsLaid.Visit(Position()))];
+}
+
+std::string Game::Position() const {
+    std::string text;
+    auto add = [&](const Cards::CardStack* pile) {
+        if (pile != nullptr)
+            for (const Cards::Card* card : pile->Cards)
+                text += card->Owner().Name() + ',';
+        text += '|';
+    };
+    for (const Core::Player* player : Core::Rum::Players())
+        add(player->Hand);
+    add(Deck);
+    add(Board);
+    text += std::to_string(static_cast<int>(ChosenSuit)) + '|';
+    text += std::to_string(CurrentPlayer != nullptr ? CurrentPlayer->Seat : -1);
+    return text;
 }
 
 void Game::ShowSuitImage(Cards::CardSuit suit) {
@@ -89,6 +118,7 @@ void Game::ReadFields(const Net::PropertySet& room) {
     ChosenSuit = (suit >= 0 && suit < Cards::kSuitCount) ? static_cast<Cards::CardSuit>(suit)
                                                          : Cards::CardSuit::Club;
     InPlay = false;
+    EightsLaid.Clear();
 }
 
 void Game::OnHide() {

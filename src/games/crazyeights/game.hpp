@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cards/card_suit.hpp"
+#include "games/crazyeights/eights_memory.hpp"
 #include "games/crazyeights/rules.hpp"
 #include "games/game_base.hpp"
 
@@ -29,7 +30,17 @@ class Game : public GameBase {
     // Games this client has played to the end of their end state.
     int GamesEnded = 0;
 
+    // The positions at which this client's bots laid an eight in this game.
+    EightsMemory EightsLaid;
+
     static Rules::Face FaceOf(const Cards::Card& card);
+
+    // The suit named with an eight laid by the bot's rule for CurrentPlayer (a bot, or a human
+    // whose time ran out): the suit held most, or, when this client met this whole position
+    // before, the next suit in the bot's order. Remembers the position.
+    Cards::CardSuit BotSuit();
+    // Every hand, the deck, the board, the named suit and the player on turn, as text.
+    std::string Position() const;
 
     void ShowSuitImage(Cards::CardSuit suit);
     void HideSuitImage();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "extensions/enumerable_extensions.hpp"
-
 namespace Games::CrazyEights {
 
 bool Rules::IsAcceptable(Face card, Face top, Cards::CardSuit chosenSuit) {
@@ -21,6 +19,11 @@ std::size_t Rules::BotCardIndex(const std::vector<Face>& acceptable) {
 }
 
 Cards::CardSuit Rules::BotSuit(const std::vector<Face>& hand) {
+    return SuitsInBotOrder(hand).front();
+}
+
+std::array<Cards::CardSuit, Cards::kSuitCount> Rules::SuitsInBotOrder(
+    const std::vector<Face>& hand) {
     // Suits in order of first appearance, with their counts.
     std::vector<std::pair<Cards::CardSuit, int>> groups;
     for (Face card : hand) {
@@ -31,10 +34,18 @@ Cards::CardSuit Rules::BotSuit(const std::vector<Face>& hand) {
         else
             ++it->second;
     }
-    if (groups.empty())
-        return Cards::CardSuit::Club;
-    return Extensions::EnumerableExtensions::ArgMax(groups, [](const auto& g) { return g.second; })
-        .first;
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::array<Cards::CardSuit, Cards::kSuitCount> order{};
+    std::size_t n = 0;
+    for (const auto& group : groups)
+        order[n++] = group.first;
+    for (int suit = 0; suit < Cards::kSuitCount; ++suit) {
+        const auto s = static_cast<Cards::CardSuit>(suit);
+        if (std::none_of(groups.begin(), groups.end(), [&](const auto& g) { return g.first == s; }))
+            order[n++] = s;
+    }
+    return order;
 }
 
 }  // namespace Games::CrazyEights

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ class Rules {
 
     // The suit the hand holds most; on a tie the suit whose first card comes earliest.
     static Cards::CardSuit BotSuit(const std::vector<Face>& hand);
+    // Every suit in the order a bot names them: the suits held by count (ties as BotSuit),
+    // then the suits the hand lacks, clubs first. The first is BotSuit(hand).
+    static std::array<Cards::CardSuit, Cards::kSuitCount> SuitsInBotOrder(
+        const std::vector<Face>& hand);
 
     // Where a card goes in the deal: the board, or the hand at this position counted from
     // the leader (0 = the leader).

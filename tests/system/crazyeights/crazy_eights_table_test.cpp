@@ -50,12 +50,26 @@ TEST_F(CrazyEightsTableTest, OnAnEightOnlyTheNamedSuitOrAnEightIsPlayableAndTheM
     EXPECT_EQ(a.Props().at("current"), Net::Value(1));
 }
 
-TEST_F(CrazyEightsTableTest, ATimeOutLaysTheLastPlayableCardAndAnEightWaitsForItsSuit) {
+TEST_F(CrazyEightsTableTest, ATimeOutOnAnEightNamesTheSuitTheBotsRuleNamesWithoutTheDialog) {
+    // The eight of spades is the last playable card; the hand holds diamonds most.
+    Client& a = ResumeOnTurn({"2-11", "1-3", "1-5", "3-6"}, {"0-0", "1-6"}, 2, {"0-9"});
+    ASSERT_TRUE(RunUntil([&] { return TimerRunning(a); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return WriteOfStep(a, 8) != nullptr; }, a.game->TurnTime + 1.0));
+    const Net::PropertySet& drop = *WriteOfStep(a, 8);
+    EXPECT_EQ(StateOf(drop), static_cast<int>(State::DroppedEight));
+    EXPECT_EQ(drop.at("dropCard"), Net::Value("3-6"));
+    EXPECT_EQ(drop.at("chosenSuit"), Net::Value(1));
+    EXPECT_FALSE(a.In([] { return UI::SuitDialog::Existing()->IsShown(); }));
+}
+
+TEST_F(CrazyEightsTableTest, AnEightThePlayerChoseWaitsForItsSuitWithoutALimit) {
     Client& a = ResumeOnTurn({"2-11", "3-6", "1-3"}, {"0-0", "1-6"}, 2, {"0-9"});
     ASSERT_TRUE(RunUntil([&] { return TimerRunning(a); }, 5));
-    RunFor(a.game->TurnTime + 0.5);
-    const bool shown = a.In([] { return UI::SuitDialog::Existing()->IsShown(); });
-    EXPECT_TRUE(shown) << "the eight of spades was the last playable card";
+    a.In([&] {
+        Platform::GameObject::Find("3-6")->GetComponent<Cards::Clickable>()->OnClickCb();
+        return 0;
+    });
+    EXPECT_TRUE(a.In([] { return UI::SuitDialog::Existing()->IsShown(); }));
     EXPECT_FALSE(TimerRunning(a));
 
     // No limit on the choice: nothing is written until a suit is named.
@@ -222,6 +236,54 @@ TEST_F(CrazyEightsTableTest, AGameAgainstBotsEndsWithTheWholeDeckAndOnePointOnEv
             return 0;
         });
     }
+}
+
+TEST_F(CrazyEightsTableTest, TheNextGameHoldsTheHumansTurnUntilTheAdvertisementIsClosed) {
+    Client& a = AddClient("a", true);
+    CreateAndOpen(a, Room(2, {"a"}));
+    const auto naming = [&] {
+        a.In([] {
+            if (UI::SuitDialog* dialog = UI::SuitDialog::Existing(); dialog->IsShown())
+                dialog->ButtonOf(Cards::CardSuit::Club)->Press();
+            return 0;
+        });
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            naming();
+            return a.game->GamesEnded >= 1;
+        },
+        3000));
+    Platform::GameObject* ad = a.In([] { return Platform::GameObject::Find("Interstitial"); });
+    ASSERT_NE(ad, nullptr) << "alone with a bot: the advertisement after the game";
+
+    // The next game is dealt under it; at the human's turn nothing runs out.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return a.In([&] { return a.game->InPlay && a.game->CurrentPlayer == Core::Rum::Me(); });
+        },
+        120));
+    const auto step = [&] { return a.Props().at("step").AsInt(); };
+    const int held = step();
+    RunFor(4 * a.game->TurnTime);
+    EXPECT_EQ(step(), held) << "the human's turn was played under the advertisement";
+    if (TimerRunning(a)) {
+        EXPECT_EQ(a.In([&] { return a.game->Timer->TimerText->GetText(); }),
+                  std::to_string(a.game->TurnTime))
+            << "the timer shows the whole turn time";
+    }
+
+    a.In([&] {
+        ad->GetComponentInChildren<Platform::Button>()->Press();
+        return 0;
+    });
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            naming();
+            return step() > held;
+        },
+        a.game->TurnTime + 2.0))
+        << "the turn goes on once the advertisement is closed";
 }
 
 }  // namespace

@@ -138,6 +138,33 @@ TEST_F(RoomTest, TheMasterGoingToSleepHandsItsRoleToAnotherHuman) {
     b.In([&] { EXPECT_TRUE(Shown(b.scene.AddBotButton)); });
 }
 
+TEST_F(RoomTest, EscapeClosesTheAdvertisementAndLeavingTheRoomTakesItAway) {
+    Client& me = OfflineRoom(4);
+    const auto advertisement = [&] {
+        return me.In([] { return Platform::GameObject::Find("Interstitial"); });
+    };
+    ASSERT_TRUE(RunUntil([&] { return me.game->endsPlayed >= 1; }, 120));
+    ASSERT_NE(advertisement(), nullptr);
+
+    me.In([] { Platform::Input::InjectKeyDown(Platform::Key::Escape); });
+    Step();
+    me.In([] { Platform::Input::InjectKeyUp(Platform::Key::Escape); });
+    Step();
+    EXPECT_EQ(advertisement(), nullptr) << "Escape closes the advertisement";
+    EXPECT_NE(me.CurrentRoom(), nullptr) << "and nothing behind it: the room stays";
+    EXPECT_TRUE(me.scene.Screen->ActiveSelf());
+
+    ASSERT_TRUE(RunUntil([&] { return me.game->endsPlayed >= 2; }, 120));
+    ASSERT_NE(advertisement(), nullptr);
+    me.In([&] {
+        Core::Shared::Instance()->SetHasConfirmation(false);
+        me.scene.ExitButton->Press();
+    });
+    Step();
+    EXPECT_EQ(me.CurrentRoom(), nullptr);
+    EXPECT_EQ(advertisement(), nullptr) << "the advertisement left with the room";
+}
+
 TEST_F(RoomTest, WithConfirmationTheExitAsksAndCancelStaysInTheRoom) {
     Client& me = OfflineRoom(2);
     me.In([&] {

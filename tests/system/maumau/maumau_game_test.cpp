@@ -310,6 +310,42 @@ TEST_F(MaumauGameTest, AHumanFacingSevensWhoLetsTheTimeRunOutLaysTheLastSeven) {
     EXPECT_EQ(Write(a, 2).at("sevens"), Net::Value(2));
 }
 
+// Ranks: 3 five, 9 jack. The jack of diamonds is the last playable card on the two of hearts;
+// the hand holds spades most.
+const Net::PropertySet kJackLast = {{"current", 0},
+                                    {"Deck", Strings{"0-0"}},
+                                    {"Board", Strings{"2-0"}},
+                                    {"Hand0", Strings{"2-3", "1-9", "3-3", "3-5"}},
+                                    {"Hand1", Strings{"1-0"}}};
+
+TEST_F(MaumauGameTest, ATimeOutOnAJackNamesTheSuitTheBotsRuleNamesWithoutTheDialog) {
+    ClientT& a = Resume(2, State::Play, kJackLast, ClientT::Human::Holds);
+    const Net::PropertySet& move = Write(a, 1, a.game->TurnTime + 2.0);
+    EXPECT_EQ(StateOf(move), S(State::DroppedJack));
+    EXPECT_EQ(move.at("dropCard"), Net::Value("1-9"));
+    EXPECT_EQ(move.at("jackSuit"), Net::Value(3));
+    EXPECT_FALSE(a.In([] { return UI::SuitDialog::Existing()->IsShown(); }));
+}
+
+TEST_F(MaumauGameTest, AJackThePlayerChoseWaitsForItsSuitWithoutALimit) {
+    ClientT& a = Resume(2, State::Play, kJackLast, ClientT::Human::Holds);
+    ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
+    a.In([] {
+        Platform::GameObject::Find("1-9")->GetComponent<Cards::Clickable>()->OnClickCb();
+        return 0;
+    });
+    EXPECT_TRUE(a.In([] { return UI::SuitDialog::Existing()->IsShown(); }));
+    RunFor(60);
+    EXPECT_EQ(WriteOfStep(a, kStep + 1), nullptr) << "written before a suit was named";
+    a.In([] {
+        UI::SuitDialog::Existing()->ButtonOf(Cards::CardSuit::Heart)->Press();
+        return 0;
+    });
+    const Net::PropertySet& move = Write(a, 1, 5);
+    EXPECT_EQ(StateOf(move), S(State::DroppedJack));
+    EXPECT_EQ(move.at("jackSuit"), Net::Value(2));
+}
+
 struct AltCase {
     const char* what;
     Net::PropertySet game;

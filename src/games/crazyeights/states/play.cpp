@@ -58,8 +58,11 @@ Platform::Routine Play::Handle() {
         _acceptable, _unacceptable);
 
     if (_acceptable.empty()) {
-        // Nothing fits: draw (or pass) without asking, for humans and bots alike.
+        // Nothing fits: draw (or pass) without asking, for humans and bots alike; not for a
+        // human under the advertisement shown between games.
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        if (!player->Bot)
+            co_await Platform::Wait::Until([] { return !Core::Rum::AdHoldsTurn(); });
         TakeOrPass();
         co_return;
     }
@@ -86,7 +89,7 @@ void Play::OfferTurn() {
     });
     _turn.Tint(_unacceptable);
     _turn.OfferCards(_acceptable, [this](Cards::Card& card) { LayCard(card); });
-    _turn.StartTimer([this] { _turn.ClickLastCard(); });
+    _turn.StartTimer([this] { TimeOut(); });
 }
 
 void Play::LayCard(Cards::Card& card) {
@@ -151,10 +154,20 @@ void Play::BotMove() {
         Drop(card);
         return;
     }
-    std::vector<Rules::Face> hand;
-    for (const Cards::Card* c : Ctx.CurrentPlayer->Hand->Cards)
-        hand.push_back(Game::FaceOf(*c));
-    DropEight(card, Rules::BotSuit(hand));
+    DropEight(card, Ctx.BotSuit());
+}
+
+void Play::TimeOut() {
+    // The player is away: the last playable card, and for an eight the suit the bot's rule
+    // names, so that the table does not wait for good on the suit dialog.
+    Cards::Card* card = _turn.LastCard();
+    if (card == nullptr)
+        return;
+    ResetInteraction();
+    if (Rules::IsEight(Game::FaceOf(*card)))
+        DropEight(*card, Ctx.BotSuit());
+    else
+        Drop(*card);
 }
 
 void Play::Drop(const Cards::Card& handCard) {

@@ -47,6 +47,8 @@ class Play : public StateImpl {
     void TakeOrPass();
     bool CanTake() const;
     void BotMove();
+    // The turn timer ran out: the last playable card is laid for the player.
+    void TimeOut();
     void OfferTurn();
     void ReleaseSuitButtons();
 

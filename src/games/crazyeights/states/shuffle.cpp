@@ -17,6 +17,7 @@ Platform::Routine Shuffle::Handle() {
     Core::Player* leader = game.CurrentPlayer;
     if (game.Deck == nullptr || game.Board == nullptr || leader == nullptr)
         co_return;
+    game.EightsLaid.Clear();
     Utils::SubtractiveRandom random(_seed);
     Extensions::ListExtensions::Shuffle(game.Deck->Cards, random);
 

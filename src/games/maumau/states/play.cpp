@@ -84,8 +84,11 @@ Platform::Routine Play::Handle() {
     }
 
     if (_acceptable.empty()) {
-        // Nothing fits: draw (or pass) without asking, for humans and bots alike.
+        // Nothing fits: draw (or pass) without asking, for humans and bots alike; not for a
+        // human under the advertisement shown between games.
         co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        if (!player->Bot)
+            co_await Platform::Wait::Until([] { return !Core::Rum::AdHoldsTurn(); });
         TakeOrPass();
         co_return;
     }
@@ -120,7 +123,7 @@ void Play::OfferTurn(Localization::Action action, std::function<void()> altActio
     });
     _turn.Tint(_unacceptable);
     _turn.OfferCards(_acceptable, [this](Cards::Card& card) { LayCard(card); });
-    _turn.StartTimer([this] { _turn.ClickLastCard(); });
+    _turn.StartTimer([this] { TimeOut(); });
 }
 
 void Play::LayCard(Cards::Card& card) {
@@ -183,10 +186,27 @@ void Play::BotMove() {
         Drop(card);
         return;
     }
+    DropJack(card, BotSuit());
+}
+
+Cards::CardSuit Play::BotSuit() const {
     std::vector<Rules::Face> hand;
     for (const Cards::Card* c : Ctx.CurrentPlayer->Hand->Cards)
         hand.push_back(Game::FaceOf(*c));
-    DropJack(card, Rules::BotSuit(hand));
+    return Rules::BotSuit(hand);
+}
+
+void Play::TimeOut() {
+    // The player is away: the last playable card, and for a jack the suit the bot's rule
+    // names, so that the table does not wait for good on the suit dialog.
+    Cards::Card* card = _turn.LastCard();
+    if (card == nullptr)
+        return;
+    ResetInteraction();
+    if (!_sevensPending && Rules::IsJack(Game::FaceOf(*card)))
+        DropJack(*card, BotSuit());
+    else
+        Drop(*card);
 }
 
 void Play::Drop(const Cards::Card& handCard) {

@@ -54,6 +54,10 @@ class Play : public StateImpl {
     void TakeOrPass();
     bool CanTake() const;
     void BotMove();
+    // The suit a bot names with a jack: the one CurrentPlayer holds most.
+    Cards::CardSuit BotSuit() const;
+    // The turn timer ran out: the last playable card is laid for the player.
+    void TimeOut();
     // The human's turn: the acceptable cards get handlers, the button, labelled `action`, does
     // `altAction`.
     void OfferTurn(Localization::Action action, std::function<void()> altAction);
