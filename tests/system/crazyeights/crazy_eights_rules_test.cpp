@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cards/card_name.hpp"
+#include "games/crazyeights/eights_memory.hpp"
 #include "games/crazyeights/game.hpp"
 #include "games/crazyeights/props.hpp"
 #include "games/crazyeights/rules.hpp"
@@ -58,6 +60,48 @@ TEST(CrazyEightsRules, BotNamesTheSuitItHoldsMostTiesToTheFirstSeen) {
     EXPECT_EQ(Rules::BotSuit(Faces({"0-6", "2-11"})), CardSuit::Club);
     // Eight of spades, two and four of hearts, king of clubs: hearts.
     EXPECT_EQ(Rules::BotSuit(Faces({"3-6", "2-0", "2-2", "0-11"})), CardSuit::Heart);
+}
+
+TEST(CrazyEightsRules, ABotsSuitsInOrderHeldByCountThenTheLackingOnesClubsFirst) {
+    using S = CardSuit;
+    struct Case {
+        std::vector<std::string> hand;
+        std::array<CardSuit, 4> order;
+    };
+    const Case cases[] = {
+        {{"3-6", "2-0", "2-2", "0-11"}, {S::Heart, S::Spade, S::Club, S::Diamond}},
+        {{"3-6", "1-0", "1-2", "3-11", "3-1"}, {S::Spade, S::Diamond, S::Club, S::Heart}},
+        {{"2-6"}, {S::Heart, S::Club, S::Diamond, S::Spade}},
+        {{}, {S::Club, S::Diamond, S::Heart, S::Spade}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::SuitsInBotOrder(Faces(c.hand)), c.order) << c.hand.size() << " cards";
+        EXPECT_EQ(Rules::BotSuit(Faces(c.hand)), c.order.front());
+    }
+}
+
+TEST(CrazyEightsEightsMemory, APositionMetAgainCountsRoundTheFourSuits) {
+    Games::CrazyEights::EightsMemory memory;
+    std::vector<int> visits;
+    for (int i = 0; i < 6; ++i)
+        visits.push_back(memory.Visit("p"));
+    EXPECT_EQ(visits, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(memory.Visit("q"), 0) << "another position starts afresh";
+
+    // Equal memories have equal digests, whatever the order of the visits; others differ.
+    Games::CrazyEights::EightsMemory a, b;
+    a.Visit("x");
+    a.Visit("y");
+    b.Visit("y");
+    b.Visit("x");
+    EXPECT_EQ(a.Digest(), b.Digest());
+    b.Visit("x");
+    EXPECT_NE(a.Digest(), b.Digest());
+    for (int i = 0; i < 3; ++i)
+        b.Visit("x");  // round the four suits: the same behaviour as a's again
+    EXPECT_EQ(a.Digest(), b.Digest());
+    a.Clear();
+    EXPECT_EQ(a.Visit("x"), 0);
 }
 
 // Deals names with the same rule the shuffle state uses on cards.

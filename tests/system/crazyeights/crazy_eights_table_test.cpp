@@ -286,4 +286,37 @@ TEST_F(CrazyEightsTableTest, TheNextGameHoldsTheHumansTurnUntilTheAdvertisementI
         << "the turn goes on once the advertisement is closed";
 }
 
+TEST_F(CrazyEightsTableTest, OnlineTheAdvertisementHoldsTheTableForAtMostItsLimit) {
+    // Two humans: the master's client shows no advertisement, the other's does, and the master
+    // must not wait on it for more than Rum::AdHoldSeconds.
+    Client& a = AddClient("a", false);
+    Client& b = AddClient("b", false);
+    CreateAndOpen(a, Room(2, {"a", "b"}));
+    Join(b);
+    const auto naming = [&] {
+        for (Client* c : {&a, &b})
+            c->In([] {
+                if (UI::SuitDialog* dialog = UI::SuitDialog::Existing(); dialog->IsShown())
+                    dialog->ButtonOf(Cards::CardSuit::Club)->Press();
+                return 0;
+            });
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            naming();
+            return b.game->GamesEnded >= 1;
+        },
+        3000));
+    const auto shown = [](Client& c) {
+        return c.In([] { return Platform::GameObject::Find("Interstitial") != nullptr; });
+    };
+    EXPECT_FALSE(shown(a));
+    ASSERT_TRUE(shown(b));
+    EXPECT_TRUE(b.In([] { return Core::Rum::AdHoldsTurn(); }));
+    RunFor(Core::Rum::AdHoldSeconds + 0.5);
+    EXPECT_TRUE(shown(b)) << "still up: nobody closed it";
+    EXPECT_FALSE(b.In([] { return Core::Rum::AdHoldsTurn(); }))
+        << "but the table no longer waits for it";
+}
+
 }  // namespace
