@@ -36,7 +36,7 @@ class InMemoryNetwork::Transport : public ClientTransport {
 
 InMemoryNetwork::InMemoryNetwork(Settings settings)
     : _settings(settings),
-      _server(settings.limits, *this),
+      _server(std::make_unique<ServerCore>(settings.limits, static_cast<ConnectionSink&>(*this))),
       _random(settings.seed),
       _latency(settings.minLatency, std::max(settings.minLatency, settings.maxLatency)) {}
 
@@ -60,7 +60,7 @@ void InMemoryNetwork::Schedule(Kind kind, ConnectionId connection, Frame text) {
     bool toServer =
         kind == Kind::ServerOpen || kind == Kind::ServerMessage || kind == Kind::ServerClose;
     double& last = found->second->lastDue[toServer ? 0 : 1];
-    double due = std::max(_now + _latency(_random), last);
+    double due = std::max(_now + _latency(_random) + _extraLatency, last);
     last = due;
     _events.push({due, _sequence++, kind, connection, std::move(text)});
 }
@@ -113,8 +113,8 @@ void InMemoryNetwork::Drop(ConnectionId connection) {
     link.serverClosed = true;
     if (link.serverOpen) {
         link.serverOpen = false;
-        _server.OnClose(connection);
-        _server.Flush();
+        _server->OnClose(connection);
+        _server->Flush();
     }
     // Whatever was in flight on this connection is lost: only the closed notice remains.
     link.lostBefore = _sequence;
@@ -125,6 +125,15 @@ void InMemoryNetwork::Drop(ConnectionId connection) {
 void InMemoryNetwork::DropAll() {
     for (ConnectionId id : OpenConnections()) {
         Drop(id);
+    }
+}
+
+void InMemoryNetwork::RestartServer(const std::function<void(ServerCore&)>& prepare) {
+    DropAll();
+    _server.reset();
+    _server = std::make_unique<ServerCore>(_settings.limits, static_cast<ConnectionSink&>(*this));
+    if (prepare) {
+        prepare(*_server);
     }
 }
 
@@ -159,7 +168,7 @@ void InMemoryNetwork::AdvanceTo(double seconds) {
             Deliver(event);
         }
         if (serverTouched) {
-            _server.Flush();
+            _server->Flush();
         }
     }
     _now = std::max(_now, seconds);
@@ -186,18 +195,18 @@ void InMemoryNetwork::Deliver(const Event& event) {
             link->serverOpen = true;
             // Scheduled before anything the server says, so the client hears "open" first.
             Schedule(Kind::ClientOpen, link->id, nullptr);
-            _server.OnOpen(link->id, link->address);
+            _server->OnOpen(link->id, link->address);
             return;
         case Kind::ServerMessage:
             if (link->serverOpen) {
-                _server.OnMessage(link->id, *event.text);
+                _server->OnMessage(link->id, *event.text);
             }
             return;
         case Kind::ServerClose:
             if (link->serverOpen) {
                 link->serverOpen = false;
                 link->serverClosed = true;
-                _server.OnClose(link->id);
+                _server->OnClose(link->id);
             }
             return;
         case Kind::ClientOpen:

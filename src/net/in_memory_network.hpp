@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,8 +50,16 @@ class InMemoryNetwork : private ConnectionSink {
     void Drop(ConnectionId connection);
     void DropAll();
     std::vector<ConnectionId> OpenConnections() const;
+    // The connection of the transport made last.
+    ConnectionId LastConnection() const { return _nextConnection - 1; }
+    // Fault injection: the server dies and a new one starts at once. Every connection is lost
+    // (as in Drop); `prepare` sets the new core up before anything reaches it.
+    void RestartServer(const std::function<void(ServerCore&)>& prepare);
+    // Added to the latency of every message scheduled from now on (a spike; 0 ends it). Order
+    // within a connection is kept.
+    void SetExtraLatency(double seconds) { _extraLatency = seconds; }
 
-    ServerCore& Server() { return _server; }
+    ServerCore& Server() { return *_server; }
 
   private:
     class Transport;
@@ -86,7 +95,8 @@ class InMemoryNetwork : private ConnectionSink {
     void TransportGone(ConnectionId connection);
 
     Settings _settings;
-    ServerCore _server;
+    std::unique_ptr<ServerCore> _server;
+    double _extraLatency = 0;
     std::mt19937_64 _random;
     std::uniform_real_distribution<double> _latency;
     std::priority_queue<Event, std::vector<Event>, std::greater<>> _events;

@@ -30,13 +30,16 @@ int main(int argc, char** argv) {
         std::cout << "seat " << seat << ": " << result.points[seat] << " points\n";
     if (result.stalled)
         std::cout << "the run stopped before its last game ended\n";
+    if (!result.chaos.empty())
+        std::cout << "chaos: " << result.chaos << " stuck_tables=" << result.stuck
+                  << " points_errors=" << result.pointsErrors << '\n';
     const double perSecond = result.wallSeconds > 0 ? result.games / result.wallSeconds : 0;
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f", perSecond);
     std::cout << "games=" << result.games << " steps=" << result.steps
               << " desyncs=" << result.desyncs << " lost_cards=" << result.lostCards
               << " games_per_s=" << rate << std::endl;
-    if (result.stalled)
+    if (result.stalled || result.stuck != 0 || result.pointsErrors != 0)
         return 1;
     return result.desyncs != 0 || result.lostCards != 0 ? 1 : 0;
 }

@@ -36,6 +36,16 @@ void RoomTruth::Applied(int actor, const Net::PropertySet& props) {
         _byStep.pop_front();
 }
 
+void RoomTruth::Reset(const Net::PropertySet& props) {
+    _properties = props;
+    auto step = props.find("step");
+    if (step != props.end() && step->second.Kind() == Net::ValueKind::Int) {
+        while (!_byStep.empty() && _byStep.back().first >= step->second.AsInt())
+            _byStep.pop_back();
+        _byStep.emplace_back(step->second.AsInt(), _properties);
+    }
+}
+
 const Net::PropertySet* RoomTruth::AtStep(int step) const {
     for (auto it = _byStep.rbegin(); it != _byStep.rend(); ++it)
         if (it->first == step)

@@ -22,6 +22,8 @@ class RoomTruth {
               const std::optional<std::string>& transcriptFile);
 
     void Applied(int actor, const Net::PropertySet& props);
+    // The room as the server holds it now (its tap came back into it): replaces what was known.
+    void Reset(const Net::PropertySet& props);
 
     const Net::PropertySet& Properties() const { return _properties; }
     // The properties right after the last write that carried this "step", if still kept.

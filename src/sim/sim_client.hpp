@@ -25,6 +25,8 @@ class SimClient : public Net::RoomListener {
     App::RoomScene Scene;
     Games::GameBase* Game = nullptr;
     bool InLobby = false;
+    // The connection of the latest transport (online).
+    std::uint64_t Connection = 0;
     bool Failed = false;
     std::string Failure;
     // The last room "step" at which this client was compared with the room.

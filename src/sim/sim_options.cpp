@@ -23,7 +23,7 @@ T Number(const std::string& flag, const std::string& text, T min, T max) {
 const char* SimOptions::Usage() {
     return "usage: cardroom-sim --game sdm|tbl|mau|cre|rem --players 2|4 --games N --clients C\n"
            "                    --seed S [--humans timer|auto|none] [--latency-ms A-B]\n"
-           "                    [--transcript FILE] [--steps N]\n"
+           "                    [--transcript FILE] [--steps N] [--chaos SEED]\n"
            "  --game        the game: sdm (Sevens), tbl (Tablanet), mau (Mau Mau),\n"
            "                cre (Crazy Eights) or rem (the opening of Remi)\n"
            "  --players     seats at the table, 2 or 4\n"
@@ -36,7 +36,11 @@ const char* SimOptions::Usage() {
            "                one client watches (offline, --clients 1 only)\n"
            "  --latency-ms  network latency range in milliseconds, online only (default 10-50)\n"
            "  --transcript  writes every applied room write to FILE, one JSON object a line\n"
-           "  --steps       ends the run after N applied writes, whatever the games\n";
+           "  --steps       ends the run after N applied writes, whatever the games\n"
+           "  --chaos       faults at random moments from SEED (members leaving and coming\n"
+           "                back, dropped connections, frozen clients, master hand-overs and\n"
+           "                departures, latency spikes, a server restart from its journal);\n"
+           "                alone it also picks the game, the room and the clients from SEED\n";
 }
 
 SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
@@ -87,6 +91,9 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
                 throw UsageError("--latency-ms: A must not be above B");
         } else if (flag == "--steps") {
             options.steps = Number<int>(flag, value, 1, 1000000000);
+        } else if (flag == "--chaos") {
+            options.chaos =
+                Number<std::uint64_t>(flag, value, 0, std::numeric_limits<std::uint64_t>::max());
         } else if (flag == "--transcript") {
             if (value.empty())
                 throw UsageError("--transcript needs a file name");
@@ -94,6 +101,27 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
         } else {
             throw UsageError("unknown argument '" + flag + "'");
         }
+    }
+    if (options.chaos) {
+        // What was not asked for follows from the chaos seed: a game that ends (not Remi), the
+        // room size, two or more clients, one game.
+        static const char* const games[] = {"sdm", "tbl", "mau", "cre"};
+        const std::uint64_t c = *options.chaos;
+        if (!hasGame)
+            options.game = games[c % 4];
+        if (!hasPlayers)
+            options.players = (c / 4) % 3 == 0 ? 2 : 4;
+        if (!hasClients)
+            options.clients = options.players == 2 ? 2 : 2 + static_cast<int>((c / 12) % 3);
+        if (!hasSeed)
+            options.seed = c;
+        if (!hasGames && options.steps == 0)
+            options.games = 1;
+        hasGame = hasPlayers = hasClients = hasSeed = hasGames = true;
+        if (options.clients < 2)
+            throw UsageError("--chaos needs an online room: --clients 2 or more");
+        if (options.humans == Humans::None)
+            throw UsageError("--chaos plays with scripted humans, not --humans none");
     }
     if (!hasGames && options.steps > 0) {
         options.games = 1000000;

@@ -29,6 +29,8 @@ struct SimOptions {
     int latencyMinMs = 10;
     int latencyMaxMs = 50;
     std::optional<std::string> transcript;
+    // Faults at random moments, from this seed (online only).
+    std::optional<std::uint64_t> chaos;
 
     // Throws UsageError for a missing, unknown or malformed argument.
     static SimOptions Parse(const std::vector<std::string>& args);

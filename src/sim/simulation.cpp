@@ -16,6 +16,7 @@
 #include "net/in_memory_network.hpp"
 #include "net/protocol.hpp"
 #include "net/room.hpp"
+#include "sim/chaos.hpp"
 #include "sim/desync_checker.hpp"
 #include "sim/scripted_user.hpp"
 #include "sim/sim_client.hpp"
@@ -95,6 +96,10 @@ Simulation::Simulation(const SimOptions& options, const SimGameTable::Entry& gam
         settings.minLatency = _options.latencyMinMs / 1000.0;
         settings.maxLatency = _options.latencyMaxMs / 1000.0;
         _network = std::make_unique<Net::InMemoryNetwork>(settings);
+        if (_options.chaos) {
+            _chaos = std::make_unique<Chaos>(*_options.chaos, *_network, _clients, kRoomName, _log);
+            _chaos->Prepare(_network->Server());
+        }
     }
 }
 
@@ -102,6 +107,7 @@ Simulation::~Simulation() {
     // Engines first (their components unregister from the room clients), then the network.
     _clients.clear();
     _offlineTap.reset();
+    _chaos.reset();
 }
 
 SimClient& Simulation::AddClient(int index) {
@@ -115,13 +121,21 @@ SimClient& Simulation::AddClient(int index) {
     const bool tapped = index == 0;
     client.Room = std::make_unique<Net::RoomClient>(
         [engine](std::function<void()> task) { engine->Post(std::move(task)); },
-        [this, tapped](const Net::Dispatcher& dispatcher) -> std::unique_ptr<Net::ClientTransport> {
+        [this, tapped,
+         &client](const Net::Dispatcher& dispatcher) -> std::unique_ptr<Net::ClientTransport> {
             auto transport = _network->CreateTransport(dispatcher);
+            client.Connection = _network->LastConnection();
             if (!tapped)
                 return transport;
-            return std::make_unique<WriteTap>(
+            auto tap = std::make_unique<WriteTap>(
                 std::move(transport),
                 [this](int actor, const Net::PropertySet& props) { OnApplied(actor, props); });
+            // Back in the room after a restart: the room is what the server restored.
+            tap->SetEntered([this](const Net::PropertySet& props) {
+                if (_truth && _chaos)
+                    _truth->Reset(props);
+            });
+            return tap;
         });
     if (_options.clients == 1) {
         _offlineTap = std::make_unique<OfflineTap>(
@@ -171,11 +185,34 @@ void Simulation::NotePosition(const Net::PropertySet& props) {
         _result.endless = std::make_pair(it->second, step);
 }
 
+// Points are awarded in the guarded write of a game's end (or reset to 0 as a seat is taken):
+// any other change counts a game's points twice or not at all.
+void Simulation::CheckPoints(const Net::PropertySet& props) {
+    const bool end = Games::GameBase::GetInt(props, "state", -1) == 0;
+    for (int seat = 0; seat < _options.players; ++seat) {
+        auto points = props.find(Core::Player::PropPoints(seat));
+        if (points == props.end() || end || props.count(Core::Player::PropId(seat)) != 0)
+            continue;
+        ++_result.pointsErrors;
+        _log << "points of seat " << seat << " written outside a game's end at write "
+             << _truth->Writes() << '\n';
+    }
+}
+
+int Simulation::GamesEnded() const {
+    // With chaos, clients leave and come back and miss ends: the room's writes count.
+    return _chaos ? _endWrites : GamesEndedByAll();
+}
+
 void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
     if (!_truth)
         return;
     _lastWriteAt = _now;
     _truth->Applied(actor, props);
+    if (Games::GameBase::GetInt(props, "state", -1) == 0 &&
+        Games::GameBase::GetInt(props, "step", 0) > 1)
+        ++_endWrites;
+    CheckPoints(props);
     NotePosition(props);
     bool piles = false;
     for (const std::string& key : _pileKeys)
@@ -192,6 +229,8 @@ void Simulation::OnApplied(int actor, const Net::PropertySet& props) {
 }
 
 void Simulation::Step() {
+    if (_chaos && _truth)
+        _chaos->Tick(_now, _truth->Properties());
     // One frame, or a jump to the next deadline when no engine needs every frame (its routines
     // sleep on deadlines or signals only) and nothing is in flight before it.
     double next = _now + FrameTime;
@@ -202,6 +241,8 @@ void Simulation::Step() {
             deadline = at;
     };
     for (auto& client : _clients) {
+        if (_chaos && _chaos->Frozen(*client))
+            continue;
         if (client->Engine->NeedsEveryFrame()) {
             idle = false;
             break;
@@ -216,7 +257,8 @@ void Simulation::Step() {
     if (_network)
         _network->AdvanceTo(_now);
     for (auto& client : _clients)
-        client->Engine->RunFrameUntil(_now);
+        if (!_chaos || !_chaos->Frozen(*client))
+            client->Engine->RunFrameUntil(_now);
     AfterStep();
 }
 
@@ -236,12 +278,18 @@ void Simulation::AfterStep() {
     for (auto& client : _clients) {
         if (_options.humans == SimOptions::Humans::None)
             break;
+        if (_chaos && _chaos->Frozen(*client))
+            continue;
         const bool seatedHuman = client->In([] { return Core::Rum::Playing(); });
         if (seatedHuman)
-            ScriptedUser::Act(*client, _options.humans == SimOptions::Humans::Auto);
+            ScriptedUser::Act(*client, _chaos ? _chaos->Clicks(*client)
+                                              : _options.humans == SimOptions::Humans::Auto);
     }
     CheckClients();
-    CheckStall();
+    // Under chaos a table may wait longer (a seat's grace, a frozen client): the stuck check
+    // of the run takes the place of this one.
+    if (!_chaos)
+        CheckStall();
 }
 
 // A table that waits for a move gets one within the turn time plus the bot pause: the bot's
@@ -320,7 +368,7 @@ bool Simulation::Setup() {
     room.visible = true;
     room.properties = _game.initialProps();
     room.properties[Core::Rum::PropGame] = static_cast<int>(_game.name);
-    room.properties[Core::Rum::PropSpeed] = 0;
+    room.properties[Core::Rum::PropSpeed] = _chaos && _chaos->Fast() ? 1 : 0;
 
     auto fail = [&](const std::string& what) {
         _log << "setup failed: " << what << '\n';
@@ -410,6 +458,11 @@ Simulation::Result Simulation::Run() {
         // drawn back from the recycled board and laid again), so a game that goes on far
         // longer is reported and ends the run.
         constexpr int kStepsPerGame = 5000;
+        // With chaos: a table with no write for this long (virtual time) is stuck. The longest
+        // fair wait is a human who leaves late in a 20 s turn and is back 20 s later to take the
+        // turn again (about 62 s); one away longer than a seat's grace (30 s) is played for.
+        constexpr double kStuckSeconds = 75;
+        _lastWriteAt = _now;
         int endedGames = 0;
         int stepsAtEnd = 0;
         // --steps bounds the run instead (Remi never ends a game and repeats its positions).
@@ -420,8 +473,14 @@ Simulation::Result Simulation::Run() {
             [&] {
                 if (stepsDone())
                     return true;
+                if (_chaos && _now - _lastWriteAt > kStuckSeconds) {
+                    ++_result.stuck;
+                    _log << "the table is stuck: no write for " << kStuckSeconds << " s at step "
+                         << Games::GameBase::GetInt(_truth->Properties(), "step", 0) << '\n';
+                    return true;
+                }
                 const int step = Games::GameBase::GetInt(_truth->Properties(), "step", 0);
-                if (const int ended = GamesEndedByAll(); ended != endedGames) {
+                if (const int ended = GamesEnded(); ended != endedGames) {
                     endedGames = ended;
                     stepsAtEnd = step;
                 }
@@ -430,24 +489,28 @@ Simulation::Result Simulation::Run() {
                         (_result.endless.has_value() || step - stepsAtEnd > kStepsPerGame));
             },
             3600.0 * _options.games);
-        if (stepsDone()) {
+        if (_chaos && _result.stuck == 0) {
+            // Lets the clients that were away at the end come back before their score is read.
+            RunUntil([] { return false; }, 25);
+        }
+        if (stepsDone() || _result.stuck > 0) {
             // Ended by --steps: not a stall.
         } else if (_result.stall) {
             _result.stalled = true;
         } else if (_result.endless) {
             _result.stalled = true;
             const auto [first, again] = *_result.endless;
-            _log << "game " << GamesEndedByAll() + 1 << " is endless: the position of step "
-                 << first << " came back at step " << again << " (a cycle of " << again - first
+            _log << "game " << GamesEnded() + 1 << " is endless: the position of step " << first
+                 << " came back at step " << again << " (a cycle of " << again - first
                  << " steps the rules allow)\n";
-        } else if (!done || GamesEndedByAll() < _options.games) {
+        } else if (!done || GamesEnded() < _options.games) {
             _result.stalled = true;
-            _log << "game " << GamesEndedByAll() + 1 << " did not end: stopped at step "
+            _log << "game " << GamesEnded() + 1 << " did not end: stopped at step "
                  << Games::GameBase::GetInt(_truth->Properties(), "step", 0) << " after "
                  << kStepsPerGame << " steps without an end\n";
         }
     }
-    _result.games = GamesEndedByAll();
+    _result.games = GamesEnded();
     if (_truth) {
         const Net::PropertySet& props = _truth->Properties();
         _result.steps = Games::GameBase::GetInt(props, "step", 0);
@@ -469,6 +532,14 @@ Simulation::Result Simulation::Run() {
                 return 0;
             });
         }
+    }
+    if (_chaos) {
+        const Chaos::Counts& c = _chaos->Done();
+        _result.chaos =
+            "leaves=" + std::to_string(c.leaves) + " drops=" + std::to_string(c.drops) +
+            " freezes=" + std::to_string(c.freezes) + " hand_overs=" + std::to_string(c.handOvers) +
+            " master_leaves=" + std::to_string(c.masterLeaves) +
+            " spikes=" + std::to_string(c.spikes) + " restarts=" + std::to_string(c.restarts);
     }
     _result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

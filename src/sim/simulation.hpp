@@ -21,6 +21,7 @@ class RoomListener;
 namespace Sim {
 
 class SimClient;
+class Chaos;
 
 // One run: C engines in one room (offline for C = 1, else online on the in-memory network
 // against the server core), bots in the other seats, all on one virtual clock, until every
@@ -35,6 +36,11 @@ class Simulation {
         double wallSeconds = 0;
         std::vector<int> points;  // per seat, as the room holds them
         bool stalled = false;
+        // Chaos runs: tables that went without a write for too long, points written outside a
+        // game's end, and the faults made.
+        int stuck = 0;
+        int pointsErrors = 0;
+        std::string chaos;
         // Set when a game's position came back: the game can never end (the rules allow it).
         std::optional<std::pair<int, int>> endless;  // the two steps of the same position
         // Set when a table waited for a move longer than it may: the step it waited at.
@@ -60,12 +66,17 @@ class Simulation {
     void OnApplied(int actor, const Net::PropertySet& props);
     int GamesEndedByAll() const;
     void NotePosition(const Net::PropertySet& props);
+    void CheckPoints(const Net::PropertySet& props);
+    int GamesEnded() const;
 
     SimOptions _options;
     const SimGameTable::Entry& _game;
     std::ostream& _log;
     std::unique_ptr<Net::InMemoryNetwork> _network;
     std::unique_ptr<Net::RoomListener> _offlineTap;
+    std::unique_ptr<Chaos> _chaos;
+    // The end-of-game writes seen (chaos runs count games by them).
+    int _endWrites = 0;
     std::vector<std::unique_ptr<SimClient>> _clients;
     std::optional<RoomTruth> _truth;
     Result _result;

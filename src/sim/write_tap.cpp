@@ -32,6 +32,9 @@ void WriteTap::OnTransportMessage(const std::string& text) {
         const std::string type = message.value("type", "");
         if (type == "joined") {
             _actor = message.value("actor", 0);
+            _pending.clear();  // writes of an earlier connection are in the room or lost
+            if (_entered && message.contains("room") && message["room"].contains("props"))
+                _entered(Net::Protocol::PropertiesFromJson(message["room"]["props"]));
         } else if (type == "props" && message.contains("props")) {
             _applied(message.value("actor", 0),
                      Net::Protocol::PropertiesFromJson(message["props"]));

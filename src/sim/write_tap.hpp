@@ -19,6 +19,10 @@ class WriteTap : public Net::ClientTransport, private Net::ClientTransportListen
     using Applied = std::function<void(int actor, const Net::PropertySet& props)>;
 
     WriteTap(std::unique_ptr<Net::ClientTransport> inner, Applied applied);
+    // Told the room's whole properties each time this client enters the room (again).
+    void SetEntered(std::function<void(const Net::PropertySet&)> entered) {
+        _entered = std::move(entered);
+    }
 
     void Open(Net::ClientTransportListener& listener) override;
     void Send(std::string text) override;
@@ -32,6 +36,7 @@ class WriteTap : public Net::ClientTransport, private Net::ClientTransportListen
 
     std::unique_ptr<Net::ClientTransport> _inner;
     Applied _applied;
+    std::function<void(const Net::PropertySet&)> _entered;
     Net::ClientTransportListener* _outer = nullptr;
     std::deque<Net::PropertySet> _pending;  // own unconditional writes awaiting their ack
     int _actor = 0;

@@ -172,3 +172,47 @@ TEST_F(SimProgram, OfflineAndTimerHumansFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// A few hundred games under faults (members leaving and coming back, dropped connections,
+// frozen clients, master hand-overs and departures, latency spikes, server restarts): no
+// desync, no lost card, no stuck table, every game ends, points counted once. Crazy Eights is
+// left out: its rules allow endless games, which the run reports as such.
+struct ChaosCase {
+    const char* args;
+    int games;
+};
+
+class SimChaos : public SimProgram, public ::testing::WithParamInterface<ChaosCase> {};
+
+TEST_P(SimChaos, GamesEndCleanlyUnderFaults) {
+    const ChaosCase& c = GetParam();
+    const SimRun run = Sim(std::string(c.args) + " --games " + std::to_string(c.games));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("stuck_tables=0 points_errors=0"), std::string::npos) << run.output;
+    EXPECT_EQ(run.LastLine().rfind("games=" + std::to_string(c.games) + " ", 0), 0u)
+        << run.LastLine();
+    EXPECT_NE(run.LastLine().find("desyncs=0 lost_cards=0"), std::string::npos) << run.LastLine();
+    // The faults did happen.
+    for (const char* fault : {"chaos: leaves=0 ", " drops=0 ", " restarts=0 "})
+        EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, SimChaos,
+    ::testing::Values(ChaosCase{"--chaos 11 --game sdm --players 4 --clients 3", 70},
+                      ChaosCase{"--chaos 12 --game tbl --players 2 --clients 2", 70},
+                      ChaosCase{"--chaos 13 --game mau --players 4 --clients 4", 70},
+                      ChaosCase{"--chaos 14 --game tbl --players 4 --clients 2", 40},
+                      ChaosCase{"--chaos 15 --game sdm --players 2 --clients 2", 40}));
+
+// One seed alone picks the game, the room and the clients.
+TEST_F(SimProgram, ChaosAloneIsAWholeRun) {
+    const SimRun run = Sim("--chaos 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.LastLine().rfind("games=1 ", 0), 0u) << run.LastLine();
+    EXPECT_EQ(Sim("--chaos 3 --clients 1").exitCode, 2);
+}
+
+}  // namespace
