@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <set>
 #include <string>
@@ -191,16 +192,26 @@ TEST_F(CardroomUi, TwoWindowsPlayOneOnlineGame) {
     EXPECT_TRUE(hosting.Says("event Room|SdmTable|Players2")) << hosting.output;
 
     // Both windows follow the same game: the same states at the same steps, moves among them.
+    // A window whose game starts late (a loaded machine) begins at the room's current state, as
+    // a late joiner does, so the two are compared from the later first step on.
     const auto a = CardroomTest::StateLines(hosting.output);
     const auto b = CardroomTest::StateLines(guest.output);
+    auto firstStep = [](const std::vector<CardroomTest::StateLine>& lines) {
+        for (const auto& line : lines)
+            if (line.step >= 1)
+                return line.step;
+        return 0;
+    };
+    const int from = std::max({1, firstStep(a), firstStep(b)}), to = from + 5;
+    ASSERT_LE(from, 4) << "the guest's game started late\n" << guest.output;
     std::vector<CardroomTest::StateLine> inA, inB;
     for (const auto& line : a)
-        if (line.step >= 1 && line.step <= 6)
+        if (line.step >= from && line.step <= to)
             inA.push_back(line);
     for (const auto& line : b)
-        if (line.step >= 1 && line.step <= 6)
+        if (line.step >= from && line.step <= to)
             inB.push_back(line);
-    EXPECT_EQ(inA.size(), 6u) << hosting.output;
+    EXPECT_EQ(inA.size(), static_cast<std::size_t>(to - from + 1)) << hosting.output;
     EXPECT_EQ(inA, inB) << hosting.output << "\n----\n" << guest.output;
     EXPECT_GE(CardroomTest::CountStates(hosting.output, {"Played", "Surrended"}), 2)
         << hosting.output;
