@@ -154,6 +154,11 @@ TEST_F(CardroomTable, TheTimerTheDeckCountAndTheButtonReadOnTheTable) {
             EXPECT_GE(s.Contrast(*digits), 4.5)
                 << "at " << shot.at << " s: " << s.Describe(*digits);
             EXPECT_GE(digits->bounds.h, 20) << s.Describe(*digits);
+            // The player on turn: the box's colour frames it, the name still reads.
+            for (const Drawn* d : s.Below("Seat0"))
+                if (d->text && d->Name() == "NameText") {
+                    EXPECT_GE(s.Contrast(*d), 4.5) << s.Describe(*d);
+                }
         }
         if (const Drawn* label = Text(s, "AltActionButton/Label")) {
             ++buttons;

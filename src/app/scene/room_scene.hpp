@@ -64,6 +64,8 @@ class RoomScene {
     static constexpr Platform::Color ButtonColor{0.16f, 0.38f, 0.72f, 1};
     static constexpr Platform::Color PanelColor{0, 0, 0, 0.35f};
     static constexpr Platform::Vec2 AltActionSize{220, 60};
+    static constexpr float StateFrame = 5;
+    static constexpr Platform::Color PlayerPanelColor{0.04f, 0.13f, 0.08f, 0.92f};
     static constexpr float TimerSize = 80;
     // Beside the alternative-action button: the controls of the local player's turn together.
     static constexpr Platform::Vec2 TimerAt{480, -110};
@@ -310,6 +312,14 @@ class RoomScene {
                                   ->AddComponent<Platform::Image>();
                 state->Owner().Transform().ResetRect();
                 state->SetColor(PanelColor);
+                // The state colours (on turn, winner) show as the box's frame: the texts lie
+                // on a dark panel inside it, readable in every state.
+                auto* panel = Platform::GameObject::Create("Panel", object);
+                panel->Transform().ResetRect();
+                panel->Transform().SetSizeDelta({-2 * StateFrame, -2 * StateFrame});
+                auto* panelImage = panel->AddComponent<Platform::Image>();
+                panelImage->SetColor(PlayerPanelColor);
+                panelImage->SetRaycastTarget(false);
                 auto* player = object->AddComponent<Core::Player>();
                 player->StateImage = state;
                 // Two rows from the box's lower left corner: avatar, score and gift button on
