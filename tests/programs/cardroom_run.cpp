@@ -123,6 +123,14 @@ std::filesystem::path ProgramPath() {
     return exe.parent_path().parent_path() / "bin" / "cardroom";
 }
 
+std::string WindowMissing() {
+    if (!std::filesystem::exists(ProgramPath()))
+        return "cardroom is not built at " + ProgramPath().string();
+    if (Display().empty())
+        return "no virtual display (is the xvfb package installed?)";
+    return {};
+}
+
 Run Cardroom(const std::string& args, const Options& options) {
     const std::filesystem::path config =
         options.configHome.empty() ? FreshDirectory("config") : options.configHome;

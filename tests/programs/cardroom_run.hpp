@@ -27,6 +27,9 @@ std::filesystem::path FreshDirectory(const std::string& name);
 // <build>/bin/cardroom.
 std::filesystem::path ProgramPath();
 
+// Why a window test cannot run here (no program built, no virtual display), or empty.
+std::string WindowMissing();
+
 struct Options {
     bool display = true;               // run with the virtual display, else with none
     std::filesystem::path configHome;  // XDG_CONFIG_HOME; a fresh one when empty

@@ -28,10 +28,8 @@ using Language = Localization::Translate::Language;
 class CardroomTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(CardroomTest::ProgramPath()))
-            GTEST_SKIP() << "cardroom is not built at " << CardroomTest::ProgramPath();
-        if (CardroomTest::Display().empty())
-            GTEST_SKIP() << "no virtual display (is the xvfb package installed?)";
+        if (const std::string missing = CardroomTest::WindowMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
     }
 };
 
