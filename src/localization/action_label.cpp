@@ -62,6 +62,9 @@ void ActionLabel::Show(Action action) {
 }
 
 void ActionLabel::UpdateTranslation() {
+    // Shown before the label's object was first active: it has not looked for its text yet.
+    if (!_text)
+        _text = Owner().GetComponent<Platform::Text>();
     Platform::Text* label = _text.Get();
     if (label == nullptr || !_action)
         return;

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/action_label.hpp"
 #include "system/crazyeights/crazy_eights_world.hpp"
 
 namespace {
@@ -139,14 +141,16 @@ TEST_F(CrazyEightsTableTest, ARecycledBoardMovesIntoTheDeckWithinAboutTwoSeconds
 }
 
 TEST_F(CrazyEightsTableTest, TheAlternativeActionDrawsOrWithNothingToDrawPasses) {
+    using Localization::Action;
     struct Case {
         Strings deck, board;
         State expected;
+        Action label;  // what the button says it does
     };
     const Case cases[] = {
-        {{"2-9"}, {"0-0"}, State::Taken},
-        {{}, {"0-0", "0-5"}, State::Taken},  // the board under the top card is recycled
-        {{}, {"0-0"}, State::Passed},
+        {{"2-9"}, {"0-0"}, State::Taken, Action::Draw},
+        {{}, {"0-0", "0-5"}, State::Taken, Action::Draw},  // the board under the top is recycled
+        {{}, {"0-0"}, State::Passed, Action::Pass},
     };
     for (const Case& c : cases) {
         clients.clear();
@@ -157,6 +161,9 @@ TEST_F(CrazyEightsTableTest, TheAlternativeActionDrawsOrWithNothingToDrawPasses)
         a.In([&] {
             Platform::Button* button = a.game->AltActionButton;
             EXPECT_TRUE(button->Owner().ActiveInHierarchy());
+            EXPECT_EQ(button->Owner().GetComponentInChildren<Platform::Text>()->GetText(),
+                      Localization::ActionLabel::Text(c.label,
+                                                      Localization::Translate::Language::English));
             button->Press();
             return 0;
         });

@@ -7,8 +7,10 @@
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
+#include "engine/ui/text.hpp"
 #include "extensions/list_extensions.hpp"
 #include "games/maumau/states/state.hpp"
+#include "localization/action_label.hpp"
 #include "system/maumau/maumau_world.hpp"
 #include "utils/subtractive_random.hpp"
 
@@ -350,6 +352,7 @@ struct AltCase {
     const char* what;
     Net::PropertySet game;
     int state;
+    Localization::Action label;  // what the button says it does
 };
 
 class AltButtonTest : public MaumauGameTest, public ::testing::WithParamInterface<AltCase> {};
@@ -364,6 +367,10 @@ TEST_P(AltButtonTest, TheButtonTakesThePenaltyDrawsOrPasses) {
         [&] { return a.In([&] { return a.game->AltActionButton->Owner().ActiveInHierarchy(); }); },
         10));
     a.In([&] {
+        auto* label = a.game->AltActionButton->Owner().GetComponentInChildren<Platform::Text>();
+        EXPECT_EQ(label->GetText(),
+                  Localization::ActionLabel::Text(GetParam().label,
+                                                  Localization::Translate::Language::English));
         a.game->AltActionButton->Press();
         return 0;
     });
@@ -377,13 +384,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AltCase{"sevens",
                 {{"sevens", 1}, {"Deck", Strings{"3-0", "3-1"}}, {"Board", Strings{"0-5"}}},
-                S(State::Surrended)},
-        AltCase{"ordinary", {{"Deck", Strings{"3-0"}}, {"Board", Strings{"0-5"}}}, S(State::Taken)},
+                S(State::Surrended),
+                Localization::Action::TakePenalty},
+        AltCase{"ordinary",
+                {{"Deck", Strings{"3-0"}}, {"Board", Strings{"0-5"}}},
+                S(State::Taken),
+                Localization::Action::Draw},
         AltCase{"after the penalty",
                 {{"taken", true}, {"Deck", Strings{"3-0"}}, {"Board", Strings{"0-5"}}},
-                S(State::Passed)},
-        AltCase{
-            "nothing to draw", {{"Deck", Strings{}}, {"Board", Strings{"0-5"}}}, S(State::Passed)}),
+                S(State::Passed),
+                Localization::Action::Pass},
+        AltCase{"nothing to draw",
+                {{"Deck", Strings{}}, {"Board", Strings{"0-5"}}},
+                S(State::Passed),
+                Localization::Action::Pass}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)

@@ -7,6 +7,7 @@
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/log_sink.hpp"
+#include "engine/ui/text.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/props.hpp"
 #include "games/remi/states/state.hpp"
@@ -124,6 +125,10 @@ TEST_P(HumanTakeTest, TheButtonAndTheTimeOutTakeTheDecksLastCard) {
             for (size_t i = 0; i < pile->Cards.size(); ++i)
                 EXPECT_EQ(pile->Cards[i]->Owner().GetComponent<Cards::Clickable>() != nullptr,
                           i + 1 == pile->Cards.size());
+        // The button says where it takes from.
+        EXPECT_EQ(
+            a.game->AltActionButton->Owner().GetComponentInChildren<Platform::Text>()->GetText(),
+            c.deck.empty() ? "Take from the table" : "Take from the deck");
         if (c.button)
             a.game->AltActionButton->Press();
         return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "games/sevens/states/state.hpp"
 #include "system/sevens/sevens_world.hpp"
 
@@ -151,6 +152,9 @@ TEST_F(SevensTurnTest, ALeaderWithAContinuationCardGetsTheButtonAndOnlyThoseCard
 TEST_F(SevensTurnTest, TheSurrenderButtonGivesTheTrickUp) {
     Client& a = Seat0OnTurn(State::PlayOrSurrend, {"1-11", "2-9"}, {"0-11", "2-5"}, 0);
     a.In([&] {
+        EXPECT_EQ(
+            a.game->AltActionButton->Owner().GetComponentInChildren<Platform::Text>()->GetText(),
+            "Give up the trick");
         a.game->AltActionButton->Press();
         return 0;
     });
