@@ -1,8 +1,17 @@
 #include "app/app_options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
+
+#include "core/lobby.hpp"
+
+#ifndef CARDROOM_VERSION
+#define CARDROOM_VERSION "0"
+#endif
 
 namespace App {
 
@@ -58,6 +67,59 @@ bool ParseScene(const std::string& text, std::optional<AppOptions::OfflineScene>
     return true;
 }
 
+// The flags that stand alone; false when `name` is none of them.
+bool SetSwitch(const std::string& name, AppOptions& options) {
+    if (name == "--help" || name == "-h")
+        options.help = true;
+    else if (name == "--version")
+        options.version = true;
+    else if (name == "--verbose")
+        options.verbose = true;
+    else if (name == "--headless")
+        options.headless = true;
+    else
+        return false;
+    return true;
+}
+
+// The flags followed by a value.
+constexpr std::string_view kValueFlags[] = {"--frames",    "--seconds",    "--server",
+                                            "--host-port", "--screenshot", "--after",
+                                            "--scene",     "--script",     "--seed"};
+
+// Whether `value` suits the flag `name` (one of kValueFlags).
+bool SetValue(const std::string& name, const std::string& value, AppOptions& options) {
+    if (name == "--frames")
+        return ParseCount(value, options.frames);
+    if (name == "--seconds")
+        return ParseSeconds(value, options.seconds) && options.seconds > 0;
+    if (name == "--server") {
+        options.server = Net::WebSocketEndpoint::Parse(value);
+        return options.server && options.server->port != 0;
+    }
+    if (name == "--host-port")
+        return ParsePort(value, options.hostPort);
+    if (name == "--screenshot") {
+        options.screenshot = value;
+        return !value.empty();
+    }
+    if (name == "--after")
+        return ParseSeconds(value, options.after);
+    if (name == "--scene")
+        return ParseScene(value, options.offline);
+    if (name == "--script") {
+        options.script = value;
+        return !value.empty();
+    }
+    if (name == "--seed") {
+        long long seed = 0;
+        const bool ok = ParseCount(value, seed) && seed <= 2147483647;
+        options.seed = static_cast<int>(seed);
+        return ok;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<Core::GameName> AppOptions::GameFromKey(const std::string& key) {
@@ -79,48 +141,19 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
     AppOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
+        if (SetSwitch(name, options))
             continue;
-        }
-        if (name == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = name.starts_with("--") ? name + " needs a value" : "unknown argument " + name;
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (name == "--frames") {
-            ok = ParseCount(value, options.frames);
-        } else if (name == "--seconds") {
-            ok = ParseSeconds(value, options.seconds) && options.seconds > 0;
-        } else if (name == "--server") {
-            options.server = Net::WebSocketEndpoint::Parse(value);
-            ok = options.server && options.server->port != 0;
-        } else if (name == "--host-port") {
-            ok = ParsePort(value, options.hostPort);
-        } else if (name == "--screenshot") {
-            options.screenshot = value;
-            ok = !value.empty();
-        } else if (name == "--after") {
-            ok = ParseSeconds(value, options.after);
-        } else if (name == "--scene") {
-            ok = ParseScene(value, options.offline);
-        } else if (name == "--script") {
-            options.script = value;
-            ok = !value.empty();
-        } else if (name == "--seed") {
-            long long seed = 0;
-            ok = ParseCount(value, seed) && seed <= 2147483647;
-            options.seed = static_cast<int>(seed);
-        } else {
+        if (std::find(std::begin(kValueFlags), std::end(kValueFlags), name) ==
+            std::end(kValueFlags)) {
             error = "unknown argument " + name;
             return std::nullopt;
         }
-        if (!ok) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (!SetValue(name, value, options)) {
             error = "bad value for " + name + ": " + value;
             return std::nullopt;
         }
@@ -138,13 +171,21 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
 
 std::string AppOptions::Usage() {
     return "usage: cardroom [--headless [--frames N]] [--seconds S] [--server HOST:PORT]\n"
-           "                [--host-port PORT]\n"
+           "                [--host-port PORT] [--verbose]\n"
            "                [--screenshot FILE.png [--after SECONDS]]\n"
            "                [--scene lobby|offline:GAME:PLAYERS] [--script FILE] [--seed N]\n"
+           "       cardroom --help | --version\n"
            "  GAME: sdm, tbl, mau, cre, rem; PLAYERS: 2 or 4\n"
            "  With no --server (and no \"server\" setting) a room server is hosted on\n"
            "  127.0.0.1:7350, or the one already listening there is used; --host-port (or the\n"
-           "  \"hostPort\" setting) moves it to another port, 0 to any free one.\n";
+           "  \"hostPort\" setting) moves it to another port, 0 to any free one.\n"
+           "  --verbose (or the \"verbose\" setting 1) adds the [debug] lines to the log.\n"
+           "  --seed N fixes the shuffles, the bots' choices and the first start's name.\n";
+}
+
+std::string AppOptions::Version() {
+    return std::string("cardroom ") + CARDROOM_VERSION + " (application version " +
+           Core::Lobby::GameVersion + ")";
 }
 
 }  // namespace App

@@ -18,6 +18,8 @@ struct AppOptions {
     };
 
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // the [debug] lines too
     bool headless = false;
     long long frames = 0;  // headless: stop after this many frames (0: no limit)
     double seconds = 0;    // stop once the engine clock reaches this (0: no limit)
@@ -34,6 +36,8 @@ struct AppOptions {
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
                                            std::string& error);
     static std::string Usage();
+    // "cardroom 0.1 (application version 2)".
+    static std::string Version();
     // "sdm", "tbl", "mau", "cre", "rem".
     static std::optional<Core::GameName> GameFromKey(const std::string& key);
 };

@@ -1,10 +1,7 @@
 #include "app/application.hpp"
 
-#include <signal.h>
-
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -12,6 +9,7 @@
 
 #include "app/embedded_server.hpp"
 #include "app/script_runner.hpp"
+#include "app/stop_signals.hpp"
 #include "core/game_props_registry.hpp"
 #include "core/lobby.hpp"
 #include "core/lobby_selections.hpp"
@@ -76,18 +74,6 @@ class Application::ConnectionLog : public Net::RoomListener {
     std::string _server;
 };
 
-namespace {
-
-sigset_t StopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    return signals;
-}
-
-}  // namespace
-
 Application::Application(AppOptions options)
     : _options(std::move(options)), _postTarget(std::make_shared<PostTarget>()) {}
 
@@ -104,12 +90,16 @@ int Application::Run() {
             return ExitBadInput;
         }
     }
-    if (_options.headless && _options.frames == 0 && _options.seconds == 0) {
-        // Before any thread starts, so that every thread leaves them to the watcher.
-        const sigset_t stopSignals = StopSignals();
-        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    }
+    // Before any thread starts, so that every thread leaves SIGINT and SIGTERM to the watcher:
+    // either one closes the program as closing its window does.
+    StopSignals stopSignals;
+    stopSignals.Watch([this, target = _postTarget](int) {
+        _quit = true;
+        target->Post([this] { RequestQuit(); });  // the window loop stops on the main thread
+    });
     _engine = std::make_unique<Platform::Engine>();
+    _engine->LogSink().SetEchoLevel(_options.verbose ? Platform::LogLevel::Debug
+                                                     : Platform::LogLevel::Info);
     if (!_options.headless && !OpenWindow())
         return ExitNoDisplay;
     try {
@@ -128,6 +118,10 @@ int Application::Run() {
         RunWindow();
     else
         RunHeadless();
+    if (const int signal = stopSignals.Received()) {
+        Platform::EngineScope scope(*_engine);
+        Platform::Log::Info(std::string("closing on ") + StopSignals::Name(signal));
+    }
     Shutdown();
     return 0;
 }
@@ -151,8 +145,10 @@ bool Application::OpenWindow() {
 void Application::BuildClient() {
     Platform::Engine& engine = *_engine;
     engine.SetSettings(std::make_unique<Platform::JsonFileSettingsStore>());
-    Utils::GRandom::Instance() = Utils::SubtractiveRandom(
-        _options.seed ? *_options.seed : static_cast<int32_t>(std::time(nullptr) & 0x7fffffff));
+    if (engine.Settings().GetInt("verbose", 0) != 0)
+        engine.LogSink().SetEchoLevel(Platform::LogLevel::Debug);
+    Utils::GRandom::Instance() =
+        Utils::SubtractiveRandom(_options.seed ? *_options.seed : Utils::GRandom::ProcessSeed());
 
     const Net::WebSocketEndpoint server = ChooseServer();
     {
@@ -203,14 +199,14 @@ Net::WebSocketEndpoint Application::ChooseServer() {
     if (!_options.hostPort) {
         port = _engine->Settings().GetInt("hostPort", port);
         if (port < 0 || port > 65535) {
-            Platform::Log::Warning("the \"hostPort\" setting is not a port: " +
-                                   std::to_string(port) + "; hosting on " +
-                                   std::to_string(EmbeddedServer::DefaultPort));
+            Platform::Log::Warning(
+                "the \"hostPort\" setting is not a port: " + std::to_string(port) +
+                "; hosting on " + std::to_string(EmbeddedServer::DefaultPort));
             port = EmbeddedServer::DefaultPort;
         }
     }
-    _server = std::make_unique<EmbeddedServer>(Net::WebSocketEndpoint{
-        EmbeddedServer::DefaultHost, static_cast<std::uint16_t>(port)});
+    _server = std::make_unique<EmbeddedServer>(
+        Net::WebSocketEndpoint{EmbeddedServer::DefaultHost, static_cast<std::uint16_t>(port)});
     if (_server->Hosting()) {
         Platform::Log::Info("hosting the room server on " + _server->Endpoint().ToString());
     } else {
@@ -301,6 +297,8 @@ void Application::RequestQuit() {
 }
 
 void Application::RunWindow() {
+    if (_quit)
+        return;  // a signal during start-up
     if (!_options.screenshot.empty())
         _loop->ScreenshotAt(_options.screenshot, _options.after);
     if (_options.seconds > 0) {
@@ -341,23 +339,10 @@ void Application::RunHeadless() {
         }
         return;
     }
-    // Until quit, on the real clock; SIGINT and SIGTERM end the run (blocked in Run()).
-    const sigset_t stopSignals = StopSignals();
+    // Until quit, on the real clock (SIGINT and SIGTERM quit too).
     Platform::RealtimeDriver driver(engine);
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        const timespec tick{0, 100'000'000};
-        while (!done) {
-            if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) {
-                _quit = true;
-                driver.Stop();
-            }
-        }
-    });
     driver.SetBeforeFrame([this] { return !_quit.load(); });
     driver.Run();
-    done = true;
-    watcher.join();
 }
 
 void Application::Shutdown() {
@@ -380,6 +365,11 @@ void Application::Shutdown() {
     }
     _window.reset();
     // The server first, while the client's thread still answers its closing handshake.
+    if (_server && _server->Hosting()) {
+        const std::string endpoint = _server->Endpoint().ToString();
+        _server.reset();
+        Platform::Log::Info("stopped the room server on " + endpoint);
+    }
     _server.reset();
     _room.reset();
 }

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::cout << App::AppOptions::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << App::AppOptions::Version() << '\n';
+        return 0;
+    }
     App::Application application(*options);
     return application.Run();
 }

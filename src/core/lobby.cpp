@@ -223,27 +223,47 @@ void Lobby::OnCreate() {
     SetGame(GameName::Sdm);
 }
 
+namespace {
+
+void WarnUnknownPicture(const char* key, const std::string& stored, const std::string& instead) {
+    Platform::Log::Warning(std::string("the \"") + key + "\" setting names no picture: \"" +
+                           stored + "\"; using \"" + instead + "\"");
+}
+
+}  // namespace
+
 void Lobby::OnFirstFrame() {
     Sprites* sprites = Sprites::Instance();
     LobbySelections& selections = LobbySelections::Current();
 
-    if (Platform::Prefs::HasKey(PrefsAvatar)) {
-        _avatar = sprites ? sprites->GetAvatar(Platform::Prefs::GetString(PrefsAvatar)) : nullptr;
-    } else if (sprites != nullptr && !sprites->Avatars.empty()) {
+    // A stored name that no picture has (a hand-edited file, a picture set of another version)
+    // gets the first start's default, stored in its place, rather than a blank box.
+    const bool avatarStored = Platform::Prefs::HasKey(PrefsAvatar);
+    const std::string storedAvatar = avatarStored ? Platform::Prefs::GetString(PrefsAvatar) : "";
+    _avatar = sprites ? sprites->GetAvatar(storedAvatar) : nullptr;
+    if (_avatar == nullptr && sprites != nullptr && !sprites->Avatars.empty()) {
         _avatar = Extensions::ListExtensions::RandomOne(sprites->Avatars);
-        if (_avatar)
+        if (_avatar) {
+            if (avatarStored)
+                WarnUnknownPicture(PrefsAvatar, storedAvatar, _avatar->name);
             Platform::Prefs::SetString(PrefsAvatar, _avatar->name);
+        }
     }
     if (AvatarImage != nullptr)
         AvatarImage->SetSprite(_avatar);
     selections.AvatarName = _avatar ? _avatar->name : std::string();
 
-    std::string country = DefaultCountry;
-    if (Platform::Prefs::HasKey(PrefsCountry))
-        country = Platform::Prefs::GetString(PrefsCountry);
-    else
-        Platform::Prefs::SetString(PrefsCountry, country);
-    _country = sprites ? sprites->GetCountry(country) : nullptr;
+    const bool countryStored = Platform::Prefs::HasKey(PrefsCountry);
+    const std::string storedCountry =
+        countryStored ? Platform::Prefs::GetString(PrefsCountry) : DefaultCountry;
+    _country = sprites ? sprites->GetCountry(storedCountry) : nullptr;
+    if (!countryStored) {
+        Platform::Prefs::SetString(PrefsCountry, storedCountry);
+    } else if (_country == nullptr && sprites != nullptr && sprites->GetCountry(DefaultCountry)) {
+        _country = sprites->GetCountry(DefaultCountry);
+        WarnUnknownPicture(PrefsCountry, storedCountry, DefaultCountry);
+        Platform::Prefs::SetString(PrefsCountry, DefaultCountry);
+    }
     if (CountryImage != nullptr)
         CountryImage->SetSprite(_country);
     selections.CountryName = _country ? _country->name : std::string();

@@ -20,7 +20,7 @@ std::string_view LogLevelName(LogLevel level) {
 
 void LogSink::Write(LogLevel level, std::string text) {
     std::lock_guard lock(_mutex);
-    if (_echo)
+    if (_echo && level >= _echoLevel)
         WriteToStderr(level, text);
     if (_capture)
         _lines.push_back({level, std::move(text)});
@@ -29,6 +29,11 @@ void LogSink::Write(LogLevel level, std::string text) {
 void LogSink::SetEcho(bool echo) {
     std::lock_guard lock(_mutex);
     _echo = echo;
+}
+
+void LogSink::SetEchoLevel(LogLevel lowest) {
+    std::lock_guard lock(_mutex);
+    _echoLevel = lowest;
 }
 
 void LogSink::Capture(bool keep) {

@@ -16,13 +16,16 @@ struct LogLine {
     std::string text;
 };
 
-// Where an engine's debug log goes: stderr ("[warning] text") unless echo is off, and, while
-// capturing, a list of lines that tests can read. Safe to write from any thread.
+// Where an engine's debug log goes: stderr ("[warning] text") unless echo is off or the line is
+// below the echo level, and, while capturing, a list of every line that tests can read. Safe to
+// write from any thread.
 class LogSink {
   public:
     void Write(LogLevel level, std::string text);
 
     void SetEcho(bool echo);
+    // Lines below this level are kept from stderr (still captured). Debug: every line.
+    void SetEchoLevel(LogLevel lowest);
     void Capture(bool keep);
     std::vector<LogLine> Lines() const;
     // Whether a kept line of at least this level contains the text.
@@ -34,6 +37,7 @@ class LogSink {
   private:
     mutable std::mutex _mutex;
     bool _echo = true;
+    LogLevel _echoLevel = LogLevel::Debug;
     bool _capture = false;
     std::vector<LogLine> _lines;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "utils/subtractive_random.hpp"
 
 namespace Utils {
@@ -9,6 +11,9 @@ namespace Utils {
 class GRandom {
   public:
     static SubtractiveRandom& Instance();
+    // A seed that differs between processes started at the same moment: the system's random
+    // device mixed with the clock and the process id (the clock alone repeats within a second).
+    static int32_t ProcessSeed();
 };
 
 }  // namespace Utils

@@ -13,6 +13,7 @@
 namespace {
 
 using CardroomTest::Cardroom;
+using CardroomTest::ConfigWith;
 using CardroomTest::FreshDirectory;
 using CardroomTest::ReadFile;
 using CardroomTest::WriteFile;
@@ -165,16 +166,6 @@ TEST_F(CardroomProgram, ScriptPlaysAnOfflineCrazyEightsGame) {
     EXPECT_GE(run.Count("[debug] Dropped"), 10) << run.output;
     const std::string tree = ReadFile(dir / "tree.txt");
     EXPECT_NE(tree.find("CreTable"), std::string::npos) << tree;
-}
-
-// A settings directory holding `settings` (the members of the JSON object, if any).
-std::filesystem::path ConfigWith(const std::string& settings) {
-    const auto config = FreshDirectory("server");
-    if (!settings.empty()) {
-        std::filesystem::create_directories(config / "cardroom");
-        WriteFile(config / "cardroom" / "settings.json", "{" + settings + "}");
-    }
-    return config;
 }
 
 std::string Loopback(unsigned short port) {

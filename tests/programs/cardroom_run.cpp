@@ -116,6 +116,15 @@ std::filesystem::path FreshDirectory(const std::string& name) {
     return path;
 }
 
+std::filesystem::path ConfigWith(const std::string& settings) {
+    const auto config = FreshDirectory("config");
+    if (!settings.empty()) {
+        std::filesystem::create_directories(config / "cardroom");
+        WriteFile(config / "cardroom" / "settings.json", "{" + settings + "}");
+    }
+    return config;
+}
+
 std::filesystem::path ProgramPath() {
     std::array<char, PATH_MAX> self{};
     const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
@@ -142,9 +151,9 @@ Run Cardroom(const std::string& args, const Options& options) {
     // cannot name once it is unloaded; the headless runs keep the leak check for our own code.
     if (options.display)
         command += " ASAN_OPTIONS=detect_leaks=0";
-    command += std::string(" timeout ") + (options.terminate ? "--preserve-status " : "") +
-               "-k 5 " + std::to_string(options.timeoutSeconds) + " " + ProgramPath().string() +
-               " " + args + " 2>&1";
+    command += std::string(" timeout ") + (options.terminate ? "--preserve-status " : "") + "-s " +
+               options.signal + " -k 5 " + std::to_string(options.timeoutSeconds) + " " +
+               ProgramPath().string() + (options.verbose ? " --verbose " : " ") + args + " 2>&1";
     Run run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -24,6 +24,10 @@ const std::string& Display();
 // A fresh directory under the test's temporary directory.
 std::filesystem::path FreshDirectory(const std::string& name);
 
+// A fresh settings directory (XDG_CONFIG_HOME) holding `settings`, the members of the JSON
+// object, if any.
+std::filesystem::path ConfigWith(const std::string& settings);
+
 // <build>/bin/cardroom.
 std::filesystem::path ProgramPath();
 
@@ -34,8 +38,11 @@ struct Options {
     bool display = true;               // run with the virtual display, else with none
     std::filesystem::path configHome;  // XDG_CONFIG_HOME; a fresh one when empty
     int timeoutSeconds = 60;
-    // SIGTERM after timeoutSeconds is the expected end: the exit code is the program's own.
+    // A signal after timeoutSeconds is the expected end: the exit code is the program's own.
     bool terminate = false;
+    std::string signal = "TERM";  // the one sent at the timeout ("INT", "TERM")
+    // Adds --verbose: the state lines the tests read are [debug] lines, off by default.
+    bool verbose = true;
 };
 
 Run Cardroom(const std::string& args, const Options& options = {});
