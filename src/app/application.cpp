@@ -34,6 +34,7 @@
 #include "platform/sdl/asset_set.hpp"
 #include "platform/sdl/display_unavailable.hpp"
 #include "platform/sdl/mixer_audio_backend.hpp"
+#include "platform/sdl/sprite_source.hpp"
 #include "platform/sdl/ui_renderer.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/sdl/window_loop.hpp"
@@ -227,6 +228,15 @@ void Application::LoadArt() {
     if (!_assets->missing.empty())
         Platform::Log::Warning(std::to_string(_assets->missing.size()) +
                                " pictures are missing; run scripts/setup to install the art");
+
+    // The pictures the scenes know only by name: the chat toggle, the suits, the timer ring, a
+    // departed player's avatar.
+    if (_renderer) {
+        for (const Platform::SpriteRef& picture : _assets->controls) {
+            if (const auto* source = Platform::Sdl::SpriteSource::Of(*picture))
+                _renderer->Textures().AddName(picture->name, source->file);
+        }
+    }
 
     Core::Sprites* sprites = Core::Sprites::Instance();
     sprites->Cards = _assets->cards;

@@ -52,7 +52,9 @@ void SuitDialog::BuildDefaultPanel() {
     if (Platform::Canvas::RootOf(self) == nullptr)
         self.AddComponent<Platform::Canvas>()->SetSortingOrder(10);
     Panel = Platform::GameObject::Create("SuitPanel", &self);
-    Panel->Transform().SetSizeDelta({440, 140});
+    Panel->Transform().SetSizeDelta({460, 140});
+    // A light card-table white behind the suits: the dark and the red ones both read on it.
+    Panel->AddComponent<Platform::Image>()->SetColor({0.96f, 0.95f, 0.9f, 0.95f});
     struct Entry {
         const char* name;
         Platform::Button** button;
@@ -72,6 +74,7 @@ void SuitDialog::BuildDefaultPanel() {
         (*entry.image)
             ->SetSprite(std::make_shared<Platform::Sprite>(
                 Platform::Sprite{std::string("suit-") + entry.name, {100, 100}, nullptr}));
+        (*entry.image)->SetPreserveAspect(true);
         *entry.button = object->AddComponent<Platform::Button>();
         x += 110;
     }

@@ -78,6 +78,8 @@ class RoomScene {
     static constexpr Platform::Vec2 SpreadBoardSize{420, 290};
     static constexpr Platform::Color TimerBackColor{0.08f, 0.1f, 0.12f, 0.9f};
     static constexpr Platform::Color TimerTextColor{1, 1, 1, 1};
+    // Amber: it reads on the green table and beside the white cards.
+    static constexpr Platform::Color TimerRingColor{1, 0.76f, 0.16f, 1};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Room": inactive until Open()
@@ -327,6 +329,8 @@ class RoomScene {
                 // corner-relative places, so every box reads alike.
                 player->AvatarImage = AddImage(object, "AvatarImage", {0, 70});
                 player->OfflineImage = AddImage(object, "OfflineImage", {0, 70});
+                player->OfflineImage->SetSprite(Named("offline"));
+                player->OfflineImage->SetPreserveAspect(true);
                 player->OfflineImage->Owner().SetActive(false);
                 player->CountryImage = AddImage(object, "CountryImage", {30, 20});
                 player->CountryImage->Owner().Transform().SetSizeDelta({42, 28});
@@ -440,6 +444,8 @@ class RoomScene {
         object->Transform().SetSizeDelta({TimerSize, TimerSize});
         auto* timer = object->AddComponent<UI::Timer>();
         auto* ring = object->AddComponent<Platform::Image>();
+        ring->SetSprite(Named("timer_ring"));  // a ring, which the fill sweeps as time runs out
+        ring->SetColor(TimerRingColor);
         ring->SetType(Platform::Image::Type::Filled);
         ring->SetRaycastTarget(false);
         timer->TimerImage = ring;

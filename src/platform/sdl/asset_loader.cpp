@@ -6,6 +6,7 @@
 
 #include "engine/log.hpp"
 #include "platform/sdl/sdl_library.hpp"
+#include "platform/sdl/shape_pictures.hpp"
 #include "platform/sdl/sprite_source.hpp"
 
 #ifndef CARDROOM_SOURCE_SOUNDS
@@ -109,6 +110,10 @@ AssetSet AssetLoader::Load() const {
         set.avatars = Emoji(EmojiPictures::Avatars(), _art / "avatars", _emojiFont, set);
         set.gifts = Emoji(EmojiPictures::Gifts(), _art / "gifts", _emojiFont, set);
         set.controls = Emoji(EmojiPictures::Controls(), _art / "controls", _emojiFont, set);
+        ShapePictures::RenderMissing(_art / "controls");
+        for (const std::string& name : ShapePictures::Names())
+            set.controls.push_back(Picture(_art / "controls", name, set));
+        std::sort(set.controls.begin(), set.controls.end(), ByName);
     } catch (const std::exception& e) {
         Log::Warning(std::string("cannot draw the emoji pictures: ") + e.what());
     }

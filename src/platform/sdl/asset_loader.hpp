@@ -9,7 +9,8 @@
 namespace Platform::Sdl {
 
 // Finds the installed art (scripts/setup puts the faces and flags into the art directory) and
-// our own sounds, and makes the avatar and gift pictures from the emoji font on first use.
+// our own sounds, and makes the avatar, gift and control pictures from the emoji font (and the
+// shapes of ShapePictures) on first use.
 // Layout of the art directory: cards/NN_RANK_SUIT.png and cards/back.png, flags/COUNTRY.png,
 // avatars/NAME.png, gifts/PRICE_WORDS.png, controls/NAME.png, licences/.
 class AssetLoader {

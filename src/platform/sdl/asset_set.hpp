@@ -17,7 +17,9 @@ struct AssetSet {
     std::vector<SpriteRef> avatars;
     std::vector<SpriteRef> countries;
     std::vector<SpriteRef> gifts;
-    std::vector<SpriteRef> controls;  // the sound toggles' "volume_mute" and "volume_up"
+    // The pictures the scenes know only by name (EmojiPictures::Controls and ShapePictures):
+    // the sound toggles, the chat toggle, the suits, the timer ring, the offline avatar.
+    std::vector<SpriteRef> controls;
 
     std::filesystem::path soundDirectory;
     std::vector<std::string> loops;  // background loop clip names, in name order

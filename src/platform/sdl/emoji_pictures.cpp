@@ -1,13 +1,12 @@
 #include "platform/sdl/emoji_pictures.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <unistd.h>
 #include <system_error>
 
 #include "engine/log.hpp"
+#include "platform/sdl/png_file.hpp"
 
 namespace Platform::Sdl {
 
@@ -64,9 +63,12 @@ const std::vector<EmojiPictures::Entry>& EmojiPictures::Gifts() {
 }
 
 const std::vector<EmojiPictures::Entry>& EmojiPictures::Controls() {
+    // The suits with the emoji presentation selector, so that the font gives its colour glyphs.
     static const std::vector<Entry> kControls{
-        {"volume_mute", "\U0001F507"},
-        {"volume_up", "\U0001F50A"},
+        {"chat", "\U0001F4AC"},         {"offline", "\U0001F4F4"},
+        {"suit-Club", "\u2663\uFE0F"},  {"suit-Diamond", "\u2666\uFE0F"},
+        {"suit-Heart", "\u2665\uFE0F"}, {"suit-Spade", "\u2660\uFE0F"},
+        {"volume_mute", "\U0001F507"},  {"volume_up", "\U0001F50A"},
     };
     return kControls;
 }
@@ -101,18 +103,8 @@ int EmojiPictures::RenderMissing(const std::vector<Entry>& entries,
             Log::Warning("cannot draw emoji picture \"" + entry->name + "\": " + TTF_GetError());
             continue;
         }
-        std::filesystem::path file = directory / (entry->name + ".png");
-        std::filesystem::path temp =
-            directory / ("." + entry->name + "." + std::to_string(::getpid()) + ".png");
-        if (IMG_SavePNG(surface, temp.c_str()) == 0) {
-            std::filesystem::rename(temp, file, error);
-            if (!error)
-                ++drawn;
-        }
-        if (error || !std::filesystem::exists(file)) {
-            Log::Warning("cannot write " + file.string());
-            std::filesystem::remove(temp, error);
-        }
+        if (SavePngWhole(surface, directory / (entry->name + ".png")))
+            ++drawn;
         SDL_FreeSurface(surface);
     }
     TTF_CloseFont(emoji);

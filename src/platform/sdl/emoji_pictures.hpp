@@ -18,7 +18,9 @@ class EmojiPictures {
     static std::filesystem::path DefaultFont();
     static const std::vector<Entry>& Avatars();
     static const std::vector<Entry>& Gifts();
-    // The sound toggles' speakers: "volume_up" and "volume_mute".
+    // The pictures the scenes know by name: the sound toggles' "volume_up" and "volume_mute",
+    // the chat toggle's "chat", a departed player's "offline", the suit dialog's "suit-Spade",
+    // "suit-Heart", "suit-Club" and "suit-Diamond".
     static const std::vector<Entry>& Controls();
 
     // Draws every entry whose NAME.png is not yet in `directory` (creating it). Returns how many
