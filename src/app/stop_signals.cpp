@@ -10,18 +10,15 @@ StopSignals::StopSignals() {
     sigemptyset(&_signals);
     sigaddset(&_signals, SIGINT);
     sigaddset(&_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &_signals, &_previous);
+    pthread_sigmask(SIG_BLOCK, &_signals, nullptr);
 }
 
 StopSignals::~StopSignals() {
-    {
-        std::lock_guard lock(_mutex);
-        _done = true;
-    }
-    _wake.notify_all();
+    _done = true;
     if (_watcher.joinable())
         _watcher.join();
-    pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
+    // The signals stay blocked: the program is ending, and a late copy of the one that ended it
+    // must not kill it on the way out.
 }
 
 void StopSignals::Watch(std::function<void(int)> onSignal) {
@@ -29,15 +26,14 @@ void StopSignals::Watch(std::function<void(int)> onSignal) {
         return;
     _watcher = std::thread([this, onSignal = std::move(onSignal)] {
         const timespec tick{0, 100'000'000};
+        // Later ones are taken too and dropped: senders such as timeout(1) signal the process
+        // and then its whole group, so one request often arrives twice.
         while (!_done) {
             const int signal = sigtimedwait(&_signals, nullptr, &tick);
-            if (signal <= 0)
-                continue;
-            _received = signal;
-            onSignal(signal);
-            pthread_sigmask(SIG_UNBLOCK, &_signals, nullptr);
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _done.load(); });
+            if (signal > 0 && _received == 0) {
+                _received = signal;
+                onSignal(signal);
+            }
         }
     });
 }

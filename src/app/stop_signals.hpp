@@ -3,17 +3,14 @@
 #include <signal.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace App {
 
 // SIGINT and SIGTERM as a request to close. Made before any other thread starts, it blocks them
 // in the calling thread, so every thread started later leaves them to the watcher, which calls
-// the handler on its own thread. After the first one, a second signal ends the process at once
-// (the usual way out of a shutdown that hangs).
+// the handler on its own thread, for the first one only.
 class StopSignals {
   public:
     StopSignals();
@@ -30,10 +27,7 @@ class StopSignals {
 
   private:
     sigset_t _signals;
-    sigset_t _previous;
     std::thread _watcher;
-    std::mutex _mutex;
-    std::condition_variable _wake;
     std::atomic<bool> _done{false};
     std::atomic<int> _received{0};
 };

@@ -236,14 +236,16 @@ TEST_F(CardroomPictures, ChatToggleShowsTheUnreadMarkAndALeaverShowsOffline) {
     const auto dir = FreshDirectory("chat");
     const auto before = dir / "before.png", unread = dir / "unread.png", left = dir / "left.png";
     const std::string room = "at 0.5 click @FourPlayersToggle\nwait 0.2\nclick @FastSpeedToggle\n";
-    WriteFile(dir / "host", room + "at 1.0 click @JoinRandomRoomButton\nat 5 screenshot " +
-                                before.string() + "\nat 9 screenshot " + unread.string() +
-                                "\nat 16 screenshot " + left.string() + "\nwait 0.3\nquit\n");
+    // The guest's clock starts a few seconds after the host's: the host looks before the
+    // message can have come, and well after it and after the guest left.
+    WriteFile(dir / "host", room + "at 1.0 click @JoinRandomRoomButton\nat 4 screenshot " +
+                                before.string() + "\nat 14 screenshot " + unread.string() +
+                                "\nat 24 screenshot " + left.string() + "\nwait 0.3\nquit\n");
     WriteFile(dir / "guest", room +
                                  "at 1.5 click @JoinRandomRoomButton\n"
                                  "at 6 click @ChatToggle\nwait 0.3\nclick @MessageInputField\n"
                                  "text hello\nclick @SendButton\nwait 0.3\nclick @ChatToggle\n"
-                                 "at 11 quit\n");
+                                 "at 16 quit\n");
     CardroomTest::Display();
     auto host = std::async(std::launch::async, [&] {
         return Cardroom("--seed 1 --host-port " + std::to_string(port) + " --script " +
