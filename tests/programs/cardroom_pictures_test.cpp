@@ -151,25 +151,27 @@ INSTANTIATE_TEST_SUITE_P(FiveGames, CardroomTablePictures,
 const std::string kEightScene = "--scene offline:cre:2 --seed 3" + kNoServer;
 
 TEST_F(CardroomPictures, TurnTimerIsARingThatEmpties) {
+    // A second into the turn the ring is nearly whole, so its draw spans the timer's square;
+    // two seconds later the same square holds less of it.
     const auto shots = Walk("timer", kEightScene, {{"turn", "at 8"}, {"later", "at 10"}});
+    Box square;
     std::vector<double> swept;
     for (const auto& shot : shots) {
         const Screen screen(shot);
         const Drawn* ring = screen.Find("Timer");
         ASSERT_NE(ring, nullptr) << shot << ": no turn timer";
         ExpectPicture(screen, ring, "timer_ring");
-        // Inside the ring the table shows through: the pixels above and below the digits (the
-        // digits' box spans the width of the ring).
-        const Drawn* digits = screen.Find("TimerText");
-        const double cx = ring->bounds.x + ring->bounds.w / 2.0;
-        const double cy = ring->bounds.y + ring->bounds.h / 2.0;
-        const double radius = ring->bounds.w / 2.0;
+        if (swept.empty()) {
+            square = ring->bounds;
+            ASSERT_NEAR(square.w, square.h, 2) << "not nearly whole: " << screen.Describe(*ring);
+        }
+        const double cx = square.x + square.w / 2.0, cy = square.y + square.h / 2.0;
+        const double radius = square.w / 2.0;
+        // Nothing of the ring's colour inside it: not the filled square of a picture-less fill.
         int hole = 0, holeRing = 0;
-        for (int y = ring->bounds.y; y < ring->bounds.Bottom(); ++y)
-            for (int x = ring->bounds.x; x < ring->bounds.Right(); ++x) {
+        for (int y = square.y; y < square.Bottom(); ++y)
+            for (int x = square.x; x < square.Right(); ++x) {
                 if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > 0.6 * radius)
-                    continue;
-                if (digits != nullptr && y >= digits->bounds.y - 1 && y <= digits->bounds.Bottom())
                     continue;
                 ++hole;
                 holeRing += Near(screen.Pixel(x, y), ring->color, 40);
@@ -183,13 +185,13 @@ TEST_F(CardroomPictures, TurnTimerIsARingThatEmpties) {
                                          static_cast<int>(cy + 0.86 * radius * std::sin(a))),
                             ring->color, 40);
         }
-        EXPECT_GT(hole, 20) << screen.Describe(*ring);
+        EXPECT_GT(hole, 100) << screen.Describe(*ring);
         EXPECT_EQ(holeRing, 0) << "the ring is filled in: " << screen.Describe(*ring);
         EXPECT_GE(rimRing, 4) << "no ring drawn: " << screen.Describe(*ring);
         swept.push_back(static_cast<double>(rimRing) / rim);
     }
-    // Two seconds later less of the ring is left.
     ASSERT_EQ(swept.size(), 2u);
+    EXPECT_GT(swept[0], 0.7);
     EXPECT_LT(swept[1], swept[0]);
 }
 
