@@ -204,9 +204,14 @@ TEST_F(CardroomPictures, SuitDialogShowsTheFourSuitsAndTheNamedOne) {
     ASSERT_NE(eight, nullptr) << "seed 3 no longer deals the eight of clubs to the local hand";
     const std::string click = "click " + std::to_string(eight->bounds.x + 6) + " " +
                               std::to_string(eight->bounds.y + eight->bounds.h / 2);
-    const auto shots = Walk(
-        "suits", kEightScene,
-        {{"dialog", "at 8.5\n" + click + "\nwait 0.5"}, {"named", "click @HeartButton\nwait 0.6"}});
+    // The named suit shows once the eight has reached the board, until the next card covers
+    // it: a few looks at it.
+    const auto shots = Walk("suits", kEightScene,
+                            {{"dialog", "at 8.5\n" + click + "\nwait 0.5"},
+                             {"named", "click @HeartButton\nwait 0.3"},
+                             {"named2", "wait 0.3"},
+                             {"named3", "wait 0.3"},
+                             {"named4", "wait 0.3"}});
     const Screen dialog(shots[0]);
     EXPECT_TRUE(dialog.Placeholders().empty()) << PlaceholdersOf(dialog);
     const Drawn* panel = dialog.Find("SuitPanel");
@@ -223,11 +228,13 @@ TEST_F(CardroomPictures, SuitDialogShowsTheFourSuitsAndTheNamedOne) {
         EXPECT_GT(CardroomTest::ContrastRatio(symbol, back), 3.0) << dialog.Describe(*button);
     }
     // Once a suit is named, the table shows that suit's picture.
-    const Screen named(shots[1]);
-    EXPECT_TRUE(named.Placeholders().empty()) << PlaceholdersOf(named);
     bool shown = false;
-    for (const Drawn* draw : named.Below("CreTable"))
-        shown = shown || (draw->sprite == "suit-Heart" && !draw->placeholder);
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        const Screen named(shots[i]);
+        EXPECT_TRUE(named.Placeholders().empty()) << PlaceholdersOf(named);
+        for (const Drawn* draw : named.Below("CreTable"))
+            shown = shown || (draw->sprite == "suit-Heart" && !draw->placeholder);
+    }
     EXPECT_TRUE(shown) << "the named suit is not on the table";
 }
 
