@@ -57,7 +57,13 @@ std::string Write(const std::string& type, int step, bool guarded) {
 
 Net::ServerLimits Limits() {
     Net::ServerLimits limits;
-    limits.maxConnectionsPerAddress = 1000000;  // every member comes from one address
+    // Every member comes from one address and writes as fast as the loop turns.
+    limits.maxConnectionsPerAddress = 1000000;
+    limits.maxRoomsPerAddress = 1000000;
+    limits.maxRoomsPerNickname = 1000000;
+    limits.maxInvisibleRooms = 1000000;
+    limits.messagesPerSecond = limits.messageBurst = 1000000000;
+    limits.bytesPerSecond = limits.byteBurst = 1000000000000;
     return limits;
 }
 

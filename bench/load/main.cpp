@@ -76,9 +76,13 @@ int main(int argc, char** argv) {
             std::filesystem::read_symlink("/proc/self/exe").parent_path() / "cardroom-server";
         spawned = std::make_unique<Load::SpawnedServer>(
             program.string(),
-            std::vector<std::string>{"--listen", "127.0.0.1:0", "--max-connections-per-address",
-                                     "1000000", "--max-rooms",
-                                     std::to_string(std::max(10000, options->rooms * 2))});
+            std::vector<std::string>{
+                "--listen", "127.0.0.1:0", "--max-connections-per-address", "1000000",
+                "--max-rooms", std::to_string(std::max(10000, options->rooms * 2)),
+                // Every room comes from this one address and may write as fast as it can.
+                "--max-rooms-per-address", "1000000", "--max-invisible-rooms", "1000000",
+                "--messages-per-second", "1000000", "--message-burst", "1000000",
+                "--bytes-per-second", "1000000000", "--byte-burst", "1000000000"});
         if (spawned->Port() == 0) {
             std::cerr << "cardroom-load: " << program << " did not start\n" << spawned->LogTail();
             return 1;

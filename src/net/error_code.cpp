@@ -27,6 +27,12 @@ std::string_view ToString(ErrorCode code) {
             return "arrayTooLong";
         case ErrorCode::TooManyProperties:
             return "tooManyProperties";
+        case ErrorCode::RoomTooLarge:
+            return "roomTooLarge";
+        case ErrorCode::LobbyPropsTooLarge:
+            return "lobbyPropsTooLarge";
+        case ErrorCode::RateLimited:
+            return "rateLimited";
         case ErrorCode::TooManyRooms:
             return "tooManyRooms";
         case ErrorCode::TooManyConnections:
@@ -79,6 +85,9 @@ ErrorCode ErrorCodeFromString(std::string_view name) {
         {"stringTooLong", ErrorCode::StringTooLong},
         {"arrayTooLong", ErrorCode::ArrayTooLong},
         {"tooManyProperties", ErrorCode::TooManyProperties},
+        {"roomTooLarge", ErrorCode::RoomTooLarge},
+        {"lobbyPropsTooLarge", ErrorCode::LobbyPropsTooLarge},
+        {"rateLimited", ErrorCode::RateLimited},
         {"tooManyRooms", ErrorCode::TooManyRooms},
         {"tooManyConnections", ErrorCode::TooManyConnections},
         {"notWelcomed", ErrorCode::NotWelcomed},

@@ -16,6 +16,9 @@ enum class ErrorCode {
     StringTooLong,       // string value, room name or nickname over the limit
     ArrayTooLong,        // string array over the limit
     TooManyProperties,   // the room would hold more properties than allowed
+    RoomTooLarge,        // the room's properties would take more bytes than allowed
+    LobbyPropsTooLarge,  // the room's lobby-listed properties would take more bytes than allowed
+    RateLimited,         // the connection sends faster than its budget
     TooManyRooms,        // the server holds as many rooms as allowed
     TooManyConnections,  // the peer address has as many connections as allowed
     NotWelcomed,         // a request before "hello"

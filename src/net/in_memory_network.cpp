@@ -38,7 +38,10 @@ InMemoryNetwork::InMemoryNetwork(Settings settings)
     : _settings(settings),
       _server(std::make_unique<ServerCore>(settings.limits, static_cast<ConnectionSink&>(*this))),
       _random(settings.seed),
-      _latency(settings.minLatency, std::max(settings.minLatency, settings.maxLatency)) {}
+      _latency(settings.minLatency, std::max(settings.minLatency, settings.maxLatency)) {
+    // The server's rate budgets run on the same virtual time as the deliveries.
+    _server.SetSteadyClock([this] { return _now; });
+}
 
 InMemoryNetwork::~InMemoryNetwork() = default;
 

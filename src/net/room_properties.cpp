@@ -29,15 +29,19 @@ const std::string* RoomProperties::Find(std::string_view key) const {
 void RoomProperties::Set(std::string_view key, std::string_view text) {
     auto found = LowerBound(key);
     if (found != _entries.end() && found->key == key) {
+        _bytes -= found->text.size();
         found->text.assign(text);
     } else {
         _entries.insert(found, Entry{std::string(key), std::string(text)});
+        _bytes += key.size();
     }
+    _bytes += text.size();
 }
 
 void RoomProperties::Erase(std::string_view key) {
     auto found = LowerBound(key);
     if (found != _entries.end() && found->key == key) {
+        _bytes -= found->key.size() + found->text.size();
         _entries.erase(found);
     }
 }

@@ -26,6 +26,8 @@ class RoomProperties {
     void Erase(std::string_view key);
 
     std::size_t Size() const { return _entries.size(); }
+    // Keys and value texts together.
+    std::size_t Bytes() const { return _bytes; }
     // In key order.
     std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
@@ -35,6 +37,7 @@ class RoomProperties {
     std::vector<Entry>::const_iterator LowerBound(std::string_view key) const;
 
     std::vector<Entry> _entries;
+    std::size_t _bytes = 0;
 };
 
 }  // namespace Net

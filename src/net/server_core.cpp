@@ -14,6 +14,7 @@
 
 #include "net/binding_table.hpp"
 #include "net/frame_pool.hpp"
+#include "net/message_rate_limit.hpp"
 #include "net/protocol.hpp"
 #include "net/room_properties.hpp"
 #include "net/secure_random.hpp"
@@ -44,6 +45,9 @@ struct Room {
     bool open = true;
     RoomProperties properties;
     std::vector<std::string> lobbyKeys;
+    std::string creatorAddress;  // the room counts against these until it is removed
+    std::string creatorNickname;
+    std::string listEntry;        // this room's entry of the room list; empty when out of date
     std::vector<Member> members;  // in joining order: the front has been here longest
     int master = 0;
     int nextActor = 1;
@@ -73,8 +77,19 @@ struct Connection {
     std::vector<Frame> pending;
     std::size_t pendingBytes = 0;
     bool queued = false;
-    bool overflowed = false;
+    bool overflowed = false;  // being closed: nothing more is read or sent
+    std::string closeReason;
+    std::optional<MessageRateLimit> rate;
 };
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += Json(text).dump();
+}
 
 Frame MakeFrame(std::string text) {
     return std::make_shared<const std::string>(std::move(text));
@@ -146,6 +161,7 @@ class ServerCore::Impl {
         Connection& connection = _connections[id];
         connection.id = id;
         connection.address = address;
+        connection.rate.emplace(_limits, _seconds());
         Log("open " + std::to_string(id) + " from " + std::string(address));
     }
 
@@ -167,6 +183,9 @@ class ServerCore::Impl {
             return;
         }
         Connection& connection = found->second;
+        if (!WithinRate(connection, text.size())) {
+            return;
+        }
         if (text.size() > _limits.maxMessageBytes) {
             SendError(connection, ErrorCode::MessageTooLarge,
                       "message over " + std::to_string(_limits.maxMessageBytes) + " bytes", "");
@@ -217,9 +236,10 @@ class ServerCore::Impl {
                 if (found == _connections.end()) {
                     continue;
                 }
-                Log("closing " + std::to_string(id) + ": send queue full");
+                const std::string reason = found->second.closeReason;
+                Log("closing " + std::to_string(id) + ": " + reason);
                 Forget(found->second);
-                _sink.Close(id, "send queue full");
+                _sink.Close(id, reason);
             }
         }
         if (_roomListDirty) {
@@ -285,6 +305,10 @@ class ServerCore::Impl {
         }
         room->formerMaster = snapshot.masterNickname;
         room->nextActor = std::max(1, snapshot.nextActor);
+        // Its creator is not known any more: it counts against nobody but the unlisted rooms.
+        if (!Listable(*room)) {
+            ++_invisibleRooms;
+        }
         room->order = ++_roomOrder;
         room->emptySince = Now();
         Room* restored = room.get();
@@ -361,6 +385,7 @@ class ServerCore::Impl {
         }
     }
 
+    void SetSteadyClock(SteadyClock clock) { _seconds = std::move(clock); }
     std::size_t ConnectionCount() const { return _connections.size(); }
     std::size_t RoomCount() const { return _roomsByName.size(); }
 
@@ -390,6 +415,7 @@ class ServerCore::Impl {
 
     void RemoveRoom(Room& room) {
         ListChanged(room);
+        UncountRoom(room);
         const std::string key = room.key;
         _roomsByName.erase(key);
         _rooms.erase(room.order);
@@ -440,9 +466,7 @@ class ServerCore::Impl {
         }
         connection.pendingBytes += frame->size();
         if (connection.pendingBytes > _limits.maxSendQueueBytes) {
-            connection.overflowed = true;
-            connection.pending.clear();
-            _overflowed.push_back(connection.id);
+            CloseLater(connection, "send queue full");
             return;
         }
         connection.pending.push_back(frame);
@@ -450,6 +474,32 @@ class ServerCore::Impl {
             connection.queued = true;
             _flushList.push_back(connection.id);
         }
+    }
+
+    // Drops what the connection has pending and closes it at the next Flush.
+    void CloseLater(Connection& connection, std::string reason) {
+        connection.overflowed = true;
+        connection.closeReason = std::move(reason);
+        connection.pending.clear();
+        _overflowed.push_back(connection.id);
+    }
+
+    // The connection's message budget. A message over it is answered with rateLimited and not
+    // read; a connection that keeps sending over it is closed.
+    bool WithinRate(Connection& connection, std::size_t bytes) {
+        switch (connection.rate->Admit(bytes, _seconds())) {
+            case MessageRateLimit::Verdict::Accept:
+                return true;
+            case MessageRateLimit::Verdict::Refuse:
+                SendError(connection, ErrorCode::RateLimited, "sending too fast", "");
+                return false;
+            case MessageRateLimit::Verdict::Close:
+                Log("connection " + std::to_string(connection.id) + " from " + connection.address +
+                    " keeps sending too fast");
+                CloseLater(connection, "rate limited");
+                return false;
+        }
+        return false;
     }
 
     void SendError(Connection& connection, ErrorCode code, const std::string& message,
@@ -603,24 +653,33 @@ class ServerCore::Impl {
         if (_roomListFrame && !_roomListDirty) {
             return _roomListFrame;
         }
-        Json rooms = Json::array();
+        // The oldest visible rooms that fit into the budget; "more" counts those left out.
+        std::string text =
+            R"({"v":)" + std::to_string(Protocol::Version) + R"(,"type":"roomList","rooms":[)";
+        constexpr std::size_t kTail = sizeof R"(],"more":4294967295})";
+        std::size_t left = 0;
+        bool first = true;
         for (const auto& [order, room] : _rooms) {
             if (!Listable(*room)) {
                 continue;
             }
-            Json properties = Json::object();
-            for (const std::string& key : room->lobbyKeys) {
-                if (const std::string* text = room->properties.Find(key)) {
-                    properties[key] = Json::parse(*text);
-                }
+            const std::string& entry = ListEntry(*room);
+            if (left > 0 || text.size() + entry.size() + 1 + kTail > _limits.maxRoomListBytes) {
+                ++left;
+                continue;
             }
-            rooms.push_back({{"name", room->name},
-                             {"players", room->members.size()},
-                             {"maxPlayers", room->maxPlayers},
-                             {"open", room->open},
-                             {"props", std::move(properties)}});
+            if (!first) {
+                text += ',';
+            }
+            first = false;
+            text += entry;
         }
-        Frame frame = Encode({{"type", "roomList"}, {"rooms", std::move(rooms)}});
+        text += ']';
+        if (left > 0) {
+            text += R"(,"more":)" + std::to_string(left);
+        }
+        text += '}';
+        Frame frame = MakeFrame(std::move(text));
         if (!_roomListDirty) {
             _roomListFrame = frame;
         }
@@ -629,7 +688,35 @@ class ServerCore::Impl {
 
     static bool Listable(const Room& room) { return room.visible && room.code.empty(); }
 
-    void ListChanged(const Room& room) {
+    const std::string& ListEntry(Room& room) {
+        if (!room.listEntry.empty()) {
+            return room.listEntry;
+        }
+        std::string& out = room.listEntry;
+        out = R"({"name":)";
+        AppendQuoted(out, room.name);
+        out += R"(,"players":)" + std::to_string(room.members.size());
+        out += R"(,"maxPlayers":)" + std::to_string(room.maxPlayers);
+        out += room.open ? R"(,"open":true)" : R"(,"open":false)";
+        out += R"(,"props":{)";
+        bool first = true;
+        for (const std::string& key : room.lobbyKeys) {
+            if (const std::string* value = room.properties.Find(key)) {
+                if (!first) {
+                    out += ',';
+                }
+                first = false;
+                AppendQuoted(out, key);
+                out += ':';
+                out += *value;
+            }
+        }
+        out += "}}";
+        return out;
+    }
+
+    void ListChanged(Room& room) {
+        room.listEntry.clear();
         if (Listable(room)) {
             _roomListDirty = true;
         }
@@ -713,11 +800,15 @@ class ServerCore::Impl {
                     key.get_ref<const std::string&>().size() > _limits.maxKeyLength) {
                     return refuse(ErrorCode::BadMessage, "lobbyProps must be an array of keys");
                 }
-                room->lobbyKeys.push_back(key.get<std::string>());
+                const std::string& listed = key.get_ref<const std::string&>();
+                if (std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), listed) ==
+                    room->lobbyKeys.end()) {
+                    room->lobbyKeys.push_back(listed);
+                }
             }
         }
-        if (_roomsByName.size() >= _limits.maxRooms) {
-            return refuse(ErrorCode::TooManyRooms, "the server holds its maximum of rooms");
+        if (auto refusal = NewRoomRefusal(connection, *room, room->visible && code.empty())) {
+            return refuse(refusal->code, std::move(refusal->message));
         }
         if (name.empty()) {
             do {
@@ -729,6 +820,7 @@ class ServerCore::Impl {
         room->key = RoomKey(room->name, room->code);
         room->maxPlayers = static_cast<int>(*maxPlayers);
         room->order = ++_roomOrder;
+        CountRoom(connection, *room);
         Room* created = room.get();
         _roomsByName.emplace(created->key, created);
         _rooms.emplace(created->order, std::move(room));
@@ -748,6 +840,61 @@ class ServerCore::Impl {
             return Refusal{ErrorCode::BadValue, "code holds a NUL character"};
         }
         return std::nullopt;
+    }
+
+    // Why a room with these properties may not be created by this connection now.
+    // `listed`: the room would be in the room list.
+    std::optional<Refusal> NewRoomRefusal(const Connection& connection, const Room& room,
+                                          bool listed) const {
+        if (_roomsByName.size() >= _limits.maxRooms) {
+            return Refusal{ErrorCode::TooManyRooms, "the server holds its maximum of rooms"};
+        }
+        if (!listed && _invisibleRooms >= _limits.maxInvisibleRooms) {
+            return Refusal{ErrorCode::TooManyRooms,
+                           "the server holds its maximum of unlisted rooms"};
+        }
+        if (auto count = _roomsPerAddress.find(connection.address);
+            count != _roomsPerAddress.end() && count->second >= _limits.maxRoomsPerAddress) {
+            return Refusal{ErrorCode::TooManyRooms, "this address created its maximum of rooms"};
+        }
+        if (auto count = _roomsPerNickname.find(connection.nickname);
+            count != _roomsPerNickname.end() && count->second >= _limits.maxRoomsPerNickname) {
+            return Refusal{ErrorCode::TooManyRooms, "this nickname created its maximum of rooms"};
+        }
+        if (room.properties.Bytes() > _limits.maxRoomPropertyBytes) {
+            return Refusal{ErrorCode::RoomTooLarge,
+                           "room properties take more than " +
+                               std::to_string(_limits.maxRoomPropertyBytes) + " bytes"};
+        }
+        if (LobbyBytes(room, {}) > _limits.maxLobbyPropertyBytes) {
+            return Refusal{ErrorCode::LobbyPropsTooLarge,
+                           "lobby-listed properties take more than " +
+                               std::to_string(_limits.maxLobbyPropertyBytes) + " bytes"};
+        }
+        return std::nullopt;
+    }
+
+    // A room counts against its creator's address and nickname for as long as it exists.
+    void CountRoom(const Connection& creator, Room& room) {
+        room.creatorAddress = creator.address;
+        room.creatorNickname = creator.nickname;
+        ++_roomsPerAddress[room.creatorAddress];
+        ++_roomsPerNickname[room.creatorNickname];
+        if (!Listable(room)) {
+            ++_invisibleRooms;
+        }
+    }
+
+    void UncountRoom(const Room& room) {
+        for (auto [counts, key] : {std::pair{&_roomsPerAddress, &room.creatorAddress},
+                                   std::pair{&_roomsPerNickname, &room.creatorNickname}}) {
+            if (auto count = counts->find(*key); count != counts->end() && --count->second == 0) {
+                counts->erase(count);
+            }
+        }
+        if (!Listable(room)) {
+            --_invisibleRooms;
+        }
     }
 
     void Join(Connection& connection, const Json& message) {
@@ -953,33 +1100,18 @@ class ServerCore::Impl {
                 return;  // a lost compare-and-set is silent
             }
         }
-        std::size_t count = room.properties.Size();
-        bool listed = false;
+        // The write as the fast path sees it: keys in order, values as encoded texts.
+        std::vector<std::string> texts;
+        texts.reserve(properties->size());
+        std::vector<WriteParser::Entry> entries;
+        entries.reserve(properties->size());
         for (const auto& [key, value] : properties->items()) {
-            bool present = room.properties.Contains(key);
-            if (value.is_null() && present) {
-                --count;
-            } else if (!value.is_null() && !present) {
-                ++count;
-            }
-            listed = listed || room.Listed(key);
+            entries.push_back({key, texts.emplace_back(value.dump())});
         }
-        if (count > _limits.maxPropertiesPerRoom) {
-            return SendError(connection, ErrorCode::TooManyProperties,
-                             "room would hold more than " +
-                                 std::to_string(_limits.maxPropertiesPerRoom) + " properties",
-                             type);
+        if (auto refusal = WriteRefusal(room, entries)) {
+            return SendError(connection, refusal->code, refusal->message, type);
         }
-        for (const auto& [key, value] : properties->items()) {
-            if (value.is_null()) {
-                room.properties.Erase(key);
-            } else {
-                room.properties.Set(key, value.dump());
-            }
-        }
-        if (listed) {
-            ListChanged(room);
-        }
+        ApplyWrite(room, entries);
         Changed(room);
         std::string text = R"({"v":)" + std::to_string(Protocol::Version) +
                            R"(,"type":"props","actor":)" + std::to_string(connection.actor) +
@@ -1003,30 +1135,10 @@ class ServerCore::Impl {
         if (compareAndSet && !Matches(room, _writeParser.Expected())) {
             return true;  // a lost compare-and-set is silent
         }
-        std::size_t count = room.properties.Size();
-        bool listed = false;
-        for (const WriteParser::Entry& entry : _writeParser.Props()) {
-            const bool present = room.properties.Contains(entry.key);
-            if (entry.IsNull() && present) {
-                --count;
-            } else if (!entry.IsNull() && !present) {
-                ++count;
-            }
-            listed = listed || room.Listed(entry.key);
-        }
-        if (count > _limits.maxPropertiesPerRoom) {
+        if (WriteRefusal(room, _writeParser.Props())) {
             return false;
         }
-        for (const WriteParser::Entry& entry : _writeParser.Props()) {
-            if (entry.IsNull()) {
-                room.properties.Erase(entry.key);
-            } else {
-                room.properties.Set(entry.key, entry.text);
-            }
-        }
-        if (listed) {
-            ListChanged(room);
-        }
+        ApplyWrite(room, _writeParser.Props());
         Changed(room);
         std::shared_ptr<std::string> text = _framePool.Take();
         *text += R"({"v":)";
@@ -1044,6 +1156,76 @@ class ServerCore::Impl {
             Queue(connection, _propsAck);
         }
         return true;
+    }
+
+    // Why a write (keys in order, null texts for removals) may not be applied to the room.
+    std::optional<Refusal> WriteRefusal(const Room& room,
+                                        std::span<const WriteParser::Entry> entries) const {
+        std::size_t count = room.properties.Size();
+        std::size_t bytes = room.properties.Bytes();
+        bool listed = false;
+        for (const WriteParser::Entry& entry : entries) {
+            if (const std::string* old = room.properties.Find(entry.key)) {
+                --count;
+                bytes -= entry.key.size() + old->size();
+            }
+            if (!entry.IsNull()) {
+                ++count;
+                bytes += entry.key.size() + entry.text.size();
+            }
+            listed = listed || room.Listed(entry.key);
+        }
+        if (count > _limits.maxPropertiesPerRoom) {
+            return Refusal{ErrorCode::TooManyProperties,
+                           "room would hold more than " +
+                               std::to_string(_limits.maxPropertiesPerRoom) + " properties"};
+        }
+        // A write that shrinks a room already over a budget (set lower since) goes through.
+        if (bytes > _limits.maxRoomPropertyBytes && bytes > room.properties.Bytes()) {
+            return Refusal{ErrorCode::RoomTooLarge,
+                           "room properties would take more than " +
+                               std::to_string(_limits.maxRoomPropertyBytes) + " bytes"};
+        }
+        if (listed) {
+            const std::size_t lobby = LobbyBytes(room, entries);
+            if (lobby > _limits.maxLobbyPropertyBytes && lobby > LobbyBytes(room, {})) {
+                return Refusal{ErrorCode::LobbyPropsTooLarge,
+                               "lobby-listed properties would take more than " +
+                                   std::to_string(_limits.maxLobbyPropertyBytes) + " bytes"};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Bytes of the room's lobby-listed keys and values, with a write (keys in order) applied.
+    static std::size_t LobbyBytes(const Room& room, std::span<const WriteParser::Entry> write) {
+        std::size_t bytes = 0;
+        for (const std::string& key : room.lobbyKeys) {
+            auto written = std::lower_bound(write.begin(), write.end(), key,
+                                            [](const WriteParser::Entry& entry,
+                                               const std::string& k) { return entry.key < k; });
+            if (written != write.end() && written->key == key) {
+                bytes += written->IsNull() ? 0 : key.size() + written->text.size();
+            } else if (const std::string* text = room.properties.Find(key)) {
+                bytes += key.size() + text->size();
+            }
+        }
+        return bytes;
+    }
+
+    void ApplyWrite(Room& room, std::span<const WriteParser::Entry> entries) {
+        bool listed = false;
+        for (const WriteParser::Entry& entry : entries) {
+            if (entry.IsNull()) {
+                room.properties.Erase(entry.key);
+            } else {
+                room.properties.Set(entry.key, entry.text);
+            }
+            listed = listed || room.Listed(entry.key);
+        }
+        if (listed) {
+            ListChanged(room);
+        }
     }
 
     static void AppendNumber(std::string& out, int number) {
@@ -1065,10 +1247,20 @@ class ServerCore::Impl {
                 *target = field->get<bool>();
             }
         }
+        // A room with a join code is unlisted whatever its visibility.
+        const bool flips = visible != room.visible && room.code.empty();
+        if (flips && !visible && _invisibleRooms >= _limits.maxInvisibleRooms) {
+            return SendError(connection, ErrorCode::TooManyRooms,
+                             "the server holds its maximum of unlisted rooms", "setRoom");
+        }
         if (visible != room.visible || open != room.open) {
             _roomListDirty = _roomListDirty || ((room.visible || visible) && room.code.empty());
+            if (flips) {
+                visible ? --_invisibleRooms : ++_invisibleRooms;
+            }
             room.visible = visible;
             room.open = open;
+            room.listEntry.clear();
             Changed(room);
         }
         ToRoom(room, Encode({{"type", "roomChanged"}, {"visible", visible}, {"open", open}}));
@@ -1101,9 +1293,12 @@ class ServerCore::Impl {
         }
         Json args = Json::array();
         if (auto field = message.find("args"); field != message.end()) {
-            if (!field->is_array() || field->size() > _limits.maxArrayLength) {
+            if (!field->is_array()) {
                 return SendError(connection, ErrorCode::BadMessage, "args must be an array",
                                  "call");
+            }
+            if (field->size() > _limits.maxArrayLength) {
+                return SendError(connection, ErrorCode::ArrayTooLong, "too many arguments", "call");
             }
             for (const auto& arg : *field) {
                 if (ErrorCode code = Protocol::CheckValue(arg, _limits); code != ErrorCode::None) {
@@ -1144,6 +1339,9 @@ class ServerCore::Impl {
     std::set<ConnectionId> _lobby;
     std::vector<ConnectionId> _flushList;
     std::vector<ConnectionId> _overflowed;
+    std::unordered_map<std::string, std::size_t> _roomsPerAddress;  // rooms by their creators
+    std::unordered_map<std::string, std::size_t> _roomsPerNickname;
+    std::size_t _invisibleRooms = 0;  // not in the room list: invisible, or with a join code
     bool _roomListDirty = false;
     Frame _roomListFrame;
     Frame _propsAck = Encode({{"type", "propsAck"}});
@@ -1159,6 +1357,7 @@ class ServerCore::Impl {
     std::string _stateFile;
     std::int64_t _lastSave = 0;
     std::int64_t _lastExpiry = 0;
+    SteadyClock _seconds = SteadySeconds;
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
@@ -1205,6 +1404,9 @@ void ServerCore::SaveState() {
 }
 void ServerCore::Tick() {
     _impl->Tick();
+}
+void ServerCore::SetSteadyClock(SteadyClock clock) {
+    _impl->SetClock(std::move(clock));
 }
 std::size_t ServerCore::ConnectionCount() const {
     return _impl->ConnectionCount();

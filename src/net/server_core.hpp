@@ -24,6 +24,8 @@ class ServerCore {
     using LogFunction = std::function<void(std::string_view line)>;
     // Wall-clock seconds since the epoch; nickname expiry counts in days of it.
     using ClockFunction = std::function<std::int64_t()>;
+    // Seconds on a clock that never goes back; the rate budgets run on it.
+    using SteadyClock = std::function<double()>;
 
     ServerCore(ServerLimits limits, ConnectionSink& sink);
     ~ServerCore();
@@ -58,6 +60,8 @@ class ServerCore {
     // Housekeeping the transport calls about once a second: drops the kept rooms whose members
     // did not come back (ExpireRooms), forgets long-idle nicknames and saves their table.
     void Tick();
+    // The steady clock unless set (virtual time in the in-memory network).
+    void SetSteadyClock(SteadyClock clock);
 
     // Keeping rooms for players who come back. A room whose last member's connection dropped
     // (not a leave), and every restored room, stays `seconds` without members; the clock gives

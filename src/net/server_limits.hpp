@@ -23,6 +23,26 @@ struct ServerLimits {
     // Bytes a connection may have waiting to be written. The core closes a connection whose
     // output within one batch exceeds it; the transport closes one whose write queue does.
     std::size_t maxSendQueueBytes = 4 * 1024 * 1024;
+
+    // Keys and encoded values of one room's properties together.
+    std::size_t maxRoomPropertyBytes = 256 * 1024;
+    // Keys and encoded values of the lobby-listed properties of one room.
+    std::size_t maxLobbyPropertyBytes = 1024;
+    // Rooms that exist at once and were created from one address, or by one nickname.
+    std::size_t maxRoomsPerAddress = 16;
+    std::size_t maxRoomsPerNickname = 4;
+    // Rooms at once that the room list leaves out (invisible, or with a join code): they can
+    // never take the whole room table.
+    std::size_t maxInvisibleRooms = 5000;
+    // One room-list message; it holds the oldest visible rooms that fit.
+    std::size_t maxRoomListBytes = 256 * 1024;
+    // Incoming messages of one connection: a steady rate and a burst, in messages and bytes.
+    std::size_t messagesPerSecond = 50;
+    std::size_t messageBurst = 200;
+    std::size_t bytesPerSecond = 256 * 1024;
+    std::size_t byteBurst = 1024 * 1024;
+    // Messages refused for the rate within ten seconds after which the connection is closed.
+    std::size_t maxRateLimited = 100;
 };
 
 }  // namespace Net

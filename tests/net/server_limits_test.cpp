@@ -52,6 +52,7 @@ TEST_F(ServerLimitsTest, BadInputIsAnsweredWithAnErrorAndOtherRoomsCarryOn) {
         {R"({"v":1,"type":"casProps","props":{"k":2}})", "badMessage"},
         {R"({"v":1,"type":"call","method":"m","args":[{"x":1}]})", "badValue"},
         {R"({"v":1,"type":"call","method":"m","target":7})", "noSuchMember"},
+        {R"({"v":1,"type":"call","method":"m","args":[1,2,3]})", "arrayTooLong"},
         {R"({"v":1,"type":"hello","nick":"a"})", "alreadyWelcomed"},
         {std::string(R"({"v":1,"type":"setProps","props":{"k":")") + std::string(500, 'x') + "\"}}",
          "messageTooLarge"},

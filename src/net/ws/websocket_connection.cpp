@@ -24,6 +24,9 @@ constexpr std::size_t kReadChunk = 2 * 1024;
 constexpr std::size_t kMaxHandshakeBytes = 8 * 1024;
 // How long a closing peer gets to answer our close frame before the socket is dropped.
 constexpr auto kCloseGrace = std::chrono::seconds(2);
+// What a queued frame costs beyond its payload (header, queue entry, shared buffer), so that a
+// flood of empty pings fills the queue as surely as big messages do.
+constexpr std::size_t kFrameCost = 64;
 
 }  // namespace
 
@@ -220,7 +223,13 @@ void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
                 delivered = true;
                 break;
             case WebSocketFrameReader::Kind::Ping:
-                QueueControl(WebSocketFrameWriter::kPong, std::string(_reader.Payload()));
+                if (!QueueControl(WebSocketFrameWriter::kPong, std::string(_reader.Payload()))) {
+                    // A peer that pings but does not read its pongs.
+                    _server.Log("connection " + std::to_string(_id) + ": send queue over " +
+                                std::to_string(_server.Options().maxQueuedBytes) +
+                                " bytes of pongs, closing");
+                    Finish("send queue full");
+                }
                 break;
             case WebSocketFrameReader::Kind::Close:
                 CloseWith(_reader.CloseCode() == WebSocketFrameReader::kNoStatus
@@ -251,18 +260,24 @@ bool WebSocketConnection::Queue(Frame frame) {
     if (_closing || _finished || !frame) {
         return true;
     }
-    _queuedBytes += frame->size();
-    if (_queuedBytes > _server.Options().maxQueuedBytes) {
-        return false;
-    }
-    _pending.push_back({WebSocketFrameWriter::kText, std::move(frame)});
-    _server.MarkForFlush(*this);
-    return true;
+    return Enqueue(WebSocketFrameWriter::kText, std::move(frame));
 }
 
-void WebSocketConnection::QueueControl(std::uint8_t opcode, std::string payload) {
-    _pending.push_back({opcode, std::make_shared<const std::string>(std::move(payload))});
+bool WebSocketConnection::QueueControl(std::uint8_t opcode, std::string payload) {
+    return Enqueue(opcode, std::make_shared<const std::string>(std::move(payload)));
+}
+
+bool WebSocketConnection::Enqueue(std::uint8_t opcode, Frame payload) {
+    const std::size_t cost = payload->size() + kFrameCost;
+    // The close frame always goes: it is the last one.
+    if (opcode != WebSocketFrameWriter::kClose &&
+        _queuedBytes + cost > _server.Options().maxQueuedBytes) {
+        return false;
+    }
+    _queuedBytes += cost;
+    _pending.push_back({opcode, std::move(payload)});
     _server.MarkForFlush(*this);
+    return true;
 }
 
 void WebSocketConnection::CloseWith(std::uint16_t code, std::string_view reason) {
@@ -313,9 +328,8 @@ void WebSocketConnection::OnWrite(beast::error_code error) {
         return;
     }
     for (const Outgoing& out : _inFlight) {
-        if (out.opcode == WebSocketFrameWriter::kText) {
-            _queuedBytes -= out.payload->size();
-        } else if (out.opcode == WebSocketFrameWriter::kClose) {
+        _queuedBytes -= out.payload->size() + kFrameCost;
+        if (out.opcode == WebSocketFrameWriter::kClose) {
             _closeSent = true;
         }
     }

@@ -59,7 +59,9 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     void ReadFrames();
     void OnRead(boost::beast::error_code error, std::size_t bytes);
     void OnWrite(boost::beast::error_code error);
-    void QueueControl(std::uint8_t opcode, std::string payload);
+    // False when the frame would take the queue over its limit (nothing is queued then).
+    bool QueueControl(std::uint8_t opcode, std::string payload);
+    bool Enqueue(std::uint8_t opcode, Frame payload);
     void AfterCloseFrameSent();
     void Finish(const std::string& reason);
 
@@ -77,7 +79,7 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     WebSocketFrameReader _reader;
     std::vector<Outgoing> _pending;
     std::vector<Outgoing> _inFlight;
-    std::size_t _queuedBytes = 0;
+    std::size_t _queuedBytes = 0;  // pending and in flight, control frames included
     WebSocketFrameWriter _writer;
     bool _open = false;  // handshake done
     bool _writing = false;

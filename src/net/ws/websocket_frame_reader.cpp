@@ -1,5 +1,6 @@
 #include "net/ws/websocket_frame_reader.hpp"
 
+#include <boost/beast/websocket/detail/utf8_checker.hpp>
 #include <cstring>
 
 namespace Net {
@@ -29,6 +30,17 @@ void Unmask(char* data, std::size_t size, const std::uint8_t key[4]) {
     for (; i < size; ++i) {
         data[i] = static_cast<char>(data[i] ^ key[i % 4]);
     }
+}
+
+// The codes a peer may send: those defined for use on the wire, and the registered and private
+// ranges. 1005, 1006 and 1015 only ever describe a close locally; the rest are reserved.
+bool IsSendableCloseCode(std::uint16_t code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+           (code >= 3000 && code <= 4999);
+}
+
+bool IsUtf8(std::string_view text) {
+    return boost::beast::websocket::detail::check_utf8(text.data(), text.size());
 }
 
 }  // namespace
@@ -139,8 +151,7 @@ WebSocketFrameReader::Kind WebSocketFrameReader::Next() {
                     return Fail(kProtocolError, "text frame inside a fragmented message");
                 }
                 if (fin) {
-                    _payload = data;
-                    return Kind::Text;
+                    return TextMessage(data);
                 }
                 _fragments.assign(data);
                 _inFragmentedMessage = true;
@@ -154,8 +165,7 @@ WebSocketFrameReader::Kind WebSocketFrameReader::Next() {
                     continue;
                 }
                 _inFragmentedMessage = false;
-                _payload = _fragments;
-                return Kind::Text;
+                return TextMessage(_fragments);
             case kBinary:
                 return Fail(kUnsupportedData, "binary frames are not accepted");
             case kPing:
@@ -164,20 +174,41 @@ WebSocketFrameReader::Kind WebSocketFrameReader::Next() {
             case kPong:
                 continue;
             case kClose:
-                if (size == 1) {
-                    return Fail(kProtocolError, "bad close frame");
-                }
-                _closeCode =
-                    size >= 2
-                        ? static_cast<std::uint16_t>((static_cast<std::uint8_t>(data[0]) << 8) |
-                                                     static_cast<std::uint8_t>(data[1]))
-                        : kNoStatus;
-                _payload = size >= 2 ? data.substr(2) : std::string_view{};
-                return Kind::Close;
+                return CloseFrame(data);
             default:
                 return Fail(kProtocolError, "unknown opcode");
         }
     }
+}
+
+WebSocketFrameReader::Kind WebSocketFrameReader::TextMessage(std::string_view text) {
+    if (!IsUtf8(text)) {
+        return Fail(kInvalidPayload, "text message is not UTF-8");
+    }
+    _payload = text;
+    return Kind::Text;
+}
+
+WebSocketFrameReader::Kind WebSocketFrameReader::CloseFrame(std::string_view data) {
+    if (data.empty()) {
+        _closeCode = kNoStatus;
+        _payload = {};
+        return Kind::Close;
+    }
+    if (data.size() == 1) {
+        return Fail(kProtocolError, "bad close frame");
+    }
+    const auto code = static_cast<std::uint16_t>((static_cast<std::uint8_t>(data[0]) << 8) |
+                                                 static_cast<std::uint8_t>(data[1]));
+    if (!IsSendableCloseCode(code)) {
+        return Fail(kProtocolError, "reserved close code");
+    }
+    if (!IsUtf8(data.substr(2))) {
+        return Fail(kInvalidPayload, "close reason is not UTF-8");
+    }
+    _closeCode = code;
+    _payload = data.substr(2);
+    return Kind::Close;
 }
 
 }  // namespace Net

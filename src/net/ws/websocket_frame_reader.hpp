@@ -26,6 +26,7 @@ class WebSocketFrameReader {
     static constexpr std::uint16_t kProtocolError = 1002;
     static constexpr std::uint16_t kUnsupportedData = 1003;
     static constexpr std::uint16_t kNoStatus = 1005;
+    static constexpr std::uint16_t kInvalidPayload = 1007;
     static constexpr std::uint16_t kTooBig = 1009;
 
     explicit WebSocketFrameReader(std::size_t maxMessageBytes);
@@ -43,6 +44,8 @@ class WebSocketFrameReader {
 
   private:
     Kind Fail(std::uint16_t code, std::string_view why);
+    Kind TextMessage(std::string_view text);
+    Kind CloseFrame(std::string_view data);
     void Compact();
 
     std::size_t _maxMessageBytes;

@@ -135,6 +135,59 @@ TEST(WebSocketFrameReader, BrokenStreamsEndInAnErrorWithTheRightCode) {
     }
 }
 
+// A close frame's payload: the code in network order, then the reason.
+std::string ClosePayload(std::uint16_t code, const std::string& reason = "") {
+    return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)} + reason;
+}
+
+TEST(WebSocketFrameReader, OnlyCloseCodesMeantForTheWireAreAccepted) {
+    for (std::uint16_t code : {1000, 1001, 1002, 1003, 1007, 1008, 1011, 1013, 3000, 4999}) {
+        SCOPED_TRACE(code);
+        const auto events = Parse(ClientFrame(0x8, ClosePayload(code)), 64);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, Kind::Close);
+        EXPECT_EQ(events[0].code, code);
+    }
+    for (std::uint16_t code : {0, 999, 1004, 1005, 1006, 1015, 1016, 2999, 5000, 65535}) {
+        SCOPED_TRACE(code);
+        const auto events = Parse(ClientFrame(0x8, ClosePayload(code)), 64);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, Kind::Error);
+        EXPECT_EQ(events[0].code, 1002);
+    }
+}
+
+TEST(WebSocketFrameReader, TextThatIsNotUtf8EndsTheStreamWith1007) {
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"stray continuation byte", ClientFrame(0x1, "a\x80")},
+        {"overlong slash", ClientFrame(0x1, "\xC0\xAF")},
+        {"surrogate", ClientFrame(0x1, "\xED\xA0\x80")},
+        {"above U+10FFFF", ClientFrame(0x1, "\xF4\x90\x80\x80")},
+        {"cut off at the end", ClientFrame(0x1, euro.substr(0, 2))},
+        {"bad in the last fragment", ClientFrame(0x1, "ok", false) + ClientFrame(0x0, "\xFF")},
+        {"close reason", ClientFrame(0x8, ClosePayload(1000, "\xFF"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto events = Parse(c.bytes, 3);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, Kind::Error);
+        EXPECT_EQ(events[0].code, 1007);
+    }
+    // A character split between two fragments is whole in the message.
+    const auto split = Parse(
+        ClientFrame(0x1, euro.substr(0, 1), false) + ClientFrame(0x0, euro.substr(1) + "\xC5\xBE"),
+        2);
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_EQ(split[0].kind, Kind::Text);
+    EXPECT_EQ(split[0].payload, euro + "\xC5\xBE");
+}
+
 TEST(WebSocketFrameReader, StaysBrokenAfterAnError) {
     Net::WebSocketFrameReader reader(100);
     const std::string bytes = ClientFrame(0x2, "x") + ClientFrame(0x1, "fine");

@@ -230,6 +230,62 @@ TEST_F(WebSocketServerTest, ClientThatNeverReadsIsClosedWhenItsQueueOverflows) {
     EXPECT_TRUE(Logged("send queue"));
 }
 
+TEST_F(WebSocketServerTest, ReservedCloseCodesAndTextThatIsNotUtf8AreNotEchoed) {
+    // Masked with a zero key, so the payload bytes are written as they are.
+    auto frame = [](char opcode, const std::string& payload) {
+        return std::string{static_cast<char>(0x80 | opcode),
+                           static_cast<char>(0x80 | payload.size()),
+                           0,
+                           0,
+                           0,
+                           0} +
+               payload;
+    };
+    auto closeWith = [&](std::uint16_t code) {
+        return frame(0x8, std::string{static_cast<char>(code >> 8), static_cast<char>(code)});
+    };
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::uint16_t answer;
+    };
+    std::vector<Case> cases = {
+        {"text not UTF-8", frame(0x1, "{\"v\":1,\"x\":\"\xC3\x28\"}"), 1007}};
+    for (std::uint16_t code : {0, 999, 1004, 1005, 1006, 1015, 2999, 5000, 65535}) {
+        cases.push_back({"close " + std::to_string(code), closeWith(code), 1002});
+    }
+    cases.push_back({"close 4000", closeWith(4000), 4000});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asio::io_context io;
+        auto ws = RawClient(io);
+        asio::write(ws.next_layer(), asio::buffer(c.bytes));
+        beast::flat_buffer buffer;
+        beast::error_code error;
+        ws.read(buffer, error);
+        EXPECT_TRUE(error);
+        EXPECT_EQ(ws.reason().code, c.answer);
+    }
+    EXPECT_TRUE(Eventually([&] { return handler.Closes() == static_cast<int>(cases.size()); }));
+}
+
+TEST_F(WebSocketServerTest, PeerThatPingsButNeverReadsItsPongsIsClosed) {
+    asio::io_context io;
+    auto ws = RawClient(io);
+    std::string pings;
+    for (int i = 0; i < 1000; ++i) {
+        pings += std::string{'\x89', '\xFD', 0, 0, 0, 0} + std::string(125, 'p');
+    }
+    // 52 MB of pings: far more pongs than the kernel's buffers and the 256 KiB queue hold.
+    beast::error_code error;
+    for (int i = 0; i < 400 && !error; ++i) {
+        asio::write(ws.next_layer(), asio::buffer(pings), error);
+    }
+    EXPECT_TRUE(error) << "the server kept taking pings";
+    EXPECT_TRUE(Eventually([&] { return handler.Closes() == 1; }));
+    EXPECT_TRUE(Logged("bytes of pongs"));
+}
+
 TEST_F(WebSocketServerTest, StopClosesEveryConnectionAndTellsTheHandler) {
     RecordingListener first, second;
     Net::WebSocketClientTransport a("127.0.0.1", server->Port(), main.Dispatcher());
