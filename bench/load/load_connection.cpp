@@ -15,7 +15,19 @@ using tcp = asio::ip::tcp;
 LoadConnection::LoadConnection(asio::io_context& io, LoadRoom& room, int seat)
     : _room(room), _seat(seat), _ws(io), _timer(io) {}
 
-void LoadConnection::Connect(const tcp::endpoint& server) {
+void LoadConnection::Connect(const tcp::endpoint& server, std::optional<asio::ip::address> source) {
+    if (source) {
+        beast::error_code error;
+        _ws.next_layer().open(server.protocol(), error);
+        if (!error) {
+            _ws.next_layer().bind({*source, 0}, error);
+        }
+        if (error) {
+            _dead = true;
+            _room.OnFailure(_seat, "bind: " + error.message());
+            return;
+        }
+    }
     _ws.next_layer().async_connect(server, [self = shared_from_this()](beast::error_code error) {
         if (error) {
             self->_dead = true;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Load {
@@ -21,7 +22,9 @@ class LoadConnection : public std::enable_shared_from_this<LoadConnection> {
 
     LoadConnection(boost::asio::io_context& io, LoadRoom& room, int seat);
 
-    void Connect(const boost::asio::ip::tcp::endpoint& server);
+    // From `source` when it is given (the loopback has a whole /8 of them).
+    void Connect(const boost::asio::ip::tcp::endpoint& server,
+                 std::optional<boost::asio::ip::address> source);
     void Send(std::string text);
     // Sends at the given time (at once when it has passed).
     void SendAt(Clock::time_point when, std::function<std::string()> make);

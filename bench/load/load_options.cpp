@@ -46,6 +46,8 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             options.rate = number;
         } else if (name == "--threads" && number >= 1) {
             options.threads = static_cast<int>(number);
+        } else if (name == "--hostile") {
+            options.hostile = static_cast<int>(number);
         } else {
             error = "unknown option or bad value: " + name + " " + value;
             return std::nullopt;
@@ -56,7 +58,7 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
 
 const char* LoadOptions::Usage() {
     return "usage: cardroom-load --rooms R --seconds S [--rate W] [--server HOST:PORT] "
-           "[--threads T]\n"
+           "[--threads T] [--hostile H]\n"
            "\n"
            "Runs R rooms of 4 WebSocket clients against a room server. Each room streams\n"
            "compare-and-set writes guarded by \"step\"; every fourth step all four members send\n"
@@ -64,6 +66,11 @@ const char* LoadOptions::Usage() {
            "(default 2); --rate 0 sends the next write as soon as the last one's notification\n"
            "arrived. Without --server a cardroom-server from beside this program is started on\n"
            "a free loopback port (server_rss_mb is 0 for a server given with --server).\n"
+           "--hostile H runs H bad clients of each kind beside the rooms (a pinger that never\n"
+           "reads its pongs, a lobby client that never reads, 40 unfinished upgrades, a junk\n"
+           "sender, a room churner, a writer of the largest messages), each from its own\n"
+           "loopback address and back whenever it is closed; the rooms then connect from\n"
+           "addresses of their own and the started server keeps its default limits.\n"
            "The last line is\n"
            "rooms=R connections=C writes_per_s=W notifications_per_s=N p50_ms=A p99_ms=B "
            "server_rss_mb=M\n";

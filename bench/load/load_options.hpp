@@ -13,6 +13,7 @@ struct LoadOptions {
     double seconds = 10;
     double rate = 2;  // applied writes per second per room; 0 runs closed loop
     int threads = 0;  // 0: chosen from the machine
+    int hostile = 0;  // bad clients of each kind running beside the rooms
     std::optional<Net::WebSocketEndpoint> server;  // none: start a cardroom-server of our own
     bool help = false;
 

@@ -53,9 +53,10 @@ LoadRoom::LoadRoom(boost::asio::io_context& io, int index, std::string runName, 
     }
 }
 
-void LoadRoom::Connect(const boost::asio::ip::tcp::endpoint& server) {
+void LoadRoom::Connect(const boost::asio::ip::tcp::endpoint& server,
+                       std::optional<boost::asio::ip::address> source) {
     for (auto& connection : _connections) {
-        connection->Connect(server);
+        connection->Connect(server, source);
     }
 }
 

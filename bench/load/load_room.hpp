@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ class LoadRoom {
     LoadRoom(boost::asio::io_context& io, int index, std::string runName, double rate,
              LoadStats& stats, const std::atomic<Phase>& phase, std::atomic<int>& readyRooms);
 
-    void Connect(const boost::asio::ip::tcp::endpoint& server);
+    void Connect(const boost::asio::ip::tcp::endpoint& server,
+                 std::optional<boost::asio::ip::address> source);
     // Starts the stream; slot n of this room is at begin + offset + n / rate.
     void Begin(Clock::time_point begin, Clock::duration offset);
     void Shutdown();

@@ -17,10 +17,17 @@ void LoadWorker::AddRoom(int index, const std::string& runName, double rate) {
     _indexes.push_back(index);
 }
 
-void LoadWorker::Start(const boost::asio::ip::tcp::endpoint& server) {
-    _thread = std::thread([this, server] {
-        for (auto& room : _rooms) {
-            room->Connect(server);
+void LoadWorker::Start(const boost::asio::ip::tcp::endpoint& server, bool ownAddresses) {
+    _thread = std::thread([this, server, ownAddresses] {
+        for (std::size_t i = 0; i < _rooms.size(); ++i) {
+            std::optional<boost::asio::ip::address> source;
+            if (ownAddresses) {
+                const int index = _indexes[i];
+                source = boost::asio::ip::address_v4((127u << 24) | (1u << 16) |
+                                                     (static_cast<unsigned>(index / 250) << 8) |
+                                                     static_cast<unsigned>(index % 250 + 1));
+            }
+            _rooms[i]->Connect(server, source);
         }
         _io.run();
     });

@@ -23,7 +23,9 @@ class LoadWorker {
     ~LoadWorker();
 
     void AddRoom(int index, const std::string& runName, double rate);
-    void Start(const boost::asio::ip::tcp::endpoint& server);
+    // With ownAddresses each room connects from a loopback address of its own (127.1.x.y), as
+    // players behind different addresses would.
+    void Start(const boost::asio::ip::tcp::endpoint& server, bool ownAddresses);
     void Begin(LoadRoom::Clock::time_point begin, int roomCount, double rate);
     // Stops the loop and joins; Stats() may be read afterwards.
     void Stop();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "load/hostile_client.hpp"
 #include "load/load_options.hpp"
 #include "load/load_worker.hpp"
 #include "load/spawned_server.hpp"
@@ -74,15 +77,17 @@ int main(int argc, char** argv) {
     } else {
         const auto program =
             std::filesystem::read_symlink("/proc/self/exe").parent_path() / "cardroom-server";
-        spawned = std::make_unique<Load::SpawnedServer>(
-            program.string(),
-            std::vector<std::string>{
-                "--listen", "127.0.0.1:0", "--max-connections-per-address", "1000000",
-                "--max-rooms", std::to_string(std::max(10000, options->rooms * 2)),
-                // Every room comes from this one address and may write as fast as it can.
-                "--max-rooms-per-address", "1000000", "--max-invisible-rooms", "1000000",
-                "--messages-per-second", "1000000", "--message-burst", "1000000",
-                "--bytes-per-second", "1000000000", "--byte-burst", "1000000000"});
+        std::vector<std::string> args{"--listen", "127.0.0.1:0"};
+        if (options->hostile == 0) {
+            // Every room comes from this one address and may write as fast as it can.
+            args.insert(args.end(),
+                        {"--max-connections-per-address", "1000000", "--max-rooms",
+                         std::to_string(std::max(10000, options->rooms * 2)),
+                         "--max-rooms-per-address", "1000000", "--max-invisible-rooms", "1000000",
+                         "--messages-per-second", "1000000", "--message-burst", "1000000",
+                         "--bytes-per-second", "1000000000", "--byte-burst", "1000000000"});
+        }
+        spawned = std::make_unique<Load::SpawnedServer>(program.string(), std::move(args));
         if (spawned->Port() == 0) {
             std::cerr << "cardroom-load: " << program << " did not start\n" << spawned->LogTail();
             return 1;
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
         workers[static_cast<std::size_t>(room % threads)]->AddRoom(room, runName, options->rate);
     }
     for (auto& worker : workers) {
-        worker->Start(endpoint);
+        worker->Start(endpoint, options->hostile > 0);
     }
 
     const auto setupDeadline = Clock::now() + std::chrono::seconds(60);
@@ -123,6 +128,27 @@ int main(int argc, char** argv) {
     std::cerr << "cardroom-load: " << options->rooms << " rooms ready on " << threads
               << " threads; a write is " << Load::LoadRoom::WriteFor(5).size() << " bytes\n";
 
+    // The bad clients start with the measured traffic and run on a thread of their own.
+    boost::asio::io_context hostileIo;
+    std::vector<std::shared_ptr<Load::HostileClient>> hostile;
+    for (int kind = 0; kind < Load::HostileClient::kKinds; ++kind) {
+        for (int i = 0; i < options->hostile; ++i) {
+            const auto source = boost::asio::ip::address_v4((127u << 24) | (2u << 16) |
+                                                            (static_cast<unsigned>(kind) << 8) |
+                                                            static_cast<unsigned>(i % 250 + 1));
+            hostile.push_back(std::make_shared<Load::HostileClient>(
+                hostileIo, static_cast<Load::HostileClient::Kind>(kind), i, source, endpoint,
+                phase));
+        }
+    }
+    auto hostileWork = boost::asio::make_work_guard(hostileIo);
+    std::thread hostileThread([&] {
+        for (auto& client : hostile) {
+            client->Start();
+        }
+        hostileIo.run();
+    });
+
     phase = Load::Phase::Warmup;
     const auto begin = Clock::now() + std::chrono::milliseconds(20);
     for (auto& worker : workers) {
@@ -135,6 +161,18 @@ int main(int argc, char** argv) {
     phase = Load::Phase::Stopped;
     const double elapsed = std::chrono::duration<double>(Clock::now() - measureStart).count();
     const double rss = spawned ? Load::ResidentMegabytes(spawned->Pid()) : 0;
+    const double peakRss = spawned ? Load::PeakResidentMegabytes(spawned->Pid()) : 0;
+    boost::asio::post(hostileIo, [&] {
+        for (auto& client : hostile) {
+            client->Stop();
+        }
+        hostileWork.reset();
+    });
+    hostileThread.join();
+    std::uint64_t reconnects = 0;
+    for (const auto& client : hostile) {
+        reconnects += client->Reconnects();
+    }
 
     Load::LoadStats total;
     for (auto& worker : workers) {
@@ -155,9 +193,12 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "rooms=%d connections=%d writes_per_s=%.0f notifications_per_s=%.0f p50_ms=%.3f "
-        "p99_ms=%.3f server_rss_mb=%.1f\n",
+        "p99_ms=%.3f server_rss_mb=%.1f server_peak_rss_mb=%.1f hostile=%d "
+        "hostile_reconnects=%llu\n",
         options->rooms, options->rooms * 4, static_cast<double>(total.writes) / elapsed,
         static_cast<double>(total.notifications) / elapsed, Percentile(total.latencyMicros, 0.50),
-        Percentile(total.latencyMicros, 0.99), rss);
+        Percentile(total.latencyMicros, 0.99), rss, peakRss,
+        options->hostile * Load::HostileClient::kKinds,
+        static_cast<unsigned long long>(reconnects));
     return total.errors > 0 ? 1 : 0;
 }

@@ -81,15 +81,27 @@ void SpawnedServer::Stop() {
     }
 }
 
-double ResidentMegabytes(pid_t pid) {
+namespace {
+
+double StatusMegabytes(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:")) {
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.starts_with(field)) {
+            return std::stod(line.substr(field.size())) / 1024.0;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+double ResidentMegabytes(pid_t pid) {
+    return StatusMegabytes(pid, "VmRSS:");
+}
+
+double PeakResidentMegabytes(pid_t pid) {
+    return StatusMegabytes(pid, "VmHWM:");
 }
 
 }  // namespace Load

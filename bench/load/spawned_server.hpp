@@ -35,5 +35,7 @@ class SpawnedServer {
 
 // Resident memory of a process in MiB (0 when unknown).
 double ResidentMegabytes(pid_t pid);
+// The largest resident size the process had so far (VmHWM).
+double PeakResidentMegabytes(pid_t pid);
 
 }  // namespace Load

@@ -27,4 +27,14 @@ bool TokenBucket::Take(double cost, double now) {
     return true;
 }
 
+void TokenBucket::Spend(double cost, double now) {
+    Refill(now);
+    _tokens -= cost;
+}
+
+double TokenBucket::SecondsUntil(double cost, double now) {
+    Refill(now);
+    return cost <= _tokens ? 0 : (cost - _tokens) / _rate;
+}
+
 }  // namespace Net

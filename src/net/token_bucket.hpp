@@ -12,6 +12,10 @@ class TokenBucket {
     bool Has(double cost, double now);
     // Takes `cost` tokens when there are that many; otherwise takes nothing and refuses.
     bool Take(double cost, double now);
+    // Takes `cost` tokens even when that leaves a debt.
+    void Spend(double cost, double now);
+    // How long until `cost` tokens are there (0 when they are now).
+    double SecondsUntil(double cost, double now);
 
   private:
     void Refill(double now);

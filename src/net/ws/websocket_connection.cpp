@@ -28,6 +28,11 @@ constexpr auto kCloseGrace = std::chrono::seconds(2);
 // flood of empty pings fills the queue as surely as big messages do.
 constexpr std::size_t kFrameCost = 64;
 
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 WebSocketConnection::WebSocketConnection(WebSocketServer& server, ConnectionId id,
@@ -37,6 +42,9 @@ WebSocketConnection::WebSocketConnection(WebSocketServer& server, ConnectionId i
       _socket(std::move(socket)),
       _closeTimer(_socket.get_executor()),
       _watchdog(_socket.get_executor()),
+      _readTimer(_socket.get_executor()),
+      _readBudget(static_cast<double>(server.Options().readBytesPerSecond),
+                  static_cast<double>(server.Options().readBurstBytes), Seconds()),
       _peerAddress(std::move(peerAddress)),
       _reader(server.Options().maxMessageBytes) {}
 
@@ -175,6 +183,20 @@ void WebSocketConnection::Reject(std::string_view why, http::status status) {
 }
 
 void WebSocketConnection::ReadFrames() {
+    // A peer sending faster than its budget is read more slowly: TCP then holds it back.
+    if (_server.Options().readBytesPerSecond > 0) {
+        if (const double wait = _readBudget.SecondsUntil(1, Seconds()); wait > 0) {
+            _readTimer.expires_after(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(wait)));
+            _readTimer.async_wait([self = shared_from_this()](beast::error_code error) {
+                if (!error && !self->_finished) {
+                    self->ReadFrames();
+                }
+            });
+            return;
+        }
+    }
     auto room = _reader.Prepare(kReadChunk);
     _socket.async_read_some(
         asio::buffer(room.data(), room.size()),
@@ -197,6 +219,7 @@ void WebSocketConnection::OnRead(beast::error_code error, std::size_t bytes) {
     if (bytes > 0) {
         _lastHeard = std::chrono::steady_clock::now();
     }
+    _readBudget.Spend(static_cast<double>(bytes), Seconds());
     bool delivered = false;
     while (!_finished) {
         const auto kind = _reader.Next();
@@ -365,6 +388,7 @@ void WebSocketConnection::Finish(const std::string& reason) {
     beast::error_code ignored;
     _closeTimer.cancel();
     _watchdog.cancel();
+    _readTimer.cancel();
     _socket.close(ignored);
     _pending.clear();
     _server.ConnectionFinished(*this, reason);

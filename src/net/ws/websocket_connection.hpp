@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/connection_sink.hpp"
+#include "net/token_bucket.hpp"
 #include "net/ws/websocket_frame_reader.hpp"
 #include "net/ws/websocket_frame_writer.hpp"
 
@@ -73,6 +74,8 @@ class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnect
     std::chrono::steady_clock::time_point _lastHeard;
     std::chrono::steady_clock::time_point _pingSentAt;
     bool _pingOutstanding = false;
+    boost::asio::steady_timer _readTimer;  // a connection over its read budget waits on it
+    TokenBucket _readBudget;
     std::string _peerAddress;
     boost::beast::flat_buffer _httpBuffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> _request;

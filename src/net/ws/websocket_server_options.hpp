@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,10 @@ struct WebSocketServerOptions {
     // Sockets one peer address may hold, those still in the upgrade included; further ones
     // are answered "503" and closed before anything is read. 0: no bound.
     std::size_t maxConnectionsPerAddress = 0;
+    // Bytes read from one connection per second, control frames included, and the burst above
+    // that rate; a connection over it is read again only when its budget is back (0: unbounded).
+    std::size_t readBytesPerSecond = 256 * 1024;
+    std::size_t readBurstBytes = 1024 * 1024;
     // A line per connection opened and closed (off when the handler logs its own).
     bool logConnections = true;
     // How long Stop lets peers answer the close frames before their sockets are dropped.
@@ -30,12 +35,16 @@ struct WebSocketServerOptions {
     std::function<void(std::string_view)> log;
 
     // The transport's bounds for a room core with these limits: frames up to twice the core's
-    // message limit reach the core (which answers "messageTooLarge"), larger ones are cut off.
+    // message limit reach the core (which answers "messageTooLarge"), larger ones are cut off;
+    // the read budget is twice the core's byte rate, so the core's "rateLimited" comes first
+    // and only floods of control frames or junk meet the transport's.
     static WebSocketServerOptions ForCore(const ServerLimits& limits) {
         WebSocketServerOptions options;
         options.maxMessageBytes = limits.maxMessageBytes * 2;
         options.maxQueuedBytes = limits.maxSendQueueBytes;
         options.maxConnectionsPerAddress = limits.maxConnectionsPerAddress;
+        options.readBytesPerSecond = limits.bytesPerSecond * 2;
+        options.readBurstBytes = std::max(limits.byteBurst, limits.maxMessageBytes) * 2;
         return options;
     }
 };

@@ -78,10 +78,13 @@ class WebSocketServerTest : public ::testing::Test {
             std::lock_guard lock(logMutex);
             log.emplace_back(line);
         };
+        Adjust(options);
         server = std::make_unique<Net::WebSocketServer>(options);
         handler.server = server.get();
         server->Start(handler);
     }
+
+    virtual void Adjust(Net::WebSocketServerOptions&) {}
 
     bool Logged(const std::string& part) {
         std::lock_guard lock(logMutex);
@@ -284,6 +287,31 @@ TEST_F(WebSocketServerTest, PeerThatPingsButNeverReadsItsPongsIsClosed) {
     EXPECT_TRUE(error) << "the server kept taking pings";
     EXPECT_TRUE(Eventually([&] { return handler.Closes() == 1; }));
     EXPECT_TRUE(Logged("bytes of pongs"));
+}
+
+class SlowReadingServerTest : public WebSocketServerTest {
+  protected:
+    void Adjust(Net::WebSocketServerOptions& options) override {
+        options.readBytesPerSecond = 1000;
+        options.readBurstBytes = 1000;
+    }
+};
+
+TEST_F(SlowReadingServerTest, APeerOverItsReadBudgetIsReadOnlyOnceTheBudgetIsBack) {
+    RecordingListener listener;
+    Net::WebSocketClientTransport client("127.0.0.1", server->Port(), main.Dispatcher());
+    client.Open(listener);
+    // Each message is read on its own: the next goes once the last one came back.
+    client.Send(std::string(900, 'a'));
+    ASSERT_TRUE(main.RunUntil([&] { return listener.messages.size() == 1; }));
+    client.Send(std::string(900, 'b'));  // read at once, leaving the budget in debt
+    ASSERT_TRUE(main.RunUntil([&] { return listener.messages.size() == 2; }));
+    client.Send(std::string(900, 'c'));
+    // Most of a second of budget is missing: it cannot come back soon.
+    EXPECT_FALSE(main.RunUntil([&] { return listener.messages.size() == 3; },
+                               std::chrono::milliseconds(300)));
+    ASSERT_TRUE(main.RunUntil([&] { return listener.messages.size() == 3; }));
+    EXPECT_EQ(listener.messages[2], std::string(900, 'c'));
 }
 
 TEST_F(WebSocketServerTest, StopClosesEveryConnectionAndTellsTheHandler) {
