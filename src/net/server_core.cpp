@@ -1406,7 +1406,7 @@ void ServerCore::Tick() {
     _impl->Tick();
 }
 void ServerCore::SetSteadyClock(SteadyClock clock) {
-    _impl->SetClock(std::move(clock));
+    _impl->SetSteadyClock(std::move(clock));
 }
 std::size_t ServerCore::ConnectionCount() const {
     return _impl->ConnectionCount();

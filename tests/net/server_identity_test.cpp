@@ -222,7 +222,9 @@ TEST_F(StateFileTest, AnUnreadableFileIsKeptAsideAndTheServerStartsEmpty) {
 TEST_F(IdentityTest, GeneratedRoomNamesAreUnguessable) {
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
-        auto id = CreateRoom("c" + std::to_string(i), {{"visible", false}});
+        // From addresses of their own: one address may hold only so many rooms.
+        auto id = Connect("c" + std::to_string(i), "10.9.0." + std::to_string(i));
+        Request(id, {{"type", "create"}, {"maxPlayers", 4}, {"visible", false}});
         std::string name = Take(id, "joined").at(0)["room"]["name"];
         EXPECT_THAT(name, ::testing::MatchesRegex("room-[0-9a-f]{24}"));
         names.insert(name);
