@@ -40,7 +40,7 @@ InMemoryNetwork::InMemoryNetwork(Settings settings)
       _random(settings.seed),
       _latency(settings.minLatency, std::max(settings.minLatency, settings.maxLatency)) {
     // The server's rate budgets run on the same virtual time as the deliveries.
-    _server.SetSteadyClock([this] { return _now; });
+    _server->SetSteadyClock([this] { return _now; });
 }
 
 InMemoryNetwork::~InMemoryNetwork() = default;
@@ -135,6 +135,7 @@ void InMemoryNetwork::RestartServer(const std::function<void(ServerCore&)>& prep
     DropAll();
     _server.reset();
     _server = std::make_unique<ServerCore>(_settings.limits, static_cast<ConnectionSink&>(*this));
+    _server->SetSteadyClock([this] { return _now; });
     if (prepare) {
         prepare(*_server);
     }
