@@ -165,7 +165,7 @@ double Screen::VisibleFraction(const Drawn& draw) const {
            static_cast<double>(draw.bounds.Area());
 }
 
-double Screen::CoveredFraction(const Drawn& draw) const {
+double Screen::CoveredFraction(const Drawn& draw, const std::string& by) const {
     Box visible = draw.VisibleBox(_width, _height);
     if (visible.Area() <= 0)
         return 1;
@@ -177,7 +177,7 @@ double Screen::CoveredFraction(const Drawn& draw) const {
             int py = visible.y + (2 * k + 1) * visible.h / (2 * kGrid);
             for (std::size_t later = draw.order + 1; later < _draws.size(); ++later) {
                 const Drawn& over = _draws[later];
-                if (over.text || over.color.a < 128)
+                if (over.text || over.color.a < 128 || (!by.empty() && !over.Below(by)))
                     continue;
                 Box seen = over.VisibleBox(_width, _height);
                 if (px >= seen.x && px < seen.Right() && py >= seen.y && py < seen.Bottom()) {

@@ -69,8 +69,9 @@ class Screen {
 
     // The share (0-1) of a draw's bounds that lies inside the window and its clip.
     double VisibleFraction(const Drawn& draw) const;
-    // The share (0-1) of a draw's visible area that later opaque image draws cover.
-    double CoveredFraction(const Drawn& draw) const;
+    // The share (0-1) of a draw's visible area that later opaque image draws cover (only those
+    // below `by`, when given).
+    double CoveredFraction(const Drawn& draw, const std::string& by = {}) const;
     // Contrast ratio of a text's colour against the most common other colour under its glyphs.
     double Contrast(const Drawn& text) const;
 

@@ -70,9 +70,11 @@ TEST_F(ScreenCheck, LaterDrawsCoverEarlierOnes) {
         if (!d->text && d->sprite == "back")
             cards.push_back(d);
     ASSERT_GE(cards.size(), 2u);
-    EXPECT_GT(screen.CoveredFraction(*cards.front()), 0.9) << screen.Describe(*cards.front());
-    // The deck's top card: only a card flying past (the clock runs in real time) may cover it.
+    EXPECT_GT(screen.CoveredFraction(*cards.front(), "Deck"), 0.9)
+        << screen.Describe(*cards.front());
     const CardroomTest::Drawn* top = cards.back();
+    EXPECT_LT(screen.CoveredFraction(*top, "Deck"), 0.1) << screen.Describe(*top);
+    // A card flying past (the clock runs in real time) may hide the pixels compared below.
     if (screen.CoveredFraction(*top) > 0.1)
         GTEST_SKIP() << "a moving card covers the deck in this picture";
     // Its picture is in the pixels where the report puts it: not the felt around it.
