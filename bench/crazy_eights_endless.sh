@@ -10,8 +10,14 @@ games=${1:-1000}
 runs=${2:-10}
 jobs=${3:-4}
 sim=${4:-$(dirname "$0")/../build/bin/cardroom-sim}
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+# OUT=DIR keeps every run's output there.
+if [ -n "${OUT:-}" ]; then
+  out=$OUT
+  mkdir -p "$out"
+else
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+fi
 
 IFS=';' read -r -a seatings <<<"${SEATINGS:-2 1 none;2 1 auto;2 2 auto;4 1 none;4 1 auto;4 2 auto;4 3 auto;4 4 auto}"
 for seating in "${seatings[@]}"; do
@@ -23,12 +29,18 @@ done | xargs -P "$jobs" -L 1 bash -c '
   "$0" --game cre --players "$1" --clients "$2" --humans "$3" --seed "$4" --games '"$games"' \
     > "'"$out"'/$1-$2-$3-$4.txt" 2>&1 || true' "$sim"
 
-printf "%-22s %8s %8s %7s %12s\n" seating games endless stalls steps/game
+printf "%-22s %8s %8s %7s %7s %12s\n" seating games endless stalls other steps/game
 for seating in "${seatings[@]}"; do
   read -r players clients humans <<<"$seating"
   cat "$out/$players-$clients-$humans-"*.txt | awk -v name="${players}p ${clients}c $humans" '
     /is endless/ { endless++ }
     /^stall:/ { stalls++ }
+    /did not end|^desync|^lost cards|^setup failed/ { other++ }
     /^games=/ { split($1, g, "="); split($2, s, "="); games += g[2]; steps += s[2] }
-    END { printf "%-22s %8d %8d %7d %12.1f\n", name, games, endless, stalls, games ? steps / games : 0 }'
+    END { printf "%-22s %8d %8d %7d %7d %12.1f\n", name, games, endless, stalls, other,
+                 games ? steps / games : 0 }'
 done
+# The runs that stopped early, with why.
+grep -l "the run stopped" "$out"/*.txt 2>/dev/null | while read -r f; do
+  echo "$(basename "$f" .txt): $(grep -E 'endless|^stall|did not end|^desync|^lost|^setup' "$f" | head -1)"
+done || true
