@@ -218,9 +218,29 @@ void Lobby::OnCreate() {
         });
     }
 
-    if (SdmToggle != nullptr && !SdmToggle->IsOn())
-        SdmToggle->SetIsOnWithoutNotify(true);
-    SetGame(GameName::Sdm);
+    // The last game chosen; on first, so that a group keeping one toggle on lets the others go.
+    const GameName game = StoredGame();
+    for (auto [toggle, each] : toggles) {
+        if (toggle != nullptr && each == game)
+            toggle->SetIsOnWithoutNotify(true);
+    }
+    for (auto [toggle, each] : toggles) {
+        if (toggle != nullptr && each != game)
+            toggle->SetIsOnWithoutNotify(false);
+    }
+    SetGame(game);
+}
+
+GameName Lobby::StoredGame() {
+    if (!Platform::Prefs::HasKey(PrefsGame))
+        return GameName::Sdm;
+    const int value = Platform::Prefs::GetInt(PrefsGame, static_cast<int>(GameName::Sdm));
+    if (value < static_cast<int>(GameName::Sdm) || value > static_cast<int>(GameName::Rem)) {
+        Platform::Log::Warning("Stored game " + std::to_string(value) +
+                               " is none of the games; Sevens instead");
+        return GameName::Sdm;
+    }
+    return static_cast<GameName>(value);
 }
 
 namespace {

@@ -163,6 +163,8 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
     void ShowSpeedChoice();
     void ShowSoundChoice(bool hasSound);
     Platform::GameObject* HelpOf(GameName game) const;
+    // The stored "game" when it names a game, else Sevens.
+    static GameName StoredGame();
     Platform::GameObject* HeaderOf(GameName game) const;
     void ShowHeader(GameName game);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/utf8.hpp"
 #include "games/game_base.hpp"
 #include "localization/text_case.hpp"
 #include "localization/translate.hpp"
@@ -192,7 +193,7 @@ void Rum::OnActivate() {
 
     if (RoomText != nullptr) {
         const Net::Room* now = CurrentRoom();
-        const bool shown = now && !now->visible && now->name.size() < RoomTextMaxLength;
+        const bool shown = now && !now->visible && Platform::Utf8::Length(now->name) < RoomTextMaxLength;
         RoomText->SetText(shown ? now->name : std::string());
     }
 }

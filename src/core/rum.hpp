@@ -36,7 +36,7 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     static constexpr const char* PropGame = "game";
     static constexpr const char* PropSpeed = "speed";
     static constexpr const char* GiftReceivedMethod = "GiftReceived";
-    static constexpr std::size_t RoomTextMaxLength = 20;  // longer private names are not shown
+    static constexpr std::size_t RoomTextMaxLength = 20;  // in characters; longer private names are not shown
 
     // The five game controllers, each under its own (inactive) table object; may be null.
     Games::GameBase* SdmGame = nullptr;

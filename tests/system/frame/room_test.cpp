@@ -230,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, RoomNameTest,
     testing::Values(NameCase{false, "secret", "secret"}, NameCase{true, "public", ""},
                     NameCase{false, "nineteen-characters", "nineteen-characters"},
-                    NameCase{false, "twenty-characters-xy", ""}));
+                    NameCase{false, "twenty-characters-xy", ""},
+                    // Counted in characters: 14 and 19 letters, many of two bytes each.
+                    NameCase{false, "Žužkoščipalčič", "Žužkoščipalčič"},
+                    NameCase{false, "ščćžđšččćžđšččćžđšč", "ščćžđšččćžđšččćžđšč"},
+                    NameCase{false, "ščćžđšččćžđšččćžđščž", ""}));
 
 }  // namespace
 

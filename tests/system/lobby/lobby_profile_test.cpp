@@ -1,6 +1,8 @@
 // The player's name, avatar and country, the stored choices, Escape and the version label.
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
@@ -111,6 +113,41 @@ TEST_F(LobbyProfile, TheNameFieldTakesFortyCharacters) {
     EXPECT_EQ(StoredString(anna, "playerName"), typed.substr(0, 20));
 }
 
+TEST_F(LobbyProfile, TheLastChosenGameIsRestoredAtStart) {
+    struct Case {
+        std::optional<int> stored;  // nothing: a first start
+        Core::GameName game;
+    };
+    const Case cases[] = {{std::nullopt, Core::GameName::Sdm}, {2, Core::GameName::Mau},
+                          {3, Core::GameName::Cre},            {4, Core::GameName::Rem},
+                          {-1, Core::GameName::Sdm},           {9, Core::GameName::Sdm}};
+    int n = 0;
+    for (const Case& c : cases) {
+        StoredValues stored;
+        if (c.stored)
+            stored["game"] = *c.stored;
+        Client& client = AddClient("player" + std::to_string(n++), stored);
+        Core::Lobby& lobby = client.Lobby();
+        const std::string shown = c.stored ? std::to_string(*c.stored) : "nothing";
+        EXPECT_EQ(client.In([] { return Core::Lobby::Game(); }), c.game) << shown;
+        const std::tuple<Platform::Toggle*, Platform::GameObject*, Core::GameName> games[] = {
+            {lobby.SdmToggle, lobby.SdmHeader, Core::GameName::Sdm},
+            {lobby.TblToggle, lobby.TblHeader, Core::GameName::Tbl},
+            {lobby.MauToggle, lobby.MauHeader, Core::GameName::Mau},
+            {lobby.CreToggle, lobby.CreHeader, Core::GameName::Cre},
+            {lobby.RemToggle, lobby.RemHeader, Core::GameName::Rem}};
+        for (auto [toggle, header, game] : games) {
+            EXPECT_EQ(toggle->IsOn(), game == c.game) << shown;
+            EXPECT_EQ(header->ActiveSelf(), game == c.game) << shown;
+        }
+        EXPECT_EQ(std::get<int>(client.Stored().at("game")), static_cast<int>(c.game)) << shown;
+        // Creating a room takes the restored game.
+        auto options = client.In([&] { return lobby.GetRoomOptions(); });
+        ASSERT_TRUE(options.has_value()) << shown;
+        EXPECT_EQ(options->properties.at("game"), Net::Value(static_cast<int>(c.game))) << shown;
+    }
+}
+
 TEST_F(LobbyProfile, StoredChoicesAreShownAtStart) {
     StoredValues stored{{"roomPlayers", 2}, {"speed", 1},
                         {"roomPublic", 1},  {"roomName", std::string("club")},
@@ -127,13 +164,13 @@ TEST_F(LobbyProfile, StoredChoicesAreShownAtStart) {
     EXPECT_FALSE(lobby.SoundToggle->IsOn());
     EXPECT_EQ(lobby.SoundImage->GetSprite(), lobby.VolumeMuteSprite);
     anna.In([&] {
-        // The stored game is never read: the lobby starts with Sevens.
-        EXPECT_EQ(Core::Lobby::Game(), Core::GameName::Sdm);
+        EXPECT_EQ(Core::Lobby::Game(), Core::GameName::Tbl);
         EXPECT_EQ(Core::Lobby::Players(), 2);
         EXPECT_EQ(Core::Lobby::Speed(), 1);
         return 0;
     });
-    EXPECT_TRUE(lobby.SdmToggle->IsOn());
+    EXPECT_TRUE(lobby.TblToggle->IsOn());
+    EXPECT_FALSE(lobby.SdmToggle->IsOn());
     EXPECT_EQ(lobby.VersionText->GetText(), "Version 2");
 
     Click(anna, lobby.SoundToggle);
