@@ -79,6 +79,13 @@ std::optional<std::string> ParseCommand(const std::string& line, std::vector<std
             return "drag needs two points";
         return done();
     }
+    if (verb == "wheel") {
+        command.kind = Kind::Wheel;
+        if (!ParsePoint(words, index, command.from) || index >= words.size() ||
+            !ParseNumber(words[index++], command.seconds))
+            return "wheel needs a point and notches";
+        return done();
+    }
     if (verb == "key") {
         command.kind = Kind::Key;
         if (index >= words.size())

@@ -17,6 +17,7 @@ namespace App {
 //   wait SECONDS             wait this long after the line before
 //   click POINT
 //   drag POINT POINT
+//   wheel POINT NOTCHES      the wheel turned over the point; positive away from the user
 //   key NAME                 Escape, Enter, Backspace, Delete, Tab, Space, Left, Right, Up,
 //                            Down, Home, End
 //   text WORDS               typed into the focused field as written
@@ -31,10 +32,10 @@ class InputScript {
     };
 
     struct Command {
-        enum class Kind { At, Wait, Click, Drag, Key, Text, Screenshot, Dump, Quit };
+        enum class Kind { At, Wait, Click, Drag, Wheel, Key, Text, Screenshot, Dump, Quit };
         Kind kind = Kind::Quit;
-        double seconds = 0;  // At, Wait
-        Point from;          // Click, Drag
+        double seconds = 0;  // At, Wait; the notches of Wheel
+        Point from;          // Click, Drag, Wheel
         Point to;            // Drag
         Platform::Key key = Platform::Key::Escape;
         std::string text;  // Text; the file of Screenshot and Dump

@@ -69,6 +69,15 @@ Platform::Routine ScriptRunner::Play(const InputScript& script, Hooks hooks) {
                     co_await Platform::Wait::NextFrame();
                 break;
             }
+            case Kind::Wheel:
+                if (!ToScreen(command.from, x, y)) {
+                    Platform::Log::Warning(where + "no active object " + command.from.object);
+                    break;
+                }
+                Platform::Input::InjectPointerMove(x, y);
+                Platform::Input::InjectWheel(0, static_cast<float>(command.seconds));
+                co_await Platform::Wait::NextFrame();
+                break;
             case Kind::Key:
                 Platform::Input::InjectKeyDown(command.key);
                 Platform::Input::InjectKeyUp(command.key);

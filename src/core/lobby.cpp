@@ -116,7 +116,9 @@ void Lobby::OnCreate() {
         Platform::Log::Error("The lobby has no room service client");
     }
     if (VersionText != nullptr)
-        VersionText->SetText(std::string("Version ") + GameVersion);
+        VersionText->SetText(Localization::Translate::Fill(
+            Localization::Translate::Get(Localization::Translate::Translation::Version),
+            GameVersion));
 
     if (UsernameInputField != nullptr) {
         if (UsernameInputField->CharacterLimit() == 0)

@@ -193,7 +193,8 @@ void Rum::OnActivate() {
 
     if (RoomText != nullptr) {
         const Net::Room* now = CurrentRoom();
-        const bool shown = now && !now->visible && Platform::Utf8::Length(now->name) < RoomTextMaxLength;
+        const bool shown =
+            now && !now->visible && Platform::Utf8::Length(now->name) < RoomTextMaxLength;
         RoomText->SetText(shown ? now->name : std::string());
     }
 }
@@ -447,9 +448,8 @@ void Rum::GiftReceived(const std::string& username, const Net::Member& sender) {
         return;
     }
     using Localization::Translate;
-    std::string text = Translate::Get(Translate::Translation::ReceivedGift);
-    if (auto at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, username);
+    const std::string text =
+        Translate::Fill(Translate::Get(Translate::Translation::ReceivedGift), username);
     constexpr unsigned seconds = 3;
     UI::Popup::ShowNew(text, seconds);
     PopupRequested().Emit(text, static_cast<float>(seconds));

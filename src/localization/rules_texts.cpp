@@ -2,8 +2,9 @@
 
 namespace Localization {
 
-std::string_view RulesTexts::Sevens() {
-    return R"(RULES
+namespace {
+
+constexpr std::string_view kSevens = R"(RULES
 
 Sevens is played by two teams with 32 cards: the sevens, eights, nines, tens, jacks, queens, kings and aces. With four players the partners sit opposite each other; with two players each player is a team. Suits do not matter and no rank beats another.
 
@@ -22,10 +23,8 @@ SPECIAL CARDS
 Seven: it counts as the rank led, so it takes the trick and lets the leader go on with it.
 
 cardroom rules)";
-}
 
-std::string_view RulesTexts::Tablanet() {
-    return R"(RULES
+constexpr std::string_view kTablanet = R"(RULES
 
 Tablanet is played by two teams with the full deck of 52 cards. With four players the partners sit opposite each other and share their captured cards; with two players each player is a team.
 
@@ -47,10 +46,8 @@ Ten of diamonds: 2 points.
 Two of clubs: 1 point.
 
 cardroom rules)";
-}
 
-std::string_view RulesTexts::MauMau() {
-    return R"(RULES
+constexpr std::string_view kMauMau = R"(RULES
 
 Mau Mau is played by 2 or 4 players with the full deck of 52 cards. Every player gets five cards and one card is turned up on the table.
 
@@ -70,10 +67,8 @@ Eight: the next player is skipped.
 Seven: the next player must lay a seven or take two cards for every seven laid in a row, and then plays on with the seven on top.
 
 cardroom rules)";
-}
 
-std::string_view RulesTexts::CrazyEights() {
-    return R"(RULES
+constexpr std::string_view kCrazyEights = R"(RULES
 
 Crazy Eights is played by 2 or 4 players with the full deck of 52 cards. Every player gets five cards and one card is turned up on the table.
 
@@ -90,6 +85,56 @@ SPECIAL CARDS
 Eight: may be laid on any card, also on another eight; you name the suit that must follow.
 
 cardroom rules)";
+
+}  // namespace
+
+const RulesTexts::Pages& RulesTexts::English() {
+    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights};
+    return pages;
+}
+
+const RulesTexts::Pages& RulesTexts::PagesOf(Language language) {
+    switch (language) {
+        case Language::Slovene:
+            return Slovene();
+        case Language::SerboCroatian:
+            return SerboCroatian();
+        case Language::Romanian:
+            return Romanian();
+        case Language::English:
+            break;
+    }
+    return English();
+}
+
+RulesTexts::Headings RulesTexts::HeadingsOf(Language language) {
+    switch (language) {
+        case Language::Slovene:
+            return {"PRAVILA", "TOČKOVANJE", "POSEBNE KARTE", "pravila cardroom"};
+        case Language::SerboCroatian:
+            return {"PRAVILA", "BODOVANJE", "POSEBNE KARTE", "pravila cardroom"};
+        case Language::Romanian:
+            return {"REGULI", "PUNCTAJ", "CĂRȚI SPECIALE", "regulile cardroom"};
+        case Language::English:
+            break;
+    }
+    return {"RULES", "SCORING", "SPECIAL CARDS", "cardroom rules"};
+}
+
+std::string_view RulesTexts::Sevens(Language language) {
+    return PagesOf(language).sevens;
+}
+
+std::string_view RulesTexts::Tablanet(Language language) {
+    return PagesOf(language).tablanet;
+}
+
+std::string_view RulesTexts::MauMau(Language language) {
+    return PagesOf(language).mauMau;
+}
+
+std::string_view RulesTexts::CrazyEights(Language language) {
+    return PagesOf(language).crazyEights;
 }
 
 }  // namespace Localization

@@ -36,6 +36,8 @@ void TranslatableText::UpdateTranslation() {
     if (!Enabled() || !Translation || label == nullptr)
         return;
     std::string text = Translate::Get(*Translation);
+    if (!Value.empty())
+        text = Translate::Fill(std::move(text), Value);
     label->SetText(IsUpperCase ? TextCase::ToUpper(text) : text);
 }
 

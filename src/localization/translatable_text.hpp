@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -20,6 +21,8 @@ class TranslatableText : public Platform::Component, public ITranslatable {
   public:
     bool IsUpperCase = false;
     std::optional<Translate::Translation> Translation;
+    // Put in place of the text's "{0}" ("Version {0}"), when not empty.
+    std::string Value;
 
     // Takes the label and the key from the object's name; runs once on creation.
     void ResolveKey();

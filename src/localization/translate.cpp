@@ -136,8 +136,11 @@ constexpr std::array<std::string_view, Translate::TranslationCount> kKeyNames{
     "Claimed",
     "Best",
     "Me",
+    "Version",
+    "SameSizeAndPace",
 };
-static_assert(static_cast<int>(Translate::Translation::Me) == Translate::TranslationCount - 1);
+static_assert(static_cast<int>(Translate::Translation::SameSizeAndPace) ==
+              Translate::TranslationCount - 1);
 
 constexpr std::array<std::string_view, Translate::LanguageCount> kLanguageNames{
     "English", "Slovene", "SerboCroatian", "Romanian"};
@@ -202,6 +205,12 @@ std::string Translate::Lookup(Translation key, Language language) {
     if (text == entry->second.end())
         text = entry->second.find(Language::English);
     return text == entry->second.end() ? std::string() : text->second;
+}
+
+std::string Translate::Fill(std::string text, std::string_view value) {
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, value);
+    return text;
 }
 
 std::string Translate::Get(Translation key) {

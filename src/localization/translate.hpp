@@ -143,9 +143,12 @@ class Translate : public Utils::SingletonComponent<Translate> {
         Claimed,
         Best,
         Me,
+        // This program's own, after the table's first 122 keys.
+        Version,
+        SameSizeAndPace,
     };
 
-    static constexpr int TranslationCount = 122;
+    static constexpr int TranslationCount = 124;
     static constexpr int LanguageCount = 4;
     static constexpr const char* PrefsLanguage = "selectedLanguage";
 
@@ -159,6 +162,8 @@ class Translate : public Utils::SingletonComponent<Translate> {
     static std::string Get(Translation key);
     // The same lookup for a given language.
     static std::string Lookup(Translation key, Language language);
+    // The text with its first "{0}" replaced by value.
+    static std::string Fill(std::string text, std::string_view value);
 
     // Switches the language, stores its name and refreshes every registered listener.
     void LoadLanguage(Language language);

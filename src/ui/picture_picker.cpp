@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "engine/ui/grid_layout_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
 #include "ui/dialogs/modal.hpp"
@@ -45,6 +46,10 @@ void PicturePicker::BuildToggles() {
         Platform::GameObject* holder = copy->FindChild(PictureImageName);
         if (auto* image = (holder ? holder : copy)->GetComponent<Platform::Image>())
             image->SetSprite(picture);
+        if (Platform::GameObject* label = copy->FindChild(PictureNameText)) {
+            if (auto* text = label->GetComponent<Platform::Text>())
+                text->SetText(picture->name);
+        }
         toggle->SetIsOnWithoutNotify(false);
         toggle->SetGroup(ToggleGroup);
         toggle->OnValueChanged().Subscribe([this, toggle](bool isOn) {

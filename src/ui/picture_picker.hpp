@@ -32,6 +32,8 @@ class PicturePicker : public Platform::Component {
   public:
     // The child of a picture toggle that shows its picture (the toggle's own image if absent).
     static constexpr const char* PictureImageName = "Picture";
+    // The child of a picture toggle whose text, when it has one, shows the picture's name.
+    static constexpr const char* PictureNameText = "PictureName";
 
     // Scene references. ToggleTemplate's object is made from a template, so that it can be
     // copied; it stays inactive. Each copy is named after its picture.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
 #include "engine/ui/button.hpp"
@@ -72,15 +73,21 @@ class ChatPanel {
         fieldObject->Transform().SetAnchoredPosition({-50, -PanelSize.y / 2 + 35});
         fieldObject->Transform().SetSizeDelta({260, 50});
         auto* fieldImage = fieldObject->AddComponent<Platform::Image>();
+        fieldImage->SetColor(Palette::Field);
         built.Input = fieldObject->AddComponent<Platform::InputField>();
         built.Input->SetTargetGraphic(fieldImage);
-        built.Input->SetTextComponent(AddText(fieldObject, "Text", ""));
-        built.Input->SetPlaceholder(AddText(fieldObject, "WriteLabel", "Write...", true));
+        Platform::Text* typed = AddText(fieldObject, "Text", "");
+        typed->SetColor(Palette::DarkText);
+        built.Input->SetTextComponent(typed);
+        Platform::Text* hint = AddText(fieldObject, "WriteLabel", "Write...", true);
+        hint->SetColor(Palette::HintText);
+        built.Input->SetPlaceholder(hint);
 
         auto* sendObject = Platform::GameObject::Create("SendButton", built.Panel);
         sendObject->Transform().SetAnchoredPosition({135, -PanelSize.y / 2 + 35});
         sendObject->Transform().SetSizeDelta({90, 50});
         auto* sendImage = sendObject->AddComponent<Platform::Image>();
+        sendImage->SetColor(Palette::Button);
         built.SendButton = sendObject->AddComponent<Platform::Button>();
         built.SendButton->SetTargetGraphic(sendImage);
         AddText(sendObject, "SendLabel", "Send", true);

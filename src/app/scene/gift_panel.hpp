@@ -1,17 +1,18 @@
 #pragma once
 
 // The gift dialog on the 1280 x 720 reference canvas: a dimmed backdrop that takes the taps
-// meant for the table, a centred box with the title, one row of gift toggles and the Confirm
-// and Cancel buttons. Header only, like the room scene that includes it.
+// meant for the table, a centred box with the title, the gift toggles in rows of six and the
+// Confirm and Cancel buttons. Header only, like the room scene that includes it.
 //
 //   App::GiftPanel gifts = App::GiftPanel::Build(roomScene.Canvas);
 
 #include <string>
 
+#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/grid_layout_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -24,8 +25,13 @@ namespace App {
 
 class GiftPanel {
   public:
-    static constexpr Platform::Vec2 BoxSize{640, 320};
-    static constexpr Platform::Vec2 ToggleSize{90, 90};
+    static constexpr Platform::Vec2 BoxSize{640, 400};
+    static constexpr Platform::Vec2 ToggleSize{80, 80};
+    static constexpr int Columns = 6;
+    static constexpr float Spacing = 12;
+    // Two rows: the twelve gifts.
+    static constexpr Platform::Vec2 TogglesSize{Columns * ToggleSize.x + (Columns - 1) * Spacing,
+                                                2 * ToggleSize.y + Spacing};
 
     UI::GiftDialog* Dialog = nullptr;
     Platform::GameObject* Toggles = nullptr;
@@ -51,11 +57,13 @@ class GiftPanel {
         title->Owner().Transform().SetAnchoredPosition({0, BoxSize.y / 2 - 35});
 
         built.Toggles = Platform::GameObject::Create("Toggles", box);
-        built.Toggles->Transform().SetAnchoredPosition({0, 10});
-        built.Toggles->Transform().SetSizeDelta({BoxSize.x - 40, ToggleSize.y});
-        auto* row = built.Toggles->AddComponent<Platform::HorizontalLayoutGroup>();
-        row->SetSpacing(12);
-        row->SetChildAlignment(Platform::Alignment::MiddleCenter);
+        built.Toggles->Transform().SetAnchoredPosition({0, 15});
+        built.Toggles->Transform().SetSizeDelta(TogglesSize);
+        auto* grid = built.Toggles->AddComponent<Platform::GridLayoutGroup>();
+        grid->SetCellSize(ToggleSize);
+        grid->SetSpacing({Spacing, Spacing});
+        grid->SetConstraint(Platform::GridLayoutGroup::Constraint::FixedColumnCount, Columns);
+        grid->SetChildAlignment(Platform::Alignment::UpperCenter);
 
         Platform::GameObject* toggleTemplate = ToggleTemplate().Instantiate(box);
 
@@ -82,6 +90,7 @@ class GiftPanel {
                 object->SetActive(false);
                 object->Transform().SetSizeDelta(ToggleSize);
                 auto* frame = object->AddComponent<Platform::Image>();
+                frame->SetColor({1, 1, 1, 0.85f});
                 auto* toggle = object->AddComponent<Platform::Toggle>();
                 toggle->SetTargetGraphic(frame);
                 auto* picture = Platform::GameObject::Create(UI::GiftDialog::GiftImageName, object);
@@ -94,7 +103,7 @@ class GiftPanel {
                     {ToggleSize.x / 2 - 14, ToggleSize.y / 2 - 14});
                 check->Transform().SetSizeDelta({24, 24});
                 auto* mark = check->AddComponent<Platform::Image>();
-                mark->SetColor({0.2f, 0.9f, 0.3f, 1});
+                mark->SetColor(Palette::Mark);
                 mark->SetRaycastTarget(false);
                 toggle->SetGraphic(mark);
                 return object;
@@ -121,6 +130,7 @@ class GiftPanel {
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({180, 56});
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(Palette::Button);
         auto* button = object->AddComponent<Platform::Button>();
         button->SetTargetGraphic(image);
         AddText(object, labelName, label)->Owner().Transform().ResetRect();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/palette.hpp"
 #include "app/scene/pickers_panel.hpp"
 #include "app/scene/settings_panel.hpp"
 #include "app/scene/sound_pictures.hpp"
@@ -30,7 +31,10 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/text_height_fitter.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
@@ -51,12 +55,15 @@ class LobbyScene {
   public:
     static constexpr int MaxSeats = 4;
     // Light text on coloured controls, dark text on the light fields and panels.
-    static constexpr Platform::Color ButtonColor{0.16f, 0.38f, 0.72f, 1};
-    static constexpr Platform::Color ToggleColor{0.1f, 0.2f, 0.16f, 1};
-    static constexpr Platform::Color MarkColor{0.3f, 0.9f, 0.4f, 1};
-    static constexpr Platform::Color FieldColor{0.97f, 0.97f, 0.94f, 1};
-    static constexpr Platform::Color DarkText{0.1f, 0.1f, 0.12f, 1};
-    static constexpr Platform::Color HintText{0.45f, 0.45f, 0.5f, 1};
+    static constexpr Platform::Color ButtonColor = Palette::Button;
+    static constexpr Platform::Color ToggleColor = Palette::Toggle;
+    static constexpr Platform::Color MarkColor = Palette::Mark;
+    static constexpr Platform::Color FieldColor = Palette::Field;
+    static constexpr Platform::Color DarkText = Palette::DarkText;
+    static constexpr Platform::Color HintText = Palette::HintText;
+    static constexpr Platform::Color PanelColor = Palette::Page;
+    // Between the help dialog's title and its Close button.
+    static constexpr Platform::Vec2 HelpPanelSize{1040, 460};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Lobby"
@@ -103,7 +110,9 @@ class LobbyScene {
         scene.Lobby = lobby;
 
         // Top bar.
-        lobby->VersionText = AddText(screen, "VersionText", "", {-560, 335}, {160, 30});
+        lobby->VersionText = AddLabel(screen, "VersionLabel", {-560, 335}, {160, 30});
+        lobby->VersionText->Owner().GetComponent<Localization::TranslatableText>()->Value =
+            Core::Lobby::GameVersion;
         lobby->AllHeader = Platform::GameObject::Create("AllHeader", screen);
         Place(lobby->AllHeader, {0, 320}, {400, 60});
         AddLabel(lobby->AllHeader, "AllLabel", {0, 0}, {400, 60});
@@ -236,22 +245,23 @@ class LobbyScene {
         AddCloseButton(join, {120, -160});
         lobby->JoinRoomDialog = join;
 
-        // Help: one panel per game, the selected one last (on top).
+        // Help: one panel per game, the selected one last (on top). Each rules text scrolls in
+        // a clipped viewport between the title and the Close button.
         auto* help = AddPanel(screen, "HelpDialog", {1100, 620});
         AddLabel(help, "HelpLabel", {0, 270}, {600, 50});
         const std::array<const char*, 5> helpKeys{"SedmiceHelp", "TblHelp", "MauHelp", "CreHelp",
                                                   ""};
         std::array<Platform::GameObject*, 5> helpPanels{};
+        std::array<Platform::GameObject*, 5> helpTexts{};
         for (std::size_t i = 0; i < helpPanels.size(); ++i) {
             auto* panel = Platform::GameObject::Create(std::string(gameCodes[i]) + "Help", help);
-            Place(panel, {0, -10}, {1040, 480});
-            panel->AddComponent<Platform::Image>()->SetColor({0.95f, 0.95f, 0.9f, 1});
+            Place(panel, {0, 0}, HelpPanelSize);
+            panel->AddComponent<Platform::Image>()->SetColor(PanelColor);
             Platform::Text* helpText =
                 *helpKeys[i] != '\0'
-                    ? AddLabel(panel, std::string(helpKeys[i]) + "Label", {0, 0}, {1000, 460})
-                    : AddText(panel, "RemHelpText", "Remi: only the deal and the draw.", {0, 0},
-                              {1000, 460});
-            helpText->SetColor(DarkText);
+                    ? AddScrollingLabel(panel, std::string(helpKeys[i]) + "Label")
+                    : AddScrollingText(panel, "RemHelpText", "Remi: only the deal and the draw.");
+            helpTexts[i] = &helpText->Owner();
             helpPanels[i] = panel;
         }
         AddCloseButton(help, {0, -270});
@@ -261,12 +271,17 @@ class LobbyScene {
         lobby->MauHelp = helpPanels[2];
         lobby->CreHelp = helpPanels[3];
         lobby->RemHelp = helpPanels[4];
+        // Every opening starts at the first line.
+        lobby->HelpButton->OnClick().Subscribe([helpTexts] {
+            for (Platform::GameObject* text : helpTexts)
+                text->Transform().SetAnchoredPosition({0, 0});
+        });
 
         // Room list.
         auto* rooms = AddPanel(screen, "RoomsDialog", {900, 620});
         AddLabel(rooms, "PublicRoomsLabel", {-150, 270}, {500, 50});
-        auto* filter = AddToggle(rooms, "FilterToggle", {300, 270}, {220, 50}, "FilterText",
-                                 "2/4, pace", false)
+        auto* filter = AddToggle(rooms, "FilterToggle", {280, 270}, {300, 50},
+                                 "SameSizeAndPaceLabel", "", false)
                            .first;
         auto* entries = Platform::GameObject::Create("Entries", rooms);
         Place(entries, {0, -10}, {820, 460});
@@ -352,6 +367,41 @@ class LobbyScene {
     static Platform::Text* AddLabel(Platform::GameObject* parent, const std::string& name,
                                     Platform::Vec2 at, Platform::Vec2 size) {
         Platform::Text* label = AddText(parent, name, "", at, size);
+        label->Owner().AddComponent<Localization::TranslatableText>();
+        return label;
+    }
+
+    // A text that scrolls, wheel or drag, in a clipped viewport filling `panel` less a margin;
+    // it starts with its first line at the top.
+    static Platform::Text* AddScrollingText(Platform::GameObject* panel, const std::string& name,
+                                            const std::string& text) {
+        constexpr float margin = 16;
+        auto* viewport = Platform::GameObject::Create("Viewport", panel);
+        viewport->Transform().ResetRect();
+        viewport->Transform().SetSizeDelta({-2 * margin, -2 * margin});
+        // Transparent, but it takes the wheel and the drags.
+        viewport->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0});
+        viewport->AddComponent<Platform::Mask>();
+        Platform::Text* label = AddText(viewport, name, text, {0, 0}, {0, 0});
+        Platform::RectTransform& t = label->Owner().Transform();
+        t.SetAnchorMin({0, 1});
+        t.SetAnchorMax({1, 1});
+        t.SetPivot({0.5f, 1});
+        t.SetAnchoredPosition({0, 0});
+        t.SetSizeDelta({-margin, 0});
+        label->SetColor(DarkText);
+        label->SetFontSize(20);
+        label->SetAlignment(Platform::Alignment::UpperLeft);
+        label->Owner().AddComponent<Platform::TextHeightFitter>()->SetBottomMargin(margin);
+        auto* scroll = viewport->AddComponent<Platform::ScrollRect>();
+        scroll->SetContent(&label->Owner());
+        scroll->SetHorizontal(false);
+        scroll->SetScrollSensitivity(48);
+        return label;
+    }
+
+    static Platform::Text* AddScrollingLabel(Platform::GameObject* panel, const std::string& name) {
+        Platform::Text* label = AddScrollingText(panel, name, "");
         label->Owner().AddComponent<Localization::TranslatableText>();
         return label;
     }
@@ -457,7 +507,7 @@ class LobbyScene {
         auto* panel = Platform::GameObject::Create(name, parent);
         Place(panel, {0, 0}, size);
         panel->SetTag(Core::Screens::CustomModalTag);
-        panel->AddComponent<Platform::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.97f});
+        panel->AddComponent<Platform::Image>()->SetColor(Palette::Box);
         panel->AddComponent<UI::HideObjectOnEscape>();
         panel->SetActive(false);
         return panel;

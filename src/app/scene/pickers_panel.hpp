@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "app/scene/palette.hpp"
 #include "core/screens.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
@@ -38,7 +39,9 @@ class PickersPanel {
   public:
     static constexpr Platform::Vec2 BoxSize{900, 600};
     static constexpr Platform::Vec2 AvatarSize{90, 90};
-    static constexpr Platform::Vec2 FlagSize{96, 64};
+    // A flag above its country's name.
+    static constexpr Platform::Vec2 FlagSize{150, 110};
+    static constexpr float FlagNameHeight = 44;  // three lines
 
     UI::AvatarDialog* Avatars = nullptr;
     UI::CountryDialog* Countries = nullptr;
@@ -53,15 +56,20 @@ class PickersPanel {
         Wire(*built.Avatars, avatars);
 
         Parts countries = BuildPicker(canvas, "CountryDialog", "SelectCountryLabel", FlagSize,
-                                      {0, -60}, {BoxSize.x - 40, BoxSize.y - 230});
+                                      {0, -45}, {BoxSize.x - 40, BoxSize.y - 260}, FlagNameHeight);
         auto* fieldObject = Platform::GameObject::Create("FilterInputField", countries.box);
         fieldObject->Transform().SetAnchoredPosition({0, BoxSize.y / 2 - 105});
         fieldObject->Transform().SetSizeDelta({400, 50});
         auto* fieldImage = fieldObject->AddComponent<Platform::Image>();
+        fieldImage->SetColor(Palette::Field);
         built.Filter = fieldObject->AddComponent<Platform::InputField>();
         built.Filter->SetTargetGraphic(fieldImage);
-        built.Filter->SetTextComponent(AddText(fieldObject, "Text", "", false));
-        built.Filter->SetPlaceholder(AddText(fieldObject, "WriteLabel", "Write...", true));
+        Platform::Text* typed = AddText(fieldObject, "Text", "", false);
+        typed->SetColor(Palette::DarkText);
+        built.Filter->SetTextComponent(typed);
+        Platform::Text* hint = AddText(fieldObject, "WriteLabel", "Write...", true);
+        hint->SetColor(Palette::HintText);
+        built.Filter->SetPlaceholder(hint);
         built.Filter->SetCharacterLimit(40);
         built.Countries = countries.root->AddComponent<UI::CountryDialog>();
         built.Countries->FilterInputField = built.Filter;
@@ -74,10 +82,12 @@ class PickersPanel {
         return built;
     }
 
-    // One picture: a frame, the picture ("Picture") and a check mark shown while chosen.
-    static Platform::Template ToggleTemplate(const std::string& name, Platform::Vec2 size) {
+    // One picture: a frame, the picture ("Picture"), a check mark shown while chosen and, when
+    // nameHeight is not 0, the picture's name below it.
+    static Platform::Template ToggleTemplate(const std::string& name, Platform::Vec2 size,
+                                             float nameHeight = 0) {
         return Platform::Template(
-            [name, size](Platform::GameObject* parent) {
+            [name, size, nameHeight](Platform::GameObject* parent) {
                 auto* object = Platform::GameObject::Create(name, parent);
                 object->SetActive(false);
                 object->Transform().SetSizeDelta(size);
@@ -87,7 +97,18 @@ class PickersPanel {
                 toggle->SetTargetGraphic(frame);
                 auto* picture =
                     Platform::GameObject::Create(UI::PicturePicker::PictureImageName, object);
-                picture->Transform().SetSizeDelta({size.x - 12, size.y - 12});
+                picture->Transform().SetSizeDelta({size.x - 12, size.y - 12 - nameHeight});
+                picture->Transform().SetAnchoredPosition({0, nameHeight / 2});
+                if (nameHeight > 0) {
+                    auto* label =
+                        Platform::GameObject::Create(UI::PicturePicker::PictureNameText, object);
+                    label->Transform().SetAnchoredPosition({0, -size.y / 2 + nameHeight / 2 + 2});
+                    label->Transform().SetSizeDelta({size.x - 8, nameHeight});
+                    auto* text = label->AddComponent<Platform::Text>();
+                    text->SetFontSize(13);
+                    text->SetColor(Palette::LightText);
+                    text->SetRaycastTarget(false);
+                }
                 auto* image = picture->AddComponent<Platform::Image>();
                 image->SetPreserveAspect(true);
                 image->SetRaycastTarget(false);
@@ -95,7 +116,7 @@ class PickersPanel {
                 check->Transform().SetAnchoredPosition({size.x / 2 - 12, size.y / 2 - 12});
                 check->Transform().SetSizeDelta({20, 20});
                 auto* mark = check->AddComponent<Platform::Image>();
-                mark->SetColor({0.2f, 0.9f, 0.3f, 1});
+                mark->SetColor(Palette::Mark);
                 mark->SetRaycastTarget(false);
                 toggle->SetGraphic(mark);
                 return object;
@@ -114,7 +135,7 @@ class PickersPanel {
 
     static Parts BuildPicker(Platform::GameObject* canvas, const std::string& name,
                              const std::string& titleLabel, Platform::Vec2 cell,
-                             Platform::Vec2 viewAt, Platform::Vec2 viewSize) {
+                             Platform::Vec2 viewAt, Platform::Vec2 viewSize, float nameHeight = 0) {
         Parts parts;
         parts.root = Platform::GameObject::Create(name, canvas);
         // Closed from the start: the dialog's creation waits until its references are set.
@@ -128,7 +149,7 @@ class PickersPanel {
 
         parts.box = Platform::GameObject::Create("Box", parts.root);
         parts.box->Transform().SetSizeDelta(BoxSize);
-        parts.box->AddComponent<Platform::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.97f});
+        parts.box->AddComponent<Platform::Image>()->SetColor(Palette::Box);
         Platform::Text* title = AddText(parts.box, titleLabel, "", true);
         title->Owner().Transform().ResetRect();
         title->Owner().Transform().SetAnchorMin({0, 1});
@@ -157,7 +178,7 @@ class PickersPanel {
         scroll->SetHorizontal(false);
 
         Platform::GameObject* templateObject =
-            ToggleTemplate(name + "Toggle", cell).Instantiate(parts.box);
+            ToggleTemplate(name + "Toggle", cell, nameHeight).Instantiate(parts.box);
         parts.toggleTemplate =
             templateObject ? templateObject->GetComponent<Platform::Toggle>() : nullptr;
 
@@ -165,6 +186,7 @@ class PickersPanel {
         close->Transform().SetAnchoredPosition({0, -BoxSize.y / 2 + 45});
         close->Transform().SetSizeDelta({200, 56});
         auto* closeImage = close->AddComponent<Platform::Image>();
+        closeImage->SetColor(Palette::Button);
         auto* closeButton = close->AddComponent<Platform::Button>();
         closeButton->SetTargetGraphic(closeImage);
         AddText(close, "CloseLabel", "Close", true)->Owner().Transform().ResetRect();

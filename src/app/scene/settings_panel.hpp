@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "app/scene/palette.hpp"
 #include "core/screens.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
@@ -58,10 +59,11 @@ class SettingsPanel {
         auto* toggleObject = Platform::GameObject::Create("ConfirmLeaveToggle", box);
         Place(toggleObject, {0, -30}, {440, 60});
         auto* toggleImage = toggleObject->AddComponent<Platform::Image>();
+        toggleImage->SetColor(Palette::Toggle);
         auto* check = Platform::GameObject::Create("Checkmark", toggleObject);
         Place(check, {-440 / 2 + 25, 0}, {26, 26});
         auto* mark = check->AddComponent<Platform::Image>();
-        mark->SetColor({0.2f, 0.9f, 0.3f, 1});
+        mark->SetColor(Palette::Mark);
         mark->SetRaycastTarget(false);
         built.ConfirmLeaveToggle = toggleObject->AddComponent<Platform::Toggle>();
         built.ConfirmLeaveToggle->SetTargetGraphic(toggleImage);
@@ -131,7 +133,7 @@ class SettingsPanel {
     static Platform::GameObject* AddBox(Platform::GameObject* parent, Platform::Vec2 size) {
         auto* box = Platform::GameObject::Create("Box", parent);
         box->Transform().SetSizeDelta(size);
-        box->AddComponent<Platform::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.97f});
+        box->AddComponent<Platform::Image>()->SetColor(Palette::Box);
         return box;
     }
 
@@ -154,6 +156,7 @@ class SettingsPanel {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(Palette::Button);
         auto* button = object->AddComponent<Platform::Button>();
         button->SetTargetGraphic(image);
         return button;

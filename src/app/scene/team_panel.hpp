@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -76,6 +77,7 @@ class TeamPanel {
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({180, 56});
         auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(Palette::Button);
         auto* button = object->AddComponent<Platform::Button>();
         button->SetTargetGraphic(image);
         auto* label = AddText(object, "JoinLabel", "Join", {0, 0}, true);

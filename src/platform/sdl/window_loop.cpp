@@ -7,6 +7,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/ui/text_metrics.hpp"
 #include "platform/sdl/draw_report.hpp"
 #include "platform/sdl/ui_renderer.hpp"
 #include "platform/sdl/window.hpp"
@@ -25,9 +26,19 @@ void WindowLoop::Run(long long maxFrames) {
         _window.UpdateDisplaySize();
     }
     _input.SetGeometry(_window.PixelSize(), _window.PixelsPerPoint());
+    // Layouts that follow their texts measure them with the font they are drawn in.
+    UiRenderer& renderer = _renderer;
+    TextMetrics::Install(_engine, [&renderer](const std::string& text, int fontSize, bool bold,
+                                              float wrapWidth) {
+        const int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(wrapWidth))) : 0;
+        TextCache::Entry entry =
+            renderer.Texts().Get(text, fontSize, bold, wrap, Alignment::UpperLeft);
+        return Vec2{static_cast<float>(entry.width), static_cast<float>(entry.height)};
+    });
     SDL_StartTextInput();
     _driver.Run(maxFrames);
     SDL_StopTextInput();
+    TextMetrics::Install(_engine, {});
 }
 
 void WindowLoop::Stop() {

@@ -7,6 +7,7 @@
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
 #include "engine/ui/image.hpp"
+#include "localization/translate.hpp"
 #include "system/lobby/lobby_world.hpp"
 #include "ui/dialogs/confirm_dialog.hpp"
 #include "ui/picture_picker.hpp"
@@ -118,9 +119,12 @@ TEST_F(LobbyProfile, TheLastChosenGameIsRestoredAtStart) {
         std::optional<int> stored;  // nothing: a first start
         Core::GameName game;
     };
-    const Case cases[] = {{std::nullopt, Core::GameName::Sdm}, {2, Core::GameName::Mau},
-                          {3, Core::GameName::Cre},            {4, Core::GameName::Rem},
-                          {-1, Core::GameName::Sdm},           {9, Core::GameName::Sdm}};
+    const Case cases[] = {{std::nullopt, Core::GameName::Sdm},
+                          {2, Core::GameName::Mau},
+                          {3, Core::GameName::Cre},
+                          {4, Core::GameName::Rem},
+                          {-1, Core::GameName::Sdm},
+                          {9, Core::GameName::Sdm}};
     int n = 0;
     for (const Case& c : cases) {
         StoredValues stored;
@@ -172,6 +176,12 @@ TEST_F(LobbyProfile, StoredChoicesAreShownAtStart) {
     EXPECT_TRUE(lobby.TblToggle->IsOn());
     EXPECT_FALSE(lobby.SdmToggle->IsOn());
     EXPECT_EQ(lobby.VersionText->GetText(), "Version 2");
+    anna.In([] {
+        Localization::Translate::Instance()->LoadLanguage(
+            Localization::Translate::Language::Romanian);
+        return 0;
+    });
+    EXPECT_EQ(lobby.VersionText->GetText(), "Versiunea 2");
 
     Click(anna, lobby.SoundToggle);
     EXPECT_EQ(std::get<int>(anna.Stored().at("sound")), 1);

@@ -75,10 +75,12 @@ TEST_F(RoomsList, ShowsTheSelectedGameAndTheFilterNarrowsItAndIsRemembered) {
     EXPECT_TRUE(dialog.NoRoomsText->Owner().ActiveSelf());
     EXPECT_EQ(dialog.NoRoomsText->GetText(), "Currently there are no public rooms.");
 
-    // The next start keeps the filter on.
+    // The next start keeps the filter on (and Crazy Eights, the last game chosen).
     const LobbyWorld::StoredValues stored = viewer.Stored();
     std::erase_if(clients, [&](const auto& c) { return c.get() == &viewer; });
     Client& again = AddClient("again", stored);
+    EXPECT_TRUE(again.Lobby().CreToggle->IsOn());
+    Click(again, again.Lobby().SdmToggle);
     Click(again, again.lobbyScene.RoomsButton);
     EXPECT_TRUE(again.lobbyScene.Rooms->FilterToggle->IsOn());
     EXPECT_EQ(Statuses(again), (std::vector<std::string>{"(1/4)"}));  // Sevens, 4, normal

@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/settings_store.hpp"
 #include "localization/i_translatable.hpp"
+#include "localization/rules_texts.hpp"
 #include "localization_fixture.hpp"
 
 namespace {
@@ -90,11 +91,11 @@ TEST_F(TranslateTest, LoadLanguageStoresTheEnumName) {
     EXPECT_EQ(translate->CurrentLanguage(), L::Slovene);
 }
 
-TEST_F(TranslateTest, RomanianFallsBackToEnglishWhereItHasNoText) {
+TEST_F(TranslateTest, RomanianShowsItsOwnTexts) {
     Translate::Instance()->LoadLanguage(L::Romanian);
-    EXPECT_EQ(Translate::Get(T::ErrIllegalMove), "Move not allowed");
+    EXPECT_EQ(Translate::Get(T::ErrIllegalMove), "Mutare nepermisă");
     EXPECT_EQ(Translate::Get(T::ErrRoomFull), "Camera de joc este plină.");
-    EXPECT_EQ(Translate::Get(T::Tbl), "Tablanet");
+    EXPECT_EQ(Translate::Get(T::SpeedNormal), "lent");
 }
 
 TEST_F(TranslateTest, KeysWithoutAnEntryGiveNothingAndLogTheKey) {
@@ -131,31 +132,49 @@ TEST(TranslationKeys, KeepTheirNumbersAndNames) {
         names.insert(Translate::NameOf(key));
         EXPECT_EQ(Translate::ParseTranslation(Translate::NameOf(key)), key);
     }
-    EXPECT_EQ(names.size(), 122u);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(Translate::TranslationCount));
+    EXPECT_EQ(Translate::NameOf(T::Version), "Version");
     EXPECT_EQ(Translate::ParseTranslation("sound"), std::nullopt);
     EXPECT_EQ(Translate::ParseTranslation(""), std::nullopt);
     EXPECT_EQ(Translate::ParseLanguage("SerboCroatian"), L::SerboCroatian);
     EXPECT_EQ(Translate::ParseLanguage("english"), std::nullopt);
 }
 
-TEST(TranslationTable, HasTheLanguagesItShould) {
+TEST(TranslationTable, EveryKeyHasATextInEveryLanguage) {
     const auto& table = Translate::Translations();
-    EXPECT_EQ(table.size(), 120u);
-    EXPECT_FALSE(table.count(T::Inviting));
-    EXPECT_FALSE(table.count(T::ErrOccured));
-    const std::set<T> englishOnly = {T::SedmiceHelp, T::TblHelp, T::MauHelp, T::CreHelp,
-                                     T::Mau,         T::Cre,     T::Email,   T::Pin};
-    int romanian = 0;
-    for (const auto& [key, texts] : table) {
-        std::string_view name = Translate::NameOf(key);
-        ASSERT_TRUE(texts.count(L::English)) << name;
-        EXPECT_FALSE(texts.at(L::English).empty()) << name;
-        bool local = !englishOnly.count(key);
-        EXPECT_EQ(texts.count(L::Slovene) == 1, local) << name;
-        EXPECT_EQ(texts.count(L::SerboCroatian) == 1, local) << name;
-        romanian += static_cast<int>(texts.count(L::Romanian));
+    const std::set<T> withoutEntry = {T::Inviting, T::ErrOccured};
+    for (int i = 0; i < Translate::TranslationCount; ++i) {
+        const auto key = static_cast<T>(i);
+        const std::string_view name = Translate::NameOf(key);
+        auto entry = table.find(key);
+        if (withoutEntry.count(key)) {
+            EXPECT_EQ(entry, table.end()) << name;
+            continue;
+        }
+        ASSERT_NE(entry, table.end()) << name;
+        const std::string& english = entry->second.at(L::English);
+        for (L language : {L::English, L::Slovene, L::SerboCroatian, L::Romanian}) {
+            auto text = entry->second.find(language);
+            ASSERT_NE(text, entry->second.end()) << name << " in " << Translate::NameOf(language);
+            EXPECT_FALSE(text->second.empty()) << name << " in " << Translate::NameOf(language);
+            // A message filled at run time keeps its place for the value.
+            EXPECT_EQ(text->second.find("{0}") != std::string::npos,
+                      english.find("{0}") != std::string::npos)
+                << name << " in " << Translate::NameOf(language);
+        }
     }
-    EXPECT_EQ(romanian, 39);
+}
+
+TEST(TranslationTable, NoLanguageLeavesEnglishInPlace) {
+    // Names that read the same in every language.
+    const std::set<T> sameEverywhere = {T::All, T::Mau, T::Pin, T::Email, T::Tbl};
+    for (const auto& [key, texts] : Translate::Translations()) {
+        if (sameEverywhere.count(key))
+            continue;
+        for (L language : {L::Slovene, L::SerboCroatian, L::Romanian})
+            EXPECT_NE(texts.at(language), texts.at(L::English))
+                << Translate::NameOf(key) << " in " << Translate::NameOf(language);
+    }
 }
 
 TEST(TranslationTable, KeepsTheGivenTextsExactly) {
@@ -165,22 +184,22 @@ TEST(TranslationTable, KeepsTheGivenTextsExactly) {
         const char* text;  // null: the language has no text of its own
     };
     const std::vector<Cell> cells = {
+        {T::Public, L::Romanian, "Pentru toți"},
+        {T::Name, L::Romanian, "Nume"},
+        {T::Version, L::Slovene, "Različica {0}"},
         {T::Language, L::English, "english"},
         {T::Language, L::SerboCroatian, "srpskohrvatski "},
         {T::Language, L::Romanian, "română"},
         {T::Sdm, L::Romanian, "Septica"},
         {T::Tbl, L::SerboCroatian, "Tablic"},
-        {T::Tbl, L::Romanian, nullptr},
         {T::Join, L::SerboCroatian, "Udji"},
         {T::LeaveExplanation, L::Slovene, "Res želiš zapustiti sobo?"},
         {T::Exit, L::English, "Stop"},
         {T::ErrRoomNameTaken, L::SerboCroatian, "Soba sa tem imenom več postoji."},
-        {T::ErrIllegalMove, L::Romanian, nullptr},
         {T::CoinsAmount, L::Slovene, "{0} žetonov"},
         {T::ReceivedGift, L::English, "User {0} sent you a gift."},
         {T::SpeedFast, L::Romanian, "rapid"},
         {T::SpeedNormal, L::Slovene, "počasna"},
-        {T::Public, L::Romanian, nullptr},
         {T::All, L::English, "cardroom"},
     };
     const auto& table = Translate::Translations();
@@ -196,12 +215,24 @@ TEST(TranslationTable, KeepsTheGivenTextsExactly) {
     }
 }
 
-TEST(TranslationTable, RulesTextsHaveTheirSections) {
+TEST(TranslationTable, RulesTextsHaveTheirSectionsInEveryLanguage) {
     for (T key : {T::SedmiceHelp, T::TblHelp, T::MauHelp, T::CreHelp}) {
-        const std::string& text = Translate::Translations().at(key).at(L::English);
-        for (const char* heading : {"RULES\n", "SCORING\n", "SPECIAL CARDS\n", "cardroom rules"})
-            EXPECT_NE(text.find(heading), std::string::npos) << Translate::NameOf(key);
+        const auto& texts = Translate::Translations().at(key);
+        for (L language : {L::English, L::Slovene, L::SerboCroatian, L::Romanian}) {
+            const std::string& text = texts.at(language);
+            const auto headings = Localization::RulesTexts::HeadingsOf(language);
+            EXPECT_EQ(text.rfind(std::string(headings.rules) + "\n", 0), 0u)
+                << Translate::NameOf(key) << " in " << Translate::NameOf(language);
+            for (std::string_view part : {headings.scoring, headings.specialCards})
+                EXPECT_NE(text.find("\n\n" + std::string(part) + "\n\n"), std::string::npos)
+                    << Translate::NameOf(key) << " in " << Translate::NameOf(language) << ": "
+                    << part;
+            EXPECT_TRUE(text.ends_with("\n\n" + std::string(headings.source)))
+                << Translate::NameOf(key) << " in " << Translate::NameOf(language);
+        }
     }
+    EXPECT_EQ(Localization::RulesTexts::HeadingsOf(L::English).rules, "RULES");
+    EXPECT_EQ(Localization::RulesTexts::HeadingsOf(L::English).source, "cardroom rules");
 }
 
 // A listener that notes its refreshes, and may fail.

@@ -1,0 +1,98 @@
+// The help texts in Romanian.
+
+#include "localization/rules_texts.hpp"
+
+namespace Localization {
+
+namespace {
+
+constexpr std::string_view kSevens = R"(REGULI
+
+Septica se joacă în două echipe cu 32 de cărți: șeptari, optari, nouari, decari, valeți, dame, popi și ași. La patru jucători, partenerii stau față în față; la doi jucători, fiecare jucător este o echipă. Culorile nu contează și nicio valoare nu o bate pe alta.
+
+Fiecare jucător ține patru cărți. Cel care deschide pune orice carte pentru a începe o levată, iar fiecare jucător care urmează adaugă pe rând o carte, oricare dorește. Levata este a jucătorului care a pus ultimul o carte de valoarea deschisă sau un șeptar; șeptarul contează mereu ca valoarea deschisă.
+
+Când rândul ajunge din nou la cel care a deschis, iar levata este a celeilalte echipe, acesta poate continua cu o altă carte de valoarea deschisă sau cu un șeptar, iar levata mai face o dată turul mesei. Dacă nu poate sau nu vrea să continue, cedează levata.
+
+Jucătorul care ia levata o strânge pentru echipa sa și o deschide pe următoarea. După fiecare levată, fiecare jucător trage din pachet până la patru cărți, începând cu cel care a luat levata. Când pachetul se termină, cărțile din mână se joacă până la capăt.
+
+PUNCTAJ
+
+Așii și decarii sunt cărțile valoroase; sunt opt. Câștigă echipa care ia mai mult de patru dintre ele. La patru fiecare, câștigă echipa care a luat ultima levată. Fiecare jucător al echipei câștigătoare primește un punct, iar echipa câștigătoare deschide jocul următor.
+
+CĂRȚI SPECIALE
+
+Șeptar: contează ca valoarea deschisă, așa că ia levata și îi permite celui care a deschis să continue.
+
+regulile cardroom)";
+
+constexpr std::string_view kTablanet = R"(REGULI
+
+Tablanet se joacă în două echipe cu pachetul întreg de 52 de cărți. La patru jucători, partenerii stau față în față și își împart cărțile strânse; la doi jucători, fiecare jucător este o echipă.
+
+Patru cărți se așază cu fața în sus pe masă, iar fiecare jucător primește șase cărți, câte trei. Când toate mâinile sunt goale, fiecare jucător mai primește șase cărți, până se termină pachetul.
+
+La rândul tău joci o carte. Alege cărțile de pe masă pe care vrei să le iei și joacă o carte din mână: le iei dacă pot fi împărțite în grupuri ale căror valori adunate dau fiecare valoarea cărții tale. O singură carte de aceeași valoare este un grup. Dacă nu alegi nimic, cartea ta se pune pe masă.
+
+Cărțile valorează numărul lor; valetul valorează 12, dama 13 și popa 14. Asul valorează 1 sau 11, iar un as de pe masă poate valora 11.
+
+O luare care golește masa se numește tabla. Când ultima mână a fost jucată, cărțile rămase pe masă revin echipei care a luat ultima.
+
+PUNCTAJ
+
+Fiecare as, popă, damă, valet și decar aduce 1 punct, decarul de caro 2 puncte și doiarul de treflă 1 punct: 22 de puncte în total. Echipa cu mai multe cărți primește încă 3 puncte; la cărți egale nu le primește nimeni. Fiecare tabla aduce 1 punct. Scorul echipei se adaugă la punctele fiecărui jucător al ei, iar jocul următor îl deschide jucătorul următor.
+
+CĂRȚI SPECIALE
+
+Decarul de caro: 2 puncte.
+Doiarul de treflă: 1 punct.
+
+regulile cardroom)";
+
+constexpr std::string_view kMauMau = R"(REGULI
+
+Mau Mau se joacă în 2 sau 4 jucători cu pachetul întreg de 52 de cărți. Fiecare jucător primește cinci cărți, iar o carte se întoarce pe masă.
+
+La rândul tău pune o carte peste cartea de deasupra: o carte de aceeași culoare sau de aceeași valoare, ori un valet. Dacă nu poți sau nu vrei să pui o carte, trage una. După ce ai tras, poți pune o carte sau poți da pas, dar nu poți trage din nou.
+
+Câștigă jocul primul jucător care rămâne fără cărți în mână. Jocul următor începe imediat și îl deschide câștigătorul.
+
+PUNCTAJ
+
+Câștigătorul fiecărui joc primește un punct. Cărțile rămase în celelalte mâini nu aduc nimic.
+
+CĂRȚI SPECIALE
+
+Valet: poate fi pus peste orice carte, în afară de șeptarii la care trebuie răspuns; numești culoarea care trebuie să urmeze.
+Nouar: schimbă sensul jocului.
+Optar: jucătorul următor este sărit.
+Șeptar: jucătorul următor trebuie să pună un șeptar sau să ia două cărți pentru fiecare șeptar pus la rând, apoi joacă mai departe cu șeptarul deasupra.
+
+regulile cardroom)";
+
+constexpr std::string_view kCrazyEights = R"(REGULI
+
+Optul nebun se joacă în 2 sau 4 jucători cu pachetul întreg de 52 de cărți. Fiecare jucător primește cinci cărți, iar o carte se întoarce pe masă.
+
+La rândul tău pune o carte peste cartea de deasupra: o carte de aceeași culoare sau de aceeași valoare, ori un optar. Dacă nu poți sau nu vrei să pui o carte, trage o carte și joacă mai departe; poți trage de câte ori vrei. Când nu mai este nimic de tras, dai pas.
+
+Câștigă jocul primul jucător care rămâne fără cărți în mână. Jocul următor începe imediat și îl deschide câștigătorul.
+
+PUNCTAJ
+
+Câștigătorul fiecărui joc primește un punct. Cărțile rămase în celelalte mâini nu aduc nimic.
+
+CĂRȚI SPECIALE
+
+Optar: poate fi pus peste orice carte, chiar și peste alt optar; numești culoarea care trebuie să urmeze.
+
+regulile cardroom)";
+
+}  // namespace
+
+const RulesTexts::Pages& RulesTexts::Romanian() {
+    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights};
+    return pages;
+}
+
+}  // namespace Localization
