@@ -269,6 +269,7 @@ void Player::ApplyGifts(const std::vector<std::string>& gifts) {
             auto* image = picture->AddComponent<Platform::Image>();
             // Shown over the gift button: taps go through to it.
             image->SetRaycastTarget(false);
+            image->SetPreserveAspect(true);
             try {
                 if (sprites != nullptr)
                     image->SetSprite(sprites->GetGift(gift));

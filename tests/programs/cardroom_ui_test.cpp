@@ -25,10 +25,8 @@ const std::string kNoServer = " --server 127.0.0.1:9";
 class CardroomUi : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(CardroomTest::ProgramPath()))
-            GTEST_SKIP() << "cardroom is not built at " << CardroomTest::ProgramPath();
-        if (CardroomTest::Display().empty())
-            GTEST_SKIP() << "no virtual display (is the xvfb package installed?)";
+        if (const std::string why = CardroomTest::WindowMissing(); !why.empty())
+            GTEST_SKIP() << why;
     }
 };
 

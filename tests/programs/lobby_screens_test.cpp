@@ -1,9 +1,11 @@
-// The lobby's dialogs as a player sees them in the window: every label drawn inside its dialog's
-// box and readable against what lies under it, no missing picture, and the rules texts scroll
-// from their first line to their last inside the help dialog.
+// The lobby's and the room's dialogs as a player sees them in the window: every label drawn
+// inside its dialog's box and readable against what lies under it, no missing picture, the rules
+// texts scrolling from their first line to their last inside the help dialog, and in an online
+// room the team dialog, the chat and the gifts.
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,8 @@ const std::string kNoServer = " --server 127.0.0.1:9";
 class LobbyScreens : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(CardroomTest::ProgramPath()))
-            GTEST_SKIP() << "cardroom is not built at " << CardroomTest::ProgramPath();
-        if (CardroomTest::Display().empty())
-            GTEST_SKIP() << "no virtual display (is the xvfb package installed?)";
+        if (const std::string why = CardroomTest::WindowMissing(); !why.empty())
+            GTEST_SKIP() << why;
         dir = FreshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
@@ -187,6 +187,105 @@ TEST_F(LobbyScreens, RomanianLobbyShowsRomanianLabels) {
     const Screen settings = Picture("settings");
     EXPECT_NE(settings.FindText("Întreabă înainte de a ieși din cameră"), nullptr);
     EXPECT_GE(ExpectReadable(settings, "SettingsDialog", "SettingsDialog/Box"), 4);
+}
+
+TEST_F(LobbyScreens, TeamChatAndGiftsReadInAnOnlineRoom) {
+    const unsigned short port = CardroomTest::FreePort();
+    ASSERT_NE(port, 0) << "no free loopback port";
+    const std::string at = "127.0.0.1:" + std::to_string(port);
+    auto shot = [&](const std::string& name) { return (dir / (name + ".png")).string(); };
+    // A four-seat Sevens room: the host opens it, the guest joins and picks a team; the host
+    // writes in the chat and sends the guest a gift (the first tile of the dialog's grid).
+    WriteFile(dir / "host",
+              "at 0.5 click @JoinRandomRoomButton\n"
+              "at 5 click @ChatToggle\nwait 0.3\nclick @MessageInputField\n"
+              "text hello there\nwait 0.3\nscreenshot " +
+                  shot("chat") +
+                  "\nclick @ChatToggle\n"
+                  "at 6.5 click @GiftButton\nwait 0.5\nscreenshot " +
+                  shot("gifts") + "\nclick 404 299\nwait 0.3\nscreenshot " + shot("chosen") +
+                  "\nclick @ConfirmButton\n"
+                  "at 9.5 screenshot " +
+                  shot("sent") + "\nat 10.5 quit\n");
+    WriteFile(dir / "guest", "at 1.5 click @JoinRandomRoomButton\nat 4 screenshot " + shot("team") +
+                                 "\nclick @SecondTeamButton\n"
+                                 "at 8.5 screenshot " +
+                                 shot("received") + "\nat 10 quit\n");
+    CardroomTest::Display();  // started once, before the two runs share it
+    auto host = std::async(std::launch::async, [&] {
+        return Cardroom("--seed 1 --host-port " + std::to_string(port) + " --script " +
+                        (dir / "host").string());
+    });
+    ASSERT_TRUE(CardroomTest::WaitFor([&] { return CardroomTest::PortAccepts(port); }, 20))
+        << "the first window hosts nothing";
+    const auto guest =
+        Cardroom("--seed 2 --server " + at + " --script " + (dir / "guest").string());
+    const auto hosting = host.get();
+    ASSERT_EQ(hosting.exitCode, 0) << hosting.output;
+    ASSERT_EQ(guest.exitCode, 0) << guest.output;
+
+    {
+        SCOPED_TRACE("team");
+        const Screen team = Picture("team");
+        EXPECT_GE(ExpectReadable(team, "TeamDialog", "TeamDialog/Box"), 4);
+        EXPECT_NE(team.FindText("JOIN"), nullptr);
+    }
+    {
+        SCOPED_TRACE("chat");
+        const Screen chat = Picture("chat");
+        EXPECT_GE(ExpectReadable(chat, "ChatPanel", "Room/ChatPanel"), 2);
+        for (const char* shown : {"Send", "hello there"}) {
+            const Drawn* text = chat.FindText(shown);
+            ASSERT_NE(text, nullptr) << shown;
+            EXPECT_DOUBLE_EQ(chat.CoveredFraction(*text), 0.0) << chat.Describe(*text);
+        }
+        // Open, the panel lies over the seats: nothing drawn after it reaches into it.
+        const Drawn* panel = chat.Find("Room/ChatPanel");
+        ASSERT_NE(panel, nullptr);
+        for (const Drawn& d : chat.Draws()) {
+            if (d.order <= panel->order || d.Below("ChatPanel") || d.color.a == 0)
+                continue;
+            const Box seen = d.VisibleBox(chat.Width(), chat.Height());
+            EXPECT_EQ(seen.Intersect(panel->bounds).Area(), 0) << chat.Describe(d);
+        }
+    }
+    for (const char* name : {"gifts", "chosen"}) {
+        SCOPED_TRACE(name);
+        const Screen gifts = Picture(name);
+        EXPECT_GE(ExpectReadable(gifts, "GiftDialog", "GiftDialog/Box"), 3);
+        EXPECT_NE(gifts.FindText("CONFIRM"), nullptr);
+        EXPECT_NE(gifts.FindText("CANCEL"), nullptr);
+        // Twelve tiles, every one inside the box.
+        const Box box = BoundsOf(gifts, "GiftDialog/Box");
+        int tiles = 0;
+        for (const Drawn* d : gifts.Named("GiftImage")) {
+            ++tiles;
+            EXPECT_TRUE(box.Contains(d->bounds)) << gifts.Describe(*d);
+        }
+        EXPECT_EQ(tiles, 12);
+    }
+    // The gift shows on the guest's seat, inside the window, on both screens; the guest is told.
+    for (const char* name : {"sent", "received"}) {
+        SCOPED_TRACE(name);
+        const Screen screen = Picture(name);
+        int shown = 0;
+        for (const Drawn* d : screen.Below("GiftParent")) {
+            ++shown;
+            EXPECT_DOUBLE_EQ(screen.VisibleFraction(*d), 1.0) << screen.Describe(*d);
+            EXPECT_FALSE(d->placeholder) << screen.Describe(*d);
+        }
+        EXPECT_EQ(shown, 1);
+    }
+    const Screen received = Picture("received");
+    bool told = false;
+    for (const Drawn& d : received.Draws()) {
+        if (!d.text || d.shown.find("sent you a gift") == std::string::npos)
+            continue;
+        told = true;
+        EXPECT_DOUBLE_EQ(received.VisibleFraction(d), 1.0) << received.Describe(d);
+        EXPECT_GE(received.Contrast(d), 3.0) << received.Describe(d);
+    }
+    EXPECT_TRUE(told);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ class ChatPanel {
         built.Panel->Transform().SetAnchoredPosition({410, 0});
         built.Panel->Transform().SetSizeDelta(PanelSize);
         auto* background = built.Panel->AddComponent<Platform::Image>();
-        background->SetColor({0, 0, 0, 0.6f});
+        // Dark enough that the seats beneath do not show through the messages.
+        background->SetColor({0, 0, 0, 0.85f});
         built.Panel->AddComponent<Platform::CanvasGroup>();
 
         auto* viewport = Platform::GameObject::Create("Viewport", built.Panel);

@@ -343,11 +343,14 @@ class RoomScene {
                 player->GiftButton = AddButton(object, "GiftButton", {180, 70}, "");
                 FromCorner(player->GiftButton->Owner(), {180, 70}, {56, 50});
                 player->GiftText = AddText(object, "GiftText", "");
-                // Received gifts lie over the gift button and move with it.
+                // Received gifts lie over the gift button and move with it, sharing its width,
+                // so that they stay inside the box (and the window) however many they are.
                 auto* gifts =
                     Platform::GameObject::Create("GiftParent", &player->GiftButton->Owner());
                 gifts->Transform().ResetRect();
-                gifts->AddComponent<Platform::HorizontalLayoutGroup>();
+                auto* row = gifts->AddComponent<Platform::HorizontalLayoutGroup>();
+                row->SetSpacing(2);
+                row->SetControlChildSize(true, true);
                 player->GiftParent = gifts;
                 // Shown to the master client over a departed player's score and gift button,
                 // last so that it takes the taps there; the name and the offline picture stay
