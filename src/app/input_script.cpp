@@ -79,6 +79,14 @@ std::optional<std::string> ParseCommand(const std::string& line, std::vector<std
             return "drag needs two points";
         return done();
     }
+    if (verb == "until") {
+        command.kind = Kind::Until;
+        if (!ParsePoint(words, index, command.from) || command.from.object.empty() ||
+            index >= words.size() || !ParseNumber(words[index++], command.seconds) ||
+            command.seconds < 0)
+            return "until needs @Name and seconds";
+        return done();
+    }
     if (verb == "wheel") {
         command.kind = Kind::Wheel;
         if (!ParsePoint(words, index, command.from) || index >= words.size() ||

@@ -15,6 +15,7 @@ namespace App {
 //
 //   at SECONDS [COMMAND]     wait until the engine clock reads SECONDS
 //   wait SECONDS             wait this long after the line before
+//   until @Name SECONDS      wait until an active object of that name is there, at most SECONDS
 //   click POINT
 //   drag POINT POINT
 //   wheel POINT NOTCHES      the wheel turned over the point; positive away from the user
@@ -32,10 +33,10 @@ class InputScript {
     };
 
     struct Command {
-        enum class Kind { At, Wait, Click, Drag, Wheel, Key, Text, Screenshot, Dump, Quit };
+        enum class Kind { At, Wait, Until, Click, Drag, Wheel, Key, Text, Screenshot, Dump, Quit };
         Kind kind = Kind::Quit;
-        double seconds = 0;  // At, Wait; the notches of Wheel
-        Point from;          // Click, Drag, Wheel
+        double seconds = 0;  // At, Wait, Until; the notches of Wheel
+        Point from;          // Click, Drag, Wheel, Until
         Point to;            // Drag
         Platform::Key key = Platform::Key::Escape;
         std::string text;  // Text; the file of Screenshot and Dump

@@ -69,6 +69,17 @@ Platform::Routine ScriptRunner::Play(const InputScript& script, Hooks hooks) {
                     co_await Platform::Wait::NextFrame();
                 break;
             }
+            case Kind::Until: {
+                const double end = Platform::Time::SinceStart() + command.seconds;
+                co_await Platform::Wait::Until([&] {
+                    return Platform::GameObject::Find(command.from.object) != nullptr ||
+                           Platform::Time::SinceStart() >= end;
+                });
+                if (Platform::GameObject::Find(command.from.object) == nullptr)
+                    Platform::Log::Warning(where + "no active object " + command.from.object +
+                                           " after " + std::to_string(command.seconds) + " s");
+                break;
+            }
             case Kind::Wheel:
                 if (!ToScreen(command.from, x, y)) {
                     Platform::Log::Warning(where + "no active object " + command.from.object);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,6 +193,18 @@ unsigned short SystemFreePort() {
 }
 
 }  // namespace
+
+OnlineWindowsTurn::OnlineWindowsTurn() {
+    const auto path = std::filesystem::temp_directory_path() / "cardroom-test-online-windows.lock";
+    _fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (_fd >= 0)
+        flock(_fd, LOCK_EX);
+}
+
+OnlineWindowsTurn::~OnlineWindowsTurn() {
+    if (_fd >= 0)
+        close(_fd);  // releases the lock
+}
 
 unsigned short FreePort() {
     static std::mutex mutex;

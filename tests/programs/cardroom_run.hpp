@@ -47,6 +47,20 @@ struct Options {
 
 Run Cardroom(const std::string& args, const Options& options = {});
 
+// Held while two windows play online: such runs take turns, since a guest that starts slowly
+// beside other busy windows joins a game that is already under way. Test programs run in
+// parallel, so the turns are kept with a lock file.
+class OnlineWindowsTurn {
+  public:
+    OnlineWindowsTurn();
+    ~OnlineWindowsTurn();
+    OnlineWindowsTurn(const OnlineWindowsTurn&) = delete;
+    OnlineWindowsTurn& operator=(const OnlineWindowsTurn&) = delete;
+
+  private:
+    int _fd = -1;
+};
+
 // A loopback port nothing listened on a moment ago, never the same one twice in a test
 // program, so that runs in parallel each host their own room server.
 unsigned short FreePort();

@@ -160,6 +160,7 @@ TEST_F(CardroomUi, TwoWindowsPlayOneOnlineGame) {
     ASSERT_NE(port, 0) << "no free loopback port";
     const std::string at = "127.0.0.1:" + std::to_string(port);
 
+    const CardroomTest::OnlineWindowsTurn turn;
     const auto dir = FreshDirectory("online");
     // Two seats, fast pace, a random room: the first creates it, the second joins.
     auto script = [&](const std::string& name, double joinAt, double quitAt) {

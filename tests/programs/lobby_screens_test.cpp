@@ -195,22 +195,27 @@ TEST_F(LobbyScreens, TeamChatAndGiftsReadInAnOnlineRoom) {
     const std::string at = "127.0.0.1:" + std::to_string(port);
     auto shot = [&](const std::string& name) { return (dir / (name + ".png")).string(); };
     // A four-seat Sevens room: the host opens it, the guest joins and picks a team; the host
-    // writes in the chat and sends the guest a gift (the first tile of the dialog's grid).
+    // writes in the chat and sends the guest a gift (the first tile of the dialog's grid). Each
+    // side waits for what the other brings about; each stays a while after its last picture,
+    // so that the other's pictures still show it seated (the host's program holds the server).
     WriteFile(dir / "host",
-              "at 0.5 click @JoinRandomRoomButton\n"
-              "at 5 click @ChatToggle\nwait 0.3\nclick @MessageInputField\n"
+              "at 0.5 click @JoinRandomRoomButton\nuntil @GiftButton 40\nwait 0.5\n"
+              "click @ChatToggle\nwait 0.3\nclick @MessageInputField\n"
               "text hello there\nwait 0.3\nscreenshot " +
                   shot("chat") +
                   "\nclick @ChatToggle\n"
-                  "at 6.5 click @GiftButton\nwait 0.5\nscreenshot " +
+                  "click @GiftButton\nwait 0.5\nscreenshot " +
                   shot("gifts") + "\nclick 404 299\nwait 0.3\nscreenshot " + shot("chosen") +
-                  "\nclick @ConfirmButton\n"
-                  "at 9.5 screenshot " +
-                  shot("sent") + "\nat 10.5 quit\n");
-    WriteFile(dir / "guest", "at 1.5 click @JoinRandomRoomButton\nat 4 screenshot " + shot("team") +
-                                 "\nclick @SecondTeamButton\n"
-                                 "at 8.5 screenshot " +
-                                 shot("received") + "\nat 10 quit\n");
+                  "\nclick @ConfirmButton\nwait 1\nscreenshot " + shot("sent") +
+                  "\nwait 6\nquit\n");
+    WriteFile(dir / "guest",
+              "at 1.5 click @JoinRandomRoomButton\nuntil @FirstTeamButton 40\n"
+              "wait 0.3\nscreenshot " +
+                  shot("team") +
+                  "\nclick @SecondTeamButton\nuntil @Popup 40\nwait 0.3\n"
+                  "screenshot " +
+                  shot("received") + "\nwait 4\nquit\n");
+    const CardroomTest::OnlineWindowsTurn turn;
     CardroomTest::Display();  // started once, before the two runs share it
     auto host = std::async(std::launch::async, [&] {
         return Cardroom("--seed 1 --host-port " + std::to_string(port) + " --script " +
