@@ -21,6 +21,7 @@ const Row& RowOf(Action action) {
                             "Cedează levata"};
     static const Row deck{"Take from the deck", "Vzemi s kupa", "Uzmi sa špila", "Ia din pachet"};
     static const Row table{"Take from the table", "Vzemi z mize", "Uzmi sa stola", "Ia de pe masă"};
+    static const Row meld{"Meld", "Položi", "Spusti", "Etalează"};
     switch (action) {
         case Action::Draw:
             return draw;
@@ -32,6 +33,8 @@ const Row& RowOf(Action action) {
             return giveUp;
         case Action::TakeFromDeck:
             return deck;
+        case Action::Meld:
+            return meld;
         case Action::TakeFromTable:
             break;
     }

@@ -16,7 +16,7 @@ namespace Localization {
 
 // What the table's alternative-action button does in the situation at hand. These texts are the
 // table's own, beside the translation table's fixed keys.
-enum class Action { Draw, Pass, TakePenalty, GiveUpTrick, TakeFromDeck, TakeFromTable };
+enum class Action { Draw, Pass, TakePenalty, GiveUpTrick, TakeFromDeck, TakeFromTable, Meld };
 
 // The label of a button whose meaning changes from turn to turn: it shows the action it was
 // given in the current language and follows a change of language.

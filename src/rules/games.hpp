@@ -125,6 +125,8 @@ struct RemiGame : GameFace<Remi::Position, Remi::Move> {
     template <class F>
     static void ForEachPile(const Position& p, F f) {
         CrazyEightsGame::ForTable(p, f);
+        for (const Pile& meld : p.melds)
+            f(meld);
     }
 };
 

@@ -25,7 +25,7 @@ const char* SimOptions::Usage() {
            "                    --seed S [--humans timer|auto|none] [--latency-ms A-B]\n"
            "                    [--transcript FILE] [--steps N] [--chaos SEED]\n"
            "  --game        the game: sdm (Sevens), tbl (Tablanet), mau (Mau Mau),\n"
-           "                cre (Crazy Eights) or rem (the opening of Remi)\n"
+           "                cre (Crazy Eights) or rem (Remi)\n"
            "  --players     seats at the table, 2 or 4\n"
            "  --games       games to play, at least 1 (may be left out with --steps)\n"
            "  --clients     engines taking part, 1 (offline) to the number of players (online);\n"

@@ -465,7 +465,7 @@ Simulation::Result Simulation::Run() {
         _lastWriteAt = _now;
         int endedGames = 0;
         int stepsAtEnd = 0;
-        // --steps bounds the run instead (Remi never ends a game and repeats its positions).
+        // --steps bounds the run instead, whatever the games.
         const auto stepsDone = [&] {
             return _options.steps > 0 && _truth->Writes() >= _options.steps;
         };

@@ -104,17 +104,9 @@ TEST(SelfPlay, TablanetGamesKeepEveryCardAndEnd) {
     PlayGames<TablanetGame>(4, 60, 2);
 }
 
-TEST(SelfPlay, RemiOpeningKeepsEveryCard) {
-    // Nothing ends the opening yet: the turns go on once the deck and the board are empty.
-    for (int players : {2, 4}) {
-        auto p = RemiGame::Initial(players);
-        BotContext bots(players);
-        for (int step = 0; step < 400; ++step) {
-            BotStep<RemiGame>(p, bots);
-            ASSERT_TRUE(EachCardOnce<RemiGame>(p, kFullDeck)) << "at step " << step;
-        }
-        EXPECT_TRUE(p.deck.Empty() && p.board.Empty());
-    }
+TEST(SelfPlay, RemiGamesKeepEveryCardAndEnd) {
+    PlayGames<RemiGame>(2, 100, 3);
+    PlayGames<RemiGame>(4, 100, 3);
 }
 
 // The writes carry every change: a room that only ever receives them reads back as the

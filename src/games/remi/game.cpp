@@ -1,17 +1,84 @@
 #include "games/remi/game.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "cards/card.hpp"
+#include "cards/spread_stack.hpp"
+#include "core/player.hpp"
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/ui/image.hpp"
 #include "games/remi/states/end.hpp"
+#include "games/remi/states/play.hpp"
+#include "games/remi/states/played.hpp"
 #include "games/remi/states/shuffle.hpp"
 #include "games/remi/states/start.hpp"
 #include "games/remi/states/state.hpp"
 #include "games/remi/states/take.hpp"
 #include "games/remi/states/took.hpp"
 #include "games/remi/states/vote.hpp"
+#include "localization/translate.hpp"
+#include "ui/dialogs/popup.hpp"
 #include "ui/suit_dialog.hpp"
 
 namespace Games::Remi {
+
+namespace {
+
+// Melds lie in two rows above and below the deck and the board, and beside them.
+constexpr Platform::Vec2 kMeldArea{150, 64};
+constexpr Platform::Vec2 kMeldCardSize{44, 62};
+
+Platform::Vec2 MeldAt(int meld) {
+    constexpr float kRowY[] = {175, -135};
+    if (meld < 12)
+        return {-425.0f + 170.0f * static_cast<float>(meld % 6), kRowY[meld / 6]};
+    constexpr float kSideX[] = {-560, -390, 270, 420, 570};
+    return {kSideX[meld - 12], 20};
+}
+
+}  // namespace
+
+std::string Game::MeldKey(int meld) {
+    return "Meld" + std::to_string(meld);
+}
+
+MeldCard Game::ToMeldCard(const Cards::Card& card) {
+    return {card.Suit, card.Rank};
+}
+
+std::vector<MeldCard> Game::ToMeldCards(const std::vector<Cards::Card*>& cards) {
+    std::vector<MeldCard> faces;
+    faces.reserve(cards.size());
+    for (const Cards::Card* card : cards)
+        faces.push_back(ToMeldCard(*card));
+    return faces;
+}
+
+void Game::ShowIllegalMove() {
+    using Localization::Translate;
+    if (!UI::Popup::ShowNew(Translate::Get(Translate::Translation::ErrIllegalMove)))
+        Platform::Log::Warning("Move not allowed (no alert dialog)");
+}
+
+int Game::MeldCount() const {
+    int count = 0;
+    while (count < static_cast<int>(Melds.size()) &&
+           !Melds[static_cast<std::size_t>(count)]->Cards.empty())
+        ++count;
+    return count;
+}
+
+std::optional<int> Game::BoardCardAt() const {
+    if (BoardCard.empty() || CurrentPlayer == nullptr || CurrentPlayer->Hand == nullptr)
+        return std::nullopt;
+    const auto& hand = CurrentPlayer->Hand->Cards;
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        if (hand[i]->Owner().Name() == BoardCard)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
 
 std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
     using namespace States;
@@ -26,13 +93,16 @@ std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& 
         case State::Took:
             return std::make_unique<Took>(
                 *this, Payload(changed, PropTookCard, Net::ValueKind::String).AsString());
+        case State::Play:
+            return std::make_unique<Play>(*this);
+        case State::Played:
+            return std::make_unique<Played>(
+                *this, Payload(changed, PropMeld, Net::ValueKind::Int).AsInt(),
+                Payload(changed, PropPlayCards, Net::ValueKind::StringArray).AsStrings());
         case State::End:
             return std::make_unique<End>(*this);
         case State::Vote:
             return std::make_unique<Vote>(*this);
-        case State::Play:
-        case State::Played:
-            break;
     }
     throw std::out_of_range("state " + std::to_string(state) + " is not a Remi state");
 }
@@ -43,13 +113,47 @@ std::string Game::StateName(int state) const {
     return States::ToString(static_cast<States::State>(state));
 }
 
-void Game::ReadFields(const Net::PropertySet& /*room*/) {
+void Game::ReadFields(const Net::PropertySet& room) {
     InPlay = false;
+    const auto it = room.find(PropBoardCard);
+    BoardCard = it != room.end() && it->second.Kind() == Net::ValueKind::String
+                    ? it->second.AsString()
+                    : std::string();
+}
+
+void Game::CreateMeldPiles() {
+    for (int m = 0; m < kMaxMelds; ++m) {
+        auto* object = Platform::GameObject::Create(MeldKey(m), &Owner());
+        object->Transform().SetAnchoredPosition(MeldAt(m));
+        object->Transform().SetSizeDelta(kMeldArea);
+        // A drop target for lay-offs.
+        auto* target = object->AddComponent<Platform::Image>();
+        target->SetRaycastTarget(true);
+        target->SetColor({1, 1, 1, 0.08f});
+        auto* pile = object->AddComponent<Cards::SpreadStack>();
+        pile->SetEnabled(false);
+        pile->CardSize = kMeldCardSize;
+        pile->Gap = 2;
+        pile->AreCardsShown = true;
+        Melds.push_back(pile);
+    }
+}
+
+void Game::BeforeActivate() {
+    if (Melds.empty())
+        CreateMeldPiles();
+    // Each pile fills itself from its room property: a late joiner sees the melds.
+    for (Cards::CardStack* pile : Melds) {
+        pile->SetEnabled(false);
+        pile->SetEnabled(true);
+    }
 }
 
 void Game::OnHide() {
     if (UI::SuitDialog* dialog = UI::SuitDialog::Existing())
         dialog->Hide();
+    for (Cards::CardStack* pile : Melds)
+        pile->SetEnabled(false);
     InPlay = false;
 }
 

@@ -1,19 +1,46 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "games/game_base.hpp"
+#include "games/remi/rules/melds.hpp"
 
 namespace Games::Remi {
 
-// The Remi controller: the frame's replicated state machine with the deal and the take. After
-// the deal every player in turn takes the deck's card or the board's top card; nothing else is
-// played and no state ends a game.
+// The Remi controller: the frame's replicated state machine. After the deal every player in
+// turn takes the deck's card or the board's top card, lays down melds and lays cards off onto
+// the melds on the table, and discards a card onto the board; an empty hand wins the game.
 class Game : public GameBase {
   public:
     // The card taken, written with Took.
     static constexpr const char* PropTookCard = "dropCard";
+    // The card taken from the board this turn ("" for a card from the deck), written by Took:
+    // it may not be discarded before the turn ends.
+    static constexpr const char* PropBoardCard = "boardCard";
+    // The play, written with Played: the meld it goes to (-1 for the discard, the number of
+    // melds for a new one) and its cards.
+    static constexpr const char* PropMeld = "meld";
+    static constexpr const char* PropPlayCards = "playCards";
+    // One deck holds at most this many melds of three.
+    static constexpr int kMaxMelds = 17;
+
+    // "Meld0", "Meld1", ...: the room key and object name of a meld pile.
+    static std::string MeldKey(int meld);
+    static MeldCard ToMeldCard(const Cards::Card& card);
+    static std::vector<MeldCard> ToMeldCards(const std::vector<Cards::Card*>& cards);
+    // The short notice "Move not allowed" for the local human's refused meld or lay-off.
+    static void ShowIllegalMove();
+
+    // The meld piles, "Meld0" to "Meld16", laid out over the table; those in use come first.
+    std::vector<Cards::CardStack*> Melds;
+    // The melds on the table (piles with cards, from the first).
+    int MeldCount() const;
+    // Where in the current player's hand the card taken from the board lies, if it does.
+    std::optional<int> BoardCardAt() const;
+    std::string BoardCard;
 
     // Cards dealt to every hand; the leader gets one more.
     static int CardsNeeded(int players) { return players == 2 ? 10 : 7; }
@@ -31,7 +58,11 @@ class Game : public GameBase {
   protected:
     std::string StateName(int state) const override;
     void ReadFields(const Net::PropertySet& room) override;
+    void BeforeActivate() override;
     void OnHide() override;
+
+  private:
+    void CreateMeldPiles();
 };
 
 }  // namespace Games::Remi

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "rules/room_value.hpp"
@@ -9,7 +10,7 @@
 
 namespace Rules::Remi {
 
-// The room's "state" values; Play and Played are reserved and End is announced by no state.
+// The room's "state" values.
 enum class State : std::int32_t {
     Start = 0,
     Shuffle = 1,
@@ -21,9 +22,17 @@ enum class State : std::int32_t {
     Vote = 7,
 };
 
-// The card taken from the deck or the board; none when both are empty and the turn passes.
+// What the player on turn does with a hand card.
+enum class Action : std::int32_t { Take, Meld, LayOff, Discard };
+
+// A decision: in Take, the card taken from the deck or the board (none when both are empty
+// and the turn passes); in Play, a new meld of `cards`, a lay-off of `card` onto meld `meld`,
+// or the discard of `card`.
 struct Move {
     std::optional<Card> card;
+    Action action = Action::Take;
+    std::vector<Card> cards;
+    int meld = -1;
     friend bool operator==(const Move&, const Move&) = default;
 };
 
@@ -32,33 +41,47 @@ constexpr int CardsNeeded(int players) {
     return players == 2 ? 10 : 7;
 }
 
-// The opening of Remi as a value: the table and the card of the last take ("dropCard", "" for
-// none).
+// The most melds a table can hold: three cards each from one deck.
+inline constexpr int kMaxMelds = kFullDeck / 3;
+
+// The room key of a meld pile, "Meld0", "Meld1", ...
+std::string MeldKey(int meld);
+
+// Remi as a value: the table, the melds ("Meld0", ... without a gap), the card of the last take
+// ("dropCard"), the card taken from the board this turn ("boardCard", "" for none) and the
+// play written with Played ("meld", "playCards").
 struct Position : Table {
+    std::vector<Pile> melds;
     std::optional<Card> tookCard;
+    std::optional<Card> boardCard;
+    std::optional<Move> played;
 
     State GetState() const { return static_cast<State>(state); }
-    bool InPlay() const { return GetState() == State::Take; }
+    bool InPlay() const { return GetState() == State::Take || GetState() == State::Play; }
 };
 
 Position Initial(int players);
 RoomProperties InitialRoom();
 Position FromRoom(const RoomProperties& room, int players);
 
-// The deck's first card (the bot's take), its last card (the one a human is offered), the
-// board's top card; nothing when deck and board are empty.
+// In Take: the deck's first and last card and the board's top card; nothing when deck and
+// board are empty. In Play: every meld of hand cards, every lay-off and every discard but the
+// card taken from the board; a meld or lay-off that would leave only that card is none.
 std::vector<Move> Legal(const Position& position);
 bool IsLegal(const Position& position, const Move& move);
 void ApplyInPlace(Position& position, const Move& move);
 Position Apply(Position position, const Move& move);
 
-// Start (with its seed), Shuffle, Took and End.
+// Start (with its seed), Shuffle, Took, Played and End.
 void AdvanceInPlace(Position& position, std::int32_t seed = 0);
 Position Advance(Position position, std::int32_t seed = 0);
 
 RoomProperties Writes(const Position& before, const Position& after);
 
-// The bot takes the deck's first card, or the board's top card when the deck is empty.
+// The bot takes the deck's last card (the one on top, which a human is offered too), or the
+// board's top card when the deck is empty. In Play it lays down its largest meld, else lays
+// off a card, else discards its least useful card (no partner for a meld, the highest of
+// those), never the card taken from the board.
 Move Bot(const Position& position);
 
 }  // namespace Rules::Remi

@@ -1,5 +1,8 @@
 #include "games/remi/states/end.hpp"
 
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/object.hpp"
@@ -16,6 +19,18 @@ Platform::Routine End::Handle() {
     Net::PropertySet props;
     std::vector<Platform::Routine> moves;
     game.GatherCards(*winner, props, moves);
+    // The melds follow the board into the deck, in the order they were laid down.
+    for (Cards::CardStack* meld : game.Melds) {
+        if (meld->Cards.empty())
+            continue;
+        for (Cards::Card* card : meld->Cards) {
+            game.Deck->Cards.push_back(card);
+            moves.push_back(card->InstantMove(*game.Deck));
+        }
+        meld->Cards.clear();
+        Extensions::PropertySetExtensions::Add(props, *meld);
+    }
+    Extensions::PropertySetExtensions::Add(props, *game.Deck);
     props[Game::PropState] = static_cast<int>(State::Start);
     // The point rides on the guarded write, so it counts once however many clients get here.
     GameBase::AwardPoints(props, *winner, 1);

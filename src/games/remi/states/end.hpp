@@ -5,7 +5,7 @@
 namespace Games::Remi::States {
 
 // The player on turn wins: every card goes back to the deck, the winner gains a point and the
-// next game starts. No state of this game leads here.
+// next game starts. Played leads here when a hand empties.
 class End : public StateImpl {
   public:
     using StateImpl::StateImpl;

@@ -11,9 +11,9 @@ enum class State : std::int32_t {
     Shuffle = 1,
     Take = 2,
     Took = 3,
-    Play = 4,    // reserved: no behaviour, announcing it is an error
-    Played = 5,  // reserved: no behaviour, announcing it is an error
-    End = 6,     // no state of this game announces it
+    Play = 4,    // the player on turn melds, lays off or discards
+    Played = 5,  // a meld, lay-off or discard is carried out on every client
+    End = 6,     // an empty hand has won
     Vote = 7,    // reserved: no state announces it
 };
 

@@ -49,7 +49,8 @@ Platform::Routine Take::Handle() {
         co_return;
     }
     if (player->PlaysAsBot()) {
-        TakeCard(deck.empty() ? board.back() : deck.front());
+        // The deck's top card, the one a human is offered too.
+        TakeCard(deck.empty() ? board.back() : deck.back());
         co_return;
     }
     _hasPlayed = false;

@@ -15,8 +15,8 @@ class Card;
 namespace Games::Remi::States {
 
 // The turn of the player on turn: take the deck's card or the board's top card into the hand.
-// Only the client that acts for the player decides; a bot takes the deck's first card at once,
-// a human drags or clicks one of the two offered cards (the button and the timer take the
+// Only the client that acts for the player decides; a bot takes the deck's top (last) card at
+// once, a human drags or clicks one of the two offered cards (the button and the timer take the
 // deck's). With nothing to take the turn passes after the bot pause.
 class Take : public StateImpl {
   public:

@@ -34,6 +34,7 @@ Platform::Routine Took::Handle() {
     if (player == nullptr || player->Hand == nullptr || game.Deck == nullptr ||
         game.Board == nullptr)
         co_return;
+    game.BoardCard.clear();
     player->ResetColor();
     Net::PropertySet props;
     std::vector<Platform::Routine> moves;
@@ -54,6 +55,8 @@ Platform::Routine Took::Handle() {
             player->Hand->Cards.push_back(card);
             Extensions::PropertySetExtensions::Add(props, *player->Hand);
             moves.push_back(card->MoveTo(*player->Hand));
+            if (from == game.Board)
+                game.BoardCard = _cardRef;
         }
     }
 
@@ -69,9 +72,9 @@ Platform::Routine Took::Handle() {
         Extensions::PropertySetExtensions::Add(props, *game.Deck);
     }
 
-    game.CurrentPlayer = game.NextPlayer();
-    props[Game::PropCurrent] = game.CurrentPlayer->Seat;
-    props[Game::PropState] = static_cast<int>(State::Take);
+    // The same player plays on: melds, lay-offs and the discard.
+    props[Game::PropBoardCard] = game.BoardCard;
+    props[Game::PropState] = static_cast<int>(State::Play);
     game.TrySetProperties(std::move(props));
     co_await game.RunSequentially(std::move(moves));
 }

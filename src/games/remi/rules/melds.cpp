@@ -1,0 +1,130 @@
+#include "games/remi/rules/melds.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "cards/card_suit.hpp"
+
+namespace Games::Remi {
+
+namespace {
+
+bool ByRunValue(const MeldCard& a, const MeldCard& b) {
+    return Melds::RunValue(a.rank) < Melds::RunValue(b.rank);
+}
+
+}  // namespace
+
+int Melds::RunValue(Cards::CardRank rank) {
+    return rank == Cards::CardRank::Ace ? 1 : static_cast<int>(rank) + 2;
+}
+
+std::optional<std::vector<MeldCard>> Melds::AsMeld(std::span<const MeldCard> cards) {
+    if (cards.size() < 3)
+        return std::nullopt;
+    std::vector<MeldCard> meld(cards.begin(), cards.end());
+    const bool oneRank = std::all_of(meld.begin(), meld.end(),
+                                     [&](const MeldCard& c) { return c.rank == meld[0].rank; });
+    // One deck: cards of one rank differ in suit.
+    if (oneRank)
+        return meld.size() <= 4 ? std::optional(meld) : std::nullopt;
+    const bool oneSuit = std::all_of(meld.begin(), meld.end(),
+                                     [&](const MeldCard& c) { return c.suit == meld[0].suit; });
+    if (!oneSuit)
+        return std::nullopt;
+    std::sort(meld.begin(), meld.end(), ByRunValue);
+    for (std::size_t i = 1; i < meld.size(); ++i)
+        if (RunValue(meld[i].rank) != RunValue(meld[i - 1].rank) + 1)
+            return std::nullopt;
+    return meld;
+}
+
+std::optional<std::vector<MeldCard>> Melds::LayOff(std::span<const MeldCard> meld,
+                                                   const MeldCard& card) {
+    if (AsMeld(meld) == std::nullopt)
+        return std::nullopt;
+    std::vector<MeldCard> grown(meld.begin(), meld.end());
+    grown.push_back(card);
+    return AsMeld(grown);
+}
+
+std::vector<std::vector<int>> Melds::MeldsIn(std::span<const MeldCard> hand) {
+    std::vector<std::vector<int>> found;
+    const int size = static_cast<int>(hand.size());
+    // Sets: every three and the four of a rank.
+    for (int rank = 0; rank < Cards::kRankCount; ++rank) {
+        std::vector<int> same;
+        for (int i = 0; i < size; ++i)
+            if (static_cast<int>(hand[static_cast<std::size_t>(i)].rank) == rank)
+                same.push_back(i);
+        if (same.size() >= 3)
+            found.push_back(same);
+        if (same.size() == 4)
+            for (std::size_t skip = 0; skip < 4; ++skip) {
+                std::vector<int> three = same;
+                three.erase(three.begin() + static_cast<std::ptrdiff_t>(skip));
+                found.push_back(three);
+            }
+    }
+    // Runs: per suit, every stretch of three or more consecutive values.
+    for (int suit = 0; suit < Cards::kSuitCount; ++suit) {
+        std::vector<int> at(14, -1);  // by run value
+        for (int i = 0; i < size; ++i) {
+            const MeldCard& c = hand[static_cast<std::size_t>(i)];
+            if (static_cast<int>(c.suit) == suit)
+                at[static_cast<std::size_t>(RunValue(c.rank))] = i;
+        }
+        for (int low = 1; low <= 11; ++low)
+            for (int high = low + 2; high <= 13; ++high) {
+                std::vector<int> run;
+                for (int v = low; v <= high && at[static_cast<std::size_t>(v)] >= 0; ++v)
+                    run.push_back(at[static_cast<std::size_t>(v)]);
+                if (static_cast<int>(run.size()) != high - low + 1)
+                    break;
+                found.push_back(run);
+            }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    return found;
+}
+
+bool Melds::HasPartner(std::span<const MeldCard> hand, int at) {
+    const MeldCard& card = hand[static_cast<std::size_t>(at)];
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        if (static_cast<int>(i) == at)
+            continue;
+        const MeldCard& other = hand[i];
+        if (other.rank == card.rank)
+            return true;
+        if (other.suit == card.suit && std::abs(RunValue(other.rank) - RunValue(card.rank)) == 1)
+            return true;
+    }
+    return false;
+}
+
+bool Melds::LeavesADiscard(int handSize, std::span<const int> played, std::optional<int> keep) {
+    if (handSize - static_cast<int>(played.size()) != 1 || !keep)
+        return true;
+    return std::find(played.begin(), played.end(), *keep) != played.end();
+}
+
+int Melds::DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep) {
+    int useless = -1;
+    int highest = -1;
+    const auto higher = [&](int i, int than) {
+        return than < 0 || RunValue(hand[static_cast<std::size_t>(i)].rank) >
+                               RunValue(hand[static_cast<std::size_t>(than)].rank);
+    };
+    for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
+        if (keep == i)
+            continue;
+        if (higher(i, highest))
+            highest = i;
+        if (!HasPartner(hand, i) && higher(i, useless))
+            useless = i;
+    }
+    return useless >= 0 ? useless : highest;
+}
+
+}  // namespace Games::Remi
