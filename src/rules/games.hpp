@@ -121,7 +121,7 @@ struct RemiGame : GameFace<Remi::Position, Remi::Move> {
     CARDROOM_RULES_FACE(Remi)
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Remi::State::Start; }
-    static Move Bot(const Position& p, BotContext&) { return Remi::Bot(p); }
+    static Move Bot(const Position& p, BotContext& c) { return Remi::Bot(p, &c.memory); }
     template <class F>
     static void ForEachPile(const Position& p, F f) {
         CrazyEightsGame::ForTable(p, f);

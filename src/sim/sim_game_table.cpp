@@ -20,6 +20,13 @@ namespace Sim {
 
 namespace {
 
+std::vector<std::string> RemiMelds() {
+    std::vector<std::string> keys;
+    for (int m = 0; m < Games::Remi::Game::kMaxMelds; ++m)
+        keys.push_back(Games::Remi::Game::MeldKey(m));
+    return keys;
+}
+
 const Games::CrazyEights::Game& Cre(const Games::GameBase& game) {
     return static_cast<const Games::CrazyEights::Game&>(game);
 }
@@ -172,7 +179,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          },
          Games::Remi::Props::Get,
          {Games::Remi::Game::PropCurrent},
-         {},
+         RemiMelds(),
          52,
          [](const Games::GameBase& game) {
              return static_cast<const Games::Remi::Game&>(game).InPlay &&

@@ -31,7 +31,8 @@ class SimGameTable {
         std::function<Net::PropertySet()> initialProps;
         // The game keys a client mirrors besides its piles ("current", ...).
         std::vector<std::string> fieldKeys;
-        // The piles besides "Deck", "Board" and the hands that hold cards of the deck.
+        // The piles besides "Deck", "Board" and the hands that hold cards of the deck (the team
+        // piles, Remi's melds).
         std::vector<std::string> teamPiles;
         int deckSize = 52;
         // Waiting for a move with nothing queued: piles and fields must equal the room's.

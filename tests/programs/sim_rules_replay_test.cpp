@@ -82,7 +82,7 @@ TEST(SimRulesReplay, TablanetRunsWriteWhatTheRulesCoreWrites) {
 
 TEST(SimRulesReplay, RemiRunsWriteWhatTheRulesCoreWrites) {
     for (const Seating& run : kRuns)
-        RunAndReplay<Rules::RemiGame>(run, 1000000, 60);
+        RunAndReplay<Rules::RemiGame>(run, 1, 600);  // two humans alone seldom meld
 }
 
 }  // namespace

@@ -126,17 +126,19 @@ TEST(Perft, Tablanet) {
 }
 
 TEST(Perft, Remi) {
-    // The deck's first and last cards and the board's top card; with all cards in the hands
-    // the turn passes.
+    // The deck's first and last cards and the board's top card, then a discard of either hand
+    // card but the one taken from the board; with all cards in the hands the turn passes to
+    // the discard.
     const RoomProperties room{{"state", 2},
                               {"current", 0},
                               {"Deck", Names{"0-0", "0-1", "0-2"}},
                               {"Board", Names{"1-0"}},
                               {"Hand0", Names{"2-0"}},
                               {"Hand1", Names{"2-1"}}};
-    EXPECT_EQ(PerftUpTo<RemiGame>(room, 2, 3), (Counts{3, 8, 16}));
-    const RoomProperties empty{{"state", 2}, {"current", 1}, {"Hand0", Names{"2-0"}}};
-    EXPECT_EQ(PerftUpTo<RemiGame>(empty, 2, 3), (Counts{1, 1, 1}));
+    EXPECT_EQ(PerftUpTo<RemiGame>(room, 2, 3), (Counts{3, 5, 15}));
+    const RoomProperties empty{
+        {"state", 2}, {"current", 1}, {"Hand0", Names{"2-0"}}, {"Hand1", Names{"2-1", "2-5"}}};
+    EXPECT_EQ(PerftUpTo<RemiGame>(empty, 2, 3), (Counts{1, 2, 2}));
 }
 
 }  // namespace

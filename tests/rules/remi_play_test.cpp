@@ -40,13 +40,17 @@ TEST(RemiMelds, SetsAndRuns) {
         {"ace low: A 2 3", {"2-12", "2-0", "2-1"}, true, {"2-12", "2-0", "2-1"}},
         {"ace high is no run: Q K A", {"2-10", "2-11", "2-12"}, false, {}},
         {"no wrap: K A 2", {"2-11", "2-12", "2-0"}, false, {}},
-        {"a long run", {"3-3", "3-4", "3-5", "3-6", "3-7"}, true, {"3-3", "3-4", "3-5", "3-6", "3-7"}},
+        {"a long run",
+         {"3-3", "3-4", "3-5", "3-6", "3-7"},
+         true,
+         {"3-3", "3-4", "3-5", "3-6", "3-7"}},
     };
     for (const auto& c : cases) {
         const auto meld = Melds::AsMeld(Faces(c.cards));
         EXPECT_EQ(meld.has_value(), c.valid) << c.what;
-        if (meld && c.valid)
+        if (meld && c.valid) {
             EXPECT_EQ(*meld, Faces(c.arranged)) << c.what;
+        }
     }
 }
 
@@ -84,9 +88,9 @@ TEST(RemiMelds, MeldsInAHandComeLargestFirst) {
 // A room in Play for seat 0 of two.
 RoomProperties PlayRoom(const Names& hand, const Names& melds0, const std::string& boardCard,
                         const Names& board = {"3-0"}) {
-    RoomProperties room{{"state", 4},      {"current", 0},          {"step", 9},
-                        {"Hand0", hand},   {"Hand1", Names{"3-12"}}, {"Board", board},
-                        {"Deck", Names{"3-1"}}, {"boardCard", boardCard}};
+    RoomProperties room{{"state", 4},           {"current", 0},           {"step", 9},
+                        {"Hand0", hand},        {"Hand1", Names{"3-12"}}, {"Board", board},
+                        {"Deck", Names{"3-8"}}, {"boardCard", boardCard}};
     if (!melds0.empty())
         room["Meld0"] = melds0;
     return room;
@@ -125,7 +129,7 @@ TEST(RemiPlay, GoingOutByMeldLayOffOrDiscardEndsTheGame) {
     EXPECT_EQ(end.GetState(), Remi::State::Start);
     EXPECT_EQ(end.points[0], 1);
     EXPECT_EQ(end.deck.Size(), 6);
-    EXPECT_TRUE(end.melds[0].Empty());
+    EXPECT_TRUE(end.melds.empty());
 }
 
 TEST(RemiPlay, AMeldOrLayOffKeepsThePlayerOnTurnAndADiscardPassesIt) {
@@ -134,7 +138,8 @@ TEST(RemiPlay, AMeldOrLayOffKeepsThePlayerOnTurnAndADiscardPassesIt) {
                            {std::nullopt, Action::Meld, {C("0-1"), C("1-1"), C("2-1")}, 0});
     EXPECT_EQ(meld.GetState(), Remi::State::Play);
     EXPECT_EQ(meld.current, 0);
-    const auto discard = Play(PlayRoom({"0-1", "3-7"}, {}, ""), {C("3-7"), Action::Discard, {}, -1});
+    const auto discard =
+        Play(PlayRoom({"0-1", "3-7"}, {}, ""), {C("3-7"), Action::Discard, {}, -1});
     EXPECT_EQ(discard.GetState(), Remi::State::Take);
     EXPECT_EQ(discard.current, 1);
     EXPECT_EQ(discard.board.Back(), C("3-7"));
@@ -155,7 +160,8 @@ TEST(RemiPlay, TheCardTakenFromTheBoardIsNotDiscardable) {
 
 TEST(RemiPlay, AnInvalidMeldOrLayOffIsRefused) {
     using Remi::Action;
-    const auto p = Remi::FromRoom(PlayRoom({"0-1", "1-2", "2-1", "3-3"}, {"0-5", "0-6", "0-7"}, ""), 2);
+    const auto p =
+        Remi::FromRoom(PlayRoom({"0-1", "1-2", "2-1", "3-3"}, {"0-5", "0-6", "0-7"}, ""), 2);
     EXPECT_FALSE(Remi::IsLegal(p, {std::nullopt, Action::Meld, {C("0-1"), C("1-2"), C("2-1")}, 1}));
     EXPECT_FALSE(Remi::IsLegal(p, {C("3-3"), Action::LayOff, {}, 0}));
     EXPECT_FALSE(Remi::IsLegal(p, {C("0-8"), Action::LayOff, {}, 0}));  // not in the hand
@@ -165,8 +171,8 @@ TEST(RemiPlay, AnInvalidMeldOrLayOffIsRefused) {
 TEST(RemiBot, MeldsLargestFirstThenLaysOffThenDiscardsItsLeastUsefulCard) {
     using Remi::Action;
     // A four-card run beats the set of fives it shares a card with.
-    const auto run = Remi::Bot(Remi::FromRoom(
-        PlayRoom({"0-5", "1-2", "1-3", "1-4", "1-5", "2-5", "3-9"}, {}, ""), 2));
+    const auto run = Remi::Bot(
+        Remi::FromRoom(PlayRoom({"0-5", "1-2", "1-3", "1-4", "1-5", "2-5", "3-9"}, {}, ""), 2));
     EXPECT_EQ(run.action, Action::Meld);
     EXPECT_EQ(run.cards.size(), 4u);
 
@@ -176,8 +182,8 @@ TEST(RemiBot, MeldsLargestFirstThenLaysOffThenDiscardsItsLeastUsefulCard) {
 
     // The king and queen of diamonds and the pair of sixes could grow into melds; the jack and
     // the three have no partner, and the jack is the higher.
-    const auto discard =
-        Remi::Bot(Remi::FromRoom(PlayRoom({"0-4", "1-4", "2-9", "3-1", "1-11", "1-10"}, {}, ""), 2));
+    const auto discard = Remi::Bot(
+        Remi::FromRoom(PlayRoom({"0-4", "1-4", "2-9", "3-1", "1-11", "1-10"}, {}, ""), 2));
     EXPECT_EQ(discard, (Remi::Move{C("2-9"), Action::Discard, {}, -1}));
 }
 

@@ -90,8 +90,8 @@ bool IsPlayLegal(const Position& p, const Move& move) {
                                  FaceOf(*move.card)) &&
                    LeavesADiscard(p, {*move.card});
         case Action::Discard:
-            return move.card && move.cards.empty() && move.meld == -1 &&
-                   InHand(p, {*move.card}) && move.card != p.boardCard;
+            return move.card && move.cards.empty() && move.meld == -1 && InHand(p, {*move.card}) &&
+                   move.card != p.boardCard;
         case Action::Take:
             break;
     }
@@ -103,13 +103,13 @@ void RemoveFromHand(Position& p, Card card) {
 }
 
 // Lays the cards down as meld `m` (new or grown), in table order.
-void LayDown(Position& p, int m, std::vector<Card> cards) {
+void LayDown(Position& p, int m, const std::vector<Card>& cards) {
     if (m == static_cast<int>(p.melds.size()))
         p.melds.emplace_back();
     Pile& meld = p.melds[static_cast<std::size_t>(m)];
-    for (Card card : meld)
-        cards.push_back(card);
-    const auto arranged = Melds::AsMeld(Faces(cards));
+    std::vector<Card> all = Cards(meld);
+    all.insert(all.end(), cards.begin(), cards.end());
+    const auto arranged = Melds::AsMeld(Faces(all));
     if (!arranged)
         throw RoomError("Remi: not a meld");
     meld.Clear();
@@ -213,16 +213,16 @@ std::vector<Move> Legal(const Position& p) {
     if (!p.InPlay())
         return moves;
     if (p.deck.Empty() && p.board.Empty()) {
-        moves.push_back({});
+        moves.push_back(Move::TakeOf(std::nullopt));
         return moves;
     }
     if (!p.deck.Empty()) {
-        moves.push_back({p.deck.Front()});
+        moves.push_back(Move::TakeOf(p.deck.Front()));
         if (p.deck.Size() > 1)
-            moves.push_back({p.deck.Back()});
+            moves.push_back(Move::TakeOf(p.deck.Back()));
     }
     if (!p.board.Empty())
-        moves.push_back({p.board.Back()});
+        moves.push_back(Move::TakeOf(p.board.Back()));
     return moves;
 }
 
@@ -235,7 +235,11 @@ bool IsLegal(const Position& p, const Move& move) {
 
 void ApplyInPlace(Position& p, const Move& move) {
     if (!IsLegal(p, move))
-        throw RoomError("not a legal Remi move for seat " + std::to_string(p.current));
+        throw RoomError("not a legal Remi move for seat " + std::to_string(p.current) +
+                        " in state " + std::to_string(p.state) + ": action " +
+                        std::to_string(static_cast<int>(move.action)) + ", " +
+                        std::to_string(move.cards.size()) + " cards, meld " +
+                        std::to_string(move.meld) + ", hand " + std::to_string(p.Hand().Size()));
     ++p.step;
     if (p.GetState() == State::Play) {
         p.played = move;
@@ -328,8 +332,7 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             for (const Pile& meld : p.melds)
                 for (Card card : meld)
                     p.deck.PushBack(card);
-            for (Pile& meld : p.melds)
-                meld.Clear();
+            p.melds.clear();
             Set(p, State::Start);
             break;
         case State::Take:
@@ -394,7 +397,8 @@ RoomProperties Writes(const Position& before, const Position& after) {
             if (move.action == Action::Discard)
                 after.WriteBoard(write);
             else
-                write[MeldKey(move.meld)] = PileValue(after.melds[static_cast<std::size_t>(move.meld)]);
+                write[MeldKey(move.meld)] =
+                    PileValue(after.melds[static_cast<std::size_t>(move.meld)]);
             if (after.GetState() == State::Take)
                 after.WriteCurrent(write);
             break;
@@ -402,7 +406,7 @@ RoomProperties Writes(const Position& before, const Position& after) {
         case State::End:
             Shedding::WriteEnd(after, write);
             for (std::size_t m = 0; m < before.melds.size(); ++m)
-                write[MeldKey(static_cast<int>(m))] = PileValue(after.melds[m]);
+                write[MeldKey(static_cast<int>(m))] = PileValue(Pile());
             break;
         case State::Vote:
             break;
@@ -410,21 +414,29 @@ RoomProperties Writes(const Position& before, const Position& after) {
     return write;
 }
 
-Move Bot(const Position& p) {
+Move Bot(const Position& p, Shedding::WildMemory* memory) {
     if (p.GetState() == State::Play) {
         const std::vector<Move> moves = PlayMoves(p);
         // Largest meld first (the list has them first), then a lay-off.
         for (const Move& move : moves)
             if (move.action != Action::Discard)
                 return move;
-        const int at = Melds::DiscardChoice(Faces(Cards(p.Hand())), BoardCardAt(p));
+        const int repeats = memory != nullptr ? memory->Meet(p, Cards::CardSuit::Club) : 0;
+        const int at = Melds::DiscardChoice(Faces(Cards(p.Hand())), BoardCardAt(p), repeats);
         if (at >= 0)
             return {p.Hand()[at], Action::Discard, {}, -1};
         return {};
     }
     if (p.deck.Empty() && p.board.Empty())
-        return {};
-    return {p.deck.Empty() ? p.board.Back() : p.deck.Back()};
+        return Move::TakeOf(std::nullopt);
+    // The board's card when it fits the hand or a meld: a card that only one seat ever draws
+    // from the deck would otherwise keep the others from their meld for ever.
+    std::vector<std::vector<MeldCard>> melds;
+    for (const Pile& meld : p.melds)
+        melds.push_back(Faces(Cards(meld)));
+    const bool fits =
+        !p.board.Empty() && Melds::Fits(Faces(Cards(p.Hand())), FaceOf(p.board.Back()), melds);
+    return Move::TakeOf(p.deck.Empty() || fits ? p.board.Back() : p.deck.Back());
 }
 
 }  // namespace Rules::Remi

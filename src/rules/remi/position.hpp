@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/room_value.hpp"
+#include "rules/shedding/shedding.hpp"
 #include "rules/table.hpp"
 
 namespace Rules::Remi {
@@ -34,6 +35,8 @@ struct Move {
     std::vector<Card> cards;
     int meld = -1;
     friend bool operator==(const Move&, const Move&) = default;
+
+    static Move TakeOf(std::optional<Card> card) { return {card, Action::Take, {}, -1}; }
 };
 
 // Cards dealt to every hand; the leader gets one more.
@@ -79,9 +82,10 @@ Position Advance(Position position, std::int32_t seed = 0);
 RoomProperties Writes(const Position& before, const Position& after);
 
 // The bot takes the deck's last card (the one on top, which a human is offered too), or the
-// board's top card when the deck is empty. In Play it lays down its largest meld, else lays
-// off a card, else discards its least useful card (no partner for a meld, the highest of
-// those), never the card taken from the board.
-Move Bot(const Position& position);
+// board's top card when the deck is empty or that card makes a meld or a lay-off. In Play it lays
+// down its largest meld, else lays off a card, else discards its least useful card (no partner for
+// a meld, the highest of those), never the card taken from the board. From a position the memory
+// met before the discard is another card (Melds::DiscardChoice), so bots do not go round for ever.
+Move Bot(const Position& position, Shedding::WildMemory* memory = nullptr);
 
 }  // namespace Rules::Remi

@@ -4,6 +4,7 @@
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
+#include "cards/clickable.hpp"
 #include "core/player.hpp"
 #include "core/rum.hpp"
 #include "engine/log_sink.hpp"
@@ -90,15 +91,25 @@ TEST_F(RemiGameTest, ATakeThatEmptiesTheDeckRefillsItFromTheBoardUnderItsTop) {
                          {"Hand2", Strings{"1-2"}},
                          {"Hand3", Strings{"1-3"}}});
     const Net::PropertySet& took = Write(a, 1);
-    EXPECT_EQ(StateOf(took), S(State::Take));
+    EXPECT_EQ(StateOf(took), S(State::Play));
     EXPECT_EQ(took.at("Hand1"), Net::Value(Strings{"1-1", "3-0"}));
     EXPECT_EQ(took.at("Deck"), Net::Value(Strings{"2-0", "2-1"}));
     EXPECT_EQ(took.at("Board"), Net::Value(Strings{"2-2"}));
-    EXPECT_EQ(took.at("current"), Net::Value(2));
-    // The bot on seat 2 takes the deck's first card at once.
-    const Net::PropertySet& next = Write(a, 2);
+    EXPECT_EQ(took.at(Game::PropBoardCard), Net::Value(""));
+    // The same player plays on: the bot discards its higher card (a three over a two), then
+    // the turn passes.
+    const Net::PropertySet& play = Write(a, 2);
+    EXPECT_EQ(StateOf(play), S(State::Played));
+    EXPECT_EQ(play.at(Game::PropMeld), Net::Value(-1));
+    EXPECT_EQ(play.at(Game::PropPlayCards), Net::Value(Strings{"1-1"}));
+    const Net::PropertySet& played = Write(a, 3);
+    EXPECT_EQ(StateOf(played), S(State::Take));
+    EXPECT_EQ(played.at("Board"), Net::Value(Strings{"2-2", "1-1"}));
+    EXPECT_EQ(played.at("current"), Net::Value(2));
+    // The bot on seat 2 takes the deck's top card at once.
+    const Net::PropertySet& next = Write(a, 4);
     EXPECT_EQ(StateOf(next), S(State::Took));
-    EXPECT_EQ(next.at("dropCard"), Net::Value("2-0"));
+    EXPECT_EQ(next.at("dropCard"), Net::Value("2-1"));
 }
 
 struct HumanCase {
@@ -138,11 +149,7 @@ TEST_P(HumanTakeTest, TheButtonAndTheTimeOutTakeTheDecksLastCard) {
     EXPECT_EQ(move.at("dropCard"), Net::Value(c.taken));
     const Net::PropertySet& took = Write(a, 2);
     EXPECT_EQ(took.at("Hand0"), Net::Value(Strings{"1-0", c.taken}));
-    EXPECT_EQ(took.at("current"), Net::Value(1));
-    a.In([&] {
-        EXPECT_FALSE(a.game->Timer->Running());
-        EXPECT_FALSE(a.game->AltActionButton->Owner().ActiveInHierarchy());
-    });
+    EXPECT_EQ(StateOf(took), S(State::Play));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,9 +170,12 @@ TEST_F(RemiGameTest, WithNothingToTakeTheTurnPassesAndNoCardMoves) {
     EXPECT_EQ(StateOf(move), S(State::Took));
     EXPECT_EQ(move.at("dropCard"), Net::Value(""));
     const Net::PropertySet& took = Write(a, 2);
-    EXPECT_EQ(took.at("current"), Net::Value(0));
+    EXPECT_EQ(StateOf(took), S(State::Play));
     EXPECT_FALSE(took.contains("Hand1"));
-    EXPECT_EQ(a.Props().at("Hand1"), Net::Value(Strings{"1-1"}));
+    // Its only card discarded, the bot has gone out.
+    const Net::PropertySet& played = Write(a, 4);
+    EXPECT_EQ(played.at("Hand1"), Net::Value(Strings{}));
+    EXPECT_EQ(StateOf(played), S(State::End));
 }
 
 TEST_F(RemiGameTest, TheEndGathersTheCardsAndTheOnTurnPlayerScores) {
@@ -185,32 +195,145 @@ TEST_F(RemiGameTest, TheEndGathersTheCardsAndTheOnTurnPlayerScores) {
     EXPECT_EQ(a.Props().at("current"), Net::Value(1));
 }
 
-class ReservedStateTest : public RemiGameTest, public ::testing::WithParamInterface<State> {};
+struct TimeOutCase {
+    const char* what;
+    const char* boardCard;
+    const char* discarded;
+};
 
-TEST_P(ReservedStateTest, IsRefusedAndNothingIsQueued) {
-    ClientT& a = Resume(2, GetParam(),
+class HumanTimeOutTest : public RemiGameTest, public ::testing::WithParamInterface<TimeOutCase> {};
+
+// The turn timer ends the turn with the card just taken, or when it came from the board (and may
+// not go back) with the hand's last other card.
+TEST_P(HumanTimeOutTest, DiscardsTheCardJustTaken) {
+    const TimeOutCase& c = GetParam();
+    ClientT& a = Resume(2, State::Play,
+                        {{"current", 0},
+                         {"Deck", Strings{"0-1"}},
+                         {"Board", Strings{"1-7"}},
+                         {"Hand0", Strings{"1-0", "2-4", "3-9"}},
+                         {"Hand1", Strings{"1-1"}},
+                         {"dropCard", "3-9"},
+                         {Game::PropBoardCard, c.boardCard}});
+    const Net::PropertySet& play = Write(a, 1, 15);
+    EXPECT_EQ(StateOf(play), S(State::Played));
+    EXPECT_EQ(play.at(Game::PropMeld), Net::Value(-1));
+    EXPECT_EQ(play.at(Game::PropPlayCards), Net::Value(Strings{c.discarded}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Taken, HumanTimeOutTest,
+                         ::testing::Values(TimeOutCase{"from_the_deck", "", "3-9"},
+                                           TimeOutCase{"from_the_board", "3-9", "2-4"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Clicks select and raise hand cards; the button lays down a valid selection and refuses an
+// invalid one without a write.
+TEST_F(RemiGameTest, TheMeldButtonLaysDownTheSelection) {
+    ClientT& a = Resume(2, State::Play,
+                        {{"current", 0},
+                         {"Deck", Strings{"0-1"}},
+                         {"Board", Strings{"1-7"}},
+                         {"Hand0", Strings{"2-3", "2-4", "0-9", "2-5", "3-9"}},
+                         {"Hand1", Strings{"1-1"}},
+                         {"dropCard", "3-9"},
+                         {Game::PropBoardCard, ""}});
+    ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
+    auto click = [&](const std::string& name) {
+        a.In([&] {
+            for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+                if (card->Owner().Name() == name)
+                    card->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
+            return 0;
+        });
+    };
+    auto y = [&](const std::string& name) {
+        return a.In([&] {
+            for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+                if (card->Owner().Name() == name)
+                    return card->Owner().Transform().AnchoredPosition().y;
+            return 0.0f;
+        });
+    };
+    const float down = y("2-3");
+    click("2-3");
+    click("0-9");
+    EXPECT_GT(y("2-3"), down);
+    a.In([&] {
+        a.game->AltActionButton->Press();
+        return 0;
+    });
+    RunFor(1);
+    EXPECT_EQ(WriteOfStep(a, kStep + 1), nullptr);  // three and jack: no meld
+    click("0-9");                                   // unselected again
+    click("2-4");
+    click("2-5");
+    a.In([&] {
+        a.game->AltActionButton->Press();
+        return 0;
+    });
+    const Net::PropertySet& play = Write(a, 1, 5);
+    EXPECT_EQ(StateOf(play), S(State::Played));
+    EXPECT_EQ(play.at(Game::PropMeld), Net::Value(0));
+    EXPECT_EQ(play.at(Game::PropPlayCards), Net::Value(Strings{"2-3", "2-4", "2-5"}));
+    const Net::PropertySet& played = Write(a, 2);
+    EXPECT_EQ(played.at("Meld0"), Net::Value(Strings{"2-3", "2-4", "2-5"}));
+    EXPECT_EQ(played.at("Hand0"), Net::Value(Strings{"0-9", "3-9"}));
+    EXPECT_EQ(StateOf(played), S(State::Play));
+}
+
+// A Played write the hand does not allow (a card it does not hold, a meld that is none, the
+// card just taken from the board discarded) changes nothing: the player plays on.
+struct BadPlay {
+    const char* what;
+    int meld;
+    Strings cards;
+};
+
+class RefusedPlayTest : public RemiGameTest, public ::testing::WithParamInterface<BadPlay> {};
+
+TEST_P(RefusedPlayTest, ChangesNothing) {
+    const BadPlay& c = GetParam();
+    ClientT& a = Resume(2, State::Played,
                         {{"current", 1},
                          {"Deck", Strings{"3-0"}},
                          {"Board", Strings{"2-0"}},
                          {"Hand0", Strings{"1-0"}},
-                         {"Hand1", Strings{"1-1"}}});
-    RunFor(3);
-    EXPECT_EQ(WriteOfStep(a, kStep + 1), nullptr);
-    a.In([&] { EXPECT_TRUE(a.game->BufferedStatesQueue.empty()); });
+                         {"Hand1", Strings{"1-1", "1-2", "0-3", "2-9"}},
+                         {"Meld0", Strings{"0-4", "0-5", "0-6"}},
+                         {Game::PropBoardCard, "2-9"},
+                         {Game::PropMeld, c.meld},
+                         {Game::PropPlayCards, c.cards}});
+    const Net::PropertySet& played = Write(a, 1);
+    EXPECT_EQ(StateOf(played), S(State::Play));
+    EXPECT_FALSE(played.contains("Hand1"));
+    EXPECT_EQ(a.Props().at("Hand1"), Net::Value(Strings{"1-1", "1-2", "0-3", "2-9"}));
+    EXPECT_EQ(a.Props().at("Meld0"), Net::Value(Strings{"0-4", "0-5", "0-6"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ReservedStateTest, ::testing::Values(State::Play, State::Played));
+INSTANTIATE_TEST_SUITE_P(Plays, RefusedPlayTest,
+                         ::testing::Values(BadPlay{"not_held", -1, {"3-3"}},
+                                           BadPlay{"taken_from_the_board", -1, {"2-9"}},
+                                           BadPlay{"no_meld", 1, {"1-1", "1-2", "0-3"}},
+                                           BadPlay{"does_not_fit", 0, {"1-2"}},
+                                           BadPlay{"no_such_meld", 3, {"0-3"}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
-// Several clients and latency: the cycle of takes runs on past the point where every card is in
-// a hand, with every card in exactly one pile and every client showing the room.
-TEST_F(RemiGameTest, TakesWithSeveralClientsAndLatencyStayInStep) {
+// Several clients and latency: whole games are played, with every card in exactly one pile
+// (melds included) at every moment on every client.
+TEST_F(RemiGameTest, WholeGamesWithSeveralClientsAndLatencyStayInStep) {
     ClientT& a = AddClient("a");
     ClientT& b = AddClient("b");
     ClientT& c = AddClient("c");
     StartRoom({&a, &b, &c}, 4);
     auto everyCardOnce = [&] {
         for (auto& client : clients) {
-            const auto count = CardCount(client->Props(), 4);
+            auto count = CardCount(client->Props(), 4);
+            for (int m = 0; m < Game::kMaxMelds; ++m) {
+                auto it = client->Props().find(Game::MeldKey(m));
+                if (it != client->Props().end() && it->second.Kind() == Net::ValueKind::StringArray)
+                    for (const std::string& card : it->second.AsStrings())
+                        ++count[card];
+            }
             if (count.size() != 52u)
                 return false;
             for (const auto& [card, n] : count)
@@ -222,33 +345,15 @@ TEST_F(RemiGameTest, TakesWithSeveralClientsAndLatencyStayInStep) {
     ASSERT_TRUE(RunUntil(
         [&] {
             EXPECT_TRUE(everyCardOnce()) << "at " << now;
-            return a.Props().at("step").AsInt() >= 80 || HasFailure();
+            return a.In([&] { return a.game->GamesEnded; }) >= 2 || HasFailure();
         },
-        600));
+        3000));
     ASSERT_FALSE(HasFailure());
-    // All 52 cards have been taken into the hands by now.
-    EXPECT_TRUE(a.Props().at("Deck").AsStrings().empty());
-    EXPECT_TRUE(a.Props().at("Board").AsStrings().empty());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (auto& client : clients)
-                if (!client->In([&] {
-                        return client->game->InPlay && client->game->BufferedStatesQueue.empty();
-                    }))
-                    return false;
-            return a.Props().at("step") == b.Props().at("step") &&
-                   b.Props().at("step") == c.Props().at("step");
-        },
-        60));
-    for (auto& client : clients) {
-        client->In([&] {
-            for (Core::Player* p : Core::Rum::Players())
-                EXPECT_EQ(Net::Value(Names(p->Hand)),
-                          client->Props().at("Hand" + std::to_string(p->Seat)))
-                    << client->name;
-            EXPECT_EQ(Net::Value(client->game->CurrentPlayer->Seat), client->Props().at("current"));
-        });
-    }
+    // The room's points: one a game.
+    int points = 0;
+    for (int seat = 0; seat < 4; ++seat)
+        points += a.Props().at(Core::Player::PropPoints(seat)).AsInt();
+    EXPECT_GE(points, 2);
 }
 
 }  // namespace

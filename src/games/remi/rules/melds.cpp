@@ -103,28 +103,43 @@ bool Melds::HasPartner(std::span<const MeldCard> hand, int at) {
     return false;
 }
 
+bool Melds::Fits(std::span<const MeldCard> hand, const MeldCard& card,
+                 std::span<const std::vector<MeldCard>> melds) {
+    for (const std::vector<MeldCard>& meld : melds)
+        if (LayOff(meld, card))
+            return true;
+    std::vector<MeldCard> with(hand.begin(), hand.end());
+    with.push_back(card);
+    const int at = static_cast<int>(hand.size());
+    for (const std::vector<int>& meld : MeldsIn(with))
+        if (std::find(meld.begin(), meld.end(), at) != meld.end())
+            return true;
+    return false;
+}
+
 bool Melds::LeavesADiscard(int handSize, std::span<const int> played, std::optional<int> keep) {
     if (handSize - static_cast<int>(played.size()) != 1 || !keep)
         return true;
     return std::find(played.begin(), played.end(), *keep) != played.end();
 }
 
-int Melds::DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep) {
-    int useless = -1;
-    int highest = -1;
-    const auto higher = [&](int i, int than) {
-        return than < 0 || RunValue(hand[static_cast<std::size_t>(i)].rank) >
-                               RunValue(hand[static_cast<std::size_t>(than)].rank);
-    };
-    for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-        if (keep == i)
-            continue;
-        if (higher(i, highest))
-            highest = i;
-        if (!HasPartner(hand, i) && higher(i, useless))
-            useless = i;
-    }
-    return useless >= 0 ? useless : highest;
+int Melds::DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep, int repeats) {
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(hand.size()); ++i)
+        if (keep != i)
+            order.push_back(i);
+    if (order.empty())
+        return -1;
+    // Cards without a partner first, each group from its highest card; ties in hand order.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool aAlone = !HasPartner(hand, a);
+        const bool bAlone = !HasPartner(hand, b);
+        if (aAlone != bAlone)
+            return aAlone;
+        return RunValue(hand[static_cast<std::size_t>(a)].rank) >
+               RunValue(hand[static_cast<std::size_t>(b)].rank);
+    });
+    return order[static_cast<std::size_t>(repeats) % order.size()];
 }
 
 }  // namespace Games::Remi

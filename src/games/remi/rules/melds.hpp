@@ -32,13 +32,19 @@ class Melds {
     // Whether the card could grow into a meld with another card of the hand: a pair of its
     // rank or a neighbour in its suit.
     static bool HasPartner(std::span<const MeldCard> hand, int at);
+    // Whether the card makes a meld with cards of the hand or can be laid off onto a meld.
+    static bool Fits(std::span<const MeldCard> hand, const MeldCard& card,
+                     std::span<const std::vector<MeldCard>> melds);
     // Whether playing the hand cards at `played` still lets the turn end: the hand empties, or
     // keeps a card other than `keep` (the card taken from the board, which may not be
     // discarded this turn).
     static bool LeavesADiscard(int handSize, std::span<const int> played, std::optional<int> keep);
     // The bot's discard: the highest card without a partner, else the highest card; never
-    // `keep`. -1 when the hand holds no other card.
-    static int DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep);
+    // `keep`. -1 when the hand holds no other card. A position met `repeats` times before
+    // takes the card that many places further down that order, so that bots whose hands no
+    // card on the table helps do not go round for ever.
+    static int DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep,
+                             int repeats = 0);
 };
 
 }  // namespace Games::Remi

@@ -7,6 +7,7 @@
 #include "cards/droppable.hpp"
 #include "core/player.hpp"
 #include "engine/game_object.hpp"
+#include "engine/log.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
 
@@ -110,6 +111,9 @@ void Play::PlayAsBot() {
     const int discard = Melds::DiscardChoice(faces, keep);
     if (discard >= 0)
         Write(-1, {hand[static_cast<std::size_t>(discard)]});
+    else
+        Platform::Log::Error("Play: the bot has nothing to play from " + std::to_string(handSize) +
+                             " cards");
 }
 
 bool Play::TryMeld(const std::vector<Cards::Card*>& cards) {

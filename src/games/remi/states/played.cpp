@@ -49,8 +49,9 @@ Platform::Routine Played::Handle() {
     } else if (allowed && _meld >= 0 && _meld < melds) {
         const auto grown =
             cards.size() == 1
-                ? Melds::LayOff(Game::ToMeldCards(game.Melds[static_cast<std::size_t>(_meld)]->Cards),
-                                Game::ToMeldCard(*cards[0]))
+                ? Melds::LayOff(
+                      Game::ToMeldCards(game.Melds[static_cast<std::size_t>(_meld)]->Cards),
+                      Game::ToMeldCard(*cards[0]))
                 : std::nullopt;
         allowed = grown.has_value();
         if (grown)

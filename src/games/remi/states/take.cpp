@@ -49,8 +49,13 @@ Platform::Routine Take::Handle() {
         co_return;
     }
     if (player->PlaysAsBot()) {
-        // The deck's top card, the one a human is offered too.
-        TakeCard(deck.empty() ? board.back() : deck.back());
+        // The deck's top card, the one a human is offered too, or the board's when it fits.
+        std::vector<std::vector<MeldCard>> melds;
+        for (int m = 0; m < game.MeldCount(); ++m)
+            melds.push_back(Game::ToMeldCards(game.Melds[static_cast<std::size_t>(m)]->Cards));
+        const bool fits = !board.empty() && Melds::Fits(Game::ToMeldCards(player->Hand->Cards),
+                                                        Game::ToMeldCard(*board.back()), melds);
+        TakeCard(deck.empty() || fits ? board.back() : deck.back());
         co_return;
     }
     _hasPlayed = false;
