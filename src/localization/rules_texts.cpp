@@ -86,10 +86,28 @@ Eight: may be laid on any card, also on another eight; you name the suit that mu
 
 cardroom rules)";
 
+constexpr std::string_view kRemi = R"(RULES
+
+Remi is played by 2 or 4 players with the full deck of 52 cards. With two players each player gets ten cards, with four players seven; one card is turned up on the table.
+
+On your turn first take one card: the top card of the deck or the top card of the table. Then you may lay down melds from your hand: a set is three or four cards of one rank; a run is three or more cards of one suit in sequence, the ace counting low (ace, two, three), and the ace never follows the king. You may also add single cards to any meld on the table. End your turn by laying one card on the table; the card you have just taken from the table may not go back in the same turn. When the deck is empty it is made again from the cards on the table.
+
+The first player to empty the hand, by a meld, by an added card or by the last card laid on the table, wins the game. The next game starts at once.
+
+SCORING
+
+The winner of each game gains one point. Cards left in the other hands score nothing.
+
+SPECIAL CARDS
+
+Ace: counts low in a run (ace, two, three), never after the king.
+
+cardroom rules)";
+
 }  // namespace
 
 const RulesTexts::Pages& RulesTexts::English() {
-    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights};
+    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights, kRemi};
     return pages;
 }
 
@@ -135,6 +153,10 @@ std::string_view RulesTexts::MauMau(Language language) {
 
 std::string_view RulesTexts::CrazyEights(Language language) {
     return PagesOf(language).crazyEights;
+}
+
+std::string_view RulesTexts::Remi(Language language) {
+    return PagesOf(language).remi;
 }
 
 }  // namespace Localization

@@ -16,6 +16,7 @@ class RulesTexts {
     static std::string_view Tablanet(Language language = Language::English);
     static std::string_view MauMau(Language language = Language::English);
     static std::string_view CrazyEights(Language language = Language::English);
+    static std::string_view Remi(Language language = Language::English);
 
     // The section headings of a language, in the order above, and its source line.
     struct Headings {
@@ -25,7 +26,7 @@ class RulesTexts {
 
   private:
     struct Pages {
-        std::string_view sevens, tablanet, mauMau, crazyEights;
+        std::string_view sevens, tablanet, mauMau, crazyEights, remi;
     };
     static const Pages& PagesOf(Language language);
     // One file each.

@@ -88,10 +88,28 @@ Optar: poate fi pus peste orice carte, chiar și peste alt optar; numești culoa
 
 regulile cardroom)";
 
+constexpr std::string_view kRemi = R"(REGULI
+
+Remi se joacă de 2 sau 4 jucători cu pachetul întreg de 52 de cărți. La doi jucători fiecare jucător primește zece cărți, la patru câte șapte; o carte se întoarce pe masă.
+
+Când e rândul tău, ia mai întâi o carte: cartea de deasupra pachetului sau cartea de deasupra de pe masă. Apoi poți așeza formații din mână: un grup înseamnă trei sau patru cărți de același rang; o serie înseamnă trei sau mai multe cărți consecutive de aceeași culoare, asul fiind cea mai mică carte (as, doi, trei), iar asul nu urmează niciodată după rege. Poți adăuga și câte o carte la orice formație de pe masă. Îți închei rândul punând o carte pe masă; cartea pe care tocmai ai luat-o de pe masă nu o poți pune înapoi în același rând. Când pachetul se golește, se refă din cărțile de pe masă.
+
+Câștigă jocul primul jucător care își golește mâna, printr-o formație, printr-o carte adăugată sau prin ultima carte pusă pe masă. Următorul joc începe imediat.
+
+PUNCTAJ
+
+Câștigătorul fiecărui joc primește un punct. Cărțile rămase în celelalte mâini nu se punctează.
+
+CĂRȚI SPECIALE
+
+As: într-o serie contează ca cea mai mică carte (as, doi, trei), niciodată după rege.
+
+regulile cardroom)";
+
 }  // namespace
 
 const RulesTexts::Pages& RulesTexts::Romanian() {
-    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights};
+    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights, kRemi};
     return pages;
 }
 

@@ -88,10 +88,28 @@ Osmica: može da se stavi na bilo koju kartu, pa i na drugu osmicu; biraš boju 
 
 pravila cardroom)";
 
+constexpr std::string_view kRemi = R"(PRAVILA
+
+Remi igraju 2 ili 4 igrača celim špilom od 52 karte. Kod dva igrača svaki igrač dobija deset karata, kod četiri sedam; jedna karta se okreće na stolu.
+
+Kada si na potezu, prvo uzmi jednu kartu: gornju kartu špila ili gornju kartu sa stola. Zatim možeš iz ruke spustiti kombinacije: grupa su tri ili četiri karte iste vrednosti; niz su tri ili više uzastopnih karata iste boje, pri čemu je as najniža karta (as, dvojka, trojka), a posle kralja as nikada ne dolazi. Pojedinačne karte možeš dodati i na bilo koju kombinaciju na stolu. Potez završavaš tako što jednu kartu spustiš na sto; kartu koju si upravo uzeo sa stola ne smeš vratiti u istom potezu. Kada se špil isprazni, ponovo se slaže od karata sa stola.
+
+Igru dobija igrač koji prvi isprazni ruku, kombinacijom, dodatom kartom ili poslednjom kartom spuštenom na sto. Sledeća igra počinje odmah.
+
+BODOVANJE
+
+Pobednik svake igre dobija jedan bod. Karte koje ostanu u drugim rukama se ne broje.
+
+POSEBNE KARTE
+
+As: u nizu se broji kao najniža karta (as, dvojka, trojka), nikada posle kralja.
+
+pravila cardroom)";
+
 }  // namespace
 
 const RulesTexts::Pages& RulesTexts::SerboCroatian() {
-    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights};
+    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights, kRemi};
     return pages;
 }
 

@@ -88,10 +88,28 @@ Osmica: lahko jo položiš na katero koli karto, tudi na drugo osmico; izbereš 
 
 pravila cardroom)";
 
+constexpr std::string_view kRemi = R"(PRAVILA
+
+Remi igrajo 2 ali 4 igralci s celim kompletom 52 kart. Pri dveh igralcih dobi vsak igralec deset kart, pri štirih sedem; ena karta se odkrije na mizi.
+
+Ko si na vrsti, najprej vzemi eno karto: zgornjo karto kupčka ali zgornjo karto na mizi. Nato lahko iz roke položiš kombinacije: skupina so tri ali štiri karte iste vrednosti; niz so tri ali več zaporednih kart iste barve, pri čemer je as najnižja karta (as, dvojka, trojka), za kraljem pa as nikoli ne sledi. Posamezne karte lahko dodaš tudi h kateri koli kombinaciji na mizi. Potezo končaš tako, da eno karto položiš na mizo; karte, ki si jo pravkar vzel z mize, v isti potezi ne smeš vrniti. Ko je kupček prazen, se znova sestavi iz kart na mizi.
+
+Igro dobi igralec, ki prvi izprazni roko, s kombinacijo, z dodano karto ali z zadnjo karto, položeno na mizo. Naslednja igra se začne takoj.
+
+TOČKOVANJE
+
+Zmagovalec vsake igre dobi eno točko. Karte, ki ostanejo v drugih rokah, ne štejejo.
+
+POSEBNE KARTE
+
+As: v nizu šteje kot najnižja karta (as, dvojka, trojka), nikoli za kraljem.
+
+pravila cardroom)";
+
 }  // namespace
 
 const RulesTexts::Pages& RulesTexts::Slovene() {
-    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights};
+    static const Pages pages{kSevens, kTablanet, kMauMau, kCrazyEights, kRemi};
     return pages;
 }
 

@@ -138,9 +138,9 @@ constexpr std::array<std::string_view, Translate::TranslationCount> kKeyNames{
     "Me",
     "Version",
     "SameSizeAndPace",
+    "RemHelp",
 };
-static_assert(static_cast<int>(Translate::Translation::SameSizeAndPace) ==
-              Translate::TranslationCount - 1);
+static_assert(static_cast<int>(Translate::Translation::RemHelp) == Translate::TranslationCount - 1);
 
 constexpr std::array<std::string_view, Translate::LanguageCount> kLanguageNames{
     "English", "Slovene", "SerboCroatian", "Romanian"};

@@ -146,9 +146,10 @@ class Translate : public Utils::SingletonComponent<Translate> {
         // This program's own, after the table's first 122 keys.
         Version,
         SameSizeAndPace,
+        RemHelp,
     };
 
-    static constexpr int TranslationCount = 124;
+    static constexpr int TranslationCount = 125;
     static constexpr int LanguageCount = 4;
     static constexpr const char* PrefsLanguage = "selectedLanguage";
 

@@ -43,6 +43,7 @@ Translate::Table Build() {
     b.Rules(T::MauHelp, &RulesTexts::MauMau);
     b.Row(T::Cre, "Crazy Eights", "Nore osmice", "Lude osmice", "Optul nebun");
     b.Rules(T::CreHelp, &RulesTexts::CrazyEights);
+    b.Rules(T::RemHelp, &RulesTexts::Remi);
     b.Row(T::Settings, "Settings", "Nastavitve", "Podešavanja", "Setări");
     b.Row(T::Language, "english", "slovenščina", "srpskohrvatski ", "română");
     b.Row(T::Help, "Game Rules", "Pravila igre", "Pravila igre", "Regulile jocului");

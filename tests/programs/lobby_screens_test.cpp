@@ -134,6 +134,20 @@ TEST_F(LobbyScreens, RulesTextScrollsFromItsFirstLineToItsLastInsideTheHelpDialo
     EXPECT_GE(open.Contrast(*rules), 3.0) << open.Describe(*rules);
 }
 
+TEST_F(LobbyScreens, RemisRulesShowWhenRemiIsChosen) {
+    Play("click @RemToggle\nwait 0.2\nclick @HelpButton\n" + Shot("remi"));
+    const Screen screen = Picture("remi");
+    const Drawn* rules = screen.Find("RemHelpLabel");
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->shown.rfind("RULES\n\nRemi is played by 2 or 4 players", 0), 0u)
+        << rules->shown;
+    EXPECT_NE(rules->shown.find("may not go back in the same turn"), std::string::npos);
+    ASSERT_TRUE(rules->clipped) << screen.Describe(*rules);
+    EXPECT_GE(rules->bounds.y, rules->clip.y) << screen.Describe(*rules);
+    EXPECT_GE(screen.Contrast(*rules), 3.0) << screen.Describe(*rules);
+    EXPECT_GE(ExpectReadable(screen, "HelpDialog", "Lobby/HelpDialog"), 3);
+}
+
 TEST_F(LobbyScreens, SettingsLanguagesPickersAndRoomListAreReadable) {
     Play("click @SettingsButton\n" + Shot("settings") + "\nclick @LanguageButton\n" +
          Shot("languages") + "\nkey Escape\nkey Escape\nclick @AvatarImage\n" + Shot("avatars") +

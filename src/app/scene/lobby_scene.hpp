@@ -250,17 +250,14 @@ class LobbyScene {
         auto* help = AddPanel(screen, "HelpDialog", {1100, 620});
         AddLabel(help, "HelpLabel", {0, 270}, {600, 50});
         const std::array<const char*, 5> helpKeys{"SedmiceHelp", "TblHelp", "MauHelp", "CreHelp",
-                                                  ""};
+                                                  "RemHelp"};
         std::array<Platform::GameObject*, 5> helpPanels{};
         std::array<Platform::GameObject*, 5> helpTexts{};
         for (std::size_t i = 0; i < helpPanels.size(); ++i) {
             auto* panel = Platform::GameObject::Create(std::string(gameCodes[i]) + "Help", help);
             Place(panel, {0, 0}, HelpPanelSize);
             panel->AddComponent<Platform::Image>()->SetColor(PanelColor);
-            Platform::Text* helpText =
-                *helpKeys[i] != '\0'
-                    ? AddScrollingLabel(panel, std::string(helpKeys[i]) + "Label")
-                    : AddScrollingText(panel, "RemHelpText", "Remi: only the deal and the draw.");
+            Platform::Text* helpText = AddScrollingLabel(panel, std::string(helpKeys[i]) + "Label");
             helpTexts[i] = &helpText->Owner();
             helpPanels[i] = panel;
         }

@@ -216,7 +216,7 @@ TEST(TranslationTable, KeepsTheGivenTextsExactly) {
 }
 
 TEST(TranslationTable, RulesTextsHaveTheirSectionsInEveryLanguage) {
-    for (T key : {T::SedmiceHelp, T::TblHelp, T::MauHelp, T::CreHelp}) {
+    for (T key : {T::SedmiceHelp, T::TblHelp, T::MauHelp, T::CreHelp, T::RemHelp}) {
         const auto& texts = Translate::Translations().at(key);
         for (L language : {L::English, L::Slovene, L::SerboCroatian, L::Romanian}) {
             const std::string& text = texts.at(language);
