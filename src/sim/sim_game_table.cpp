@@ -191,6 +191,9 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          },
          [](const Games::GameBase& game) {
              return static_cast<const Games::Remi::Game&>(game).GamesEnded;
+         },
+         [](const Games::GameBase& game) {
+             return static_cast<const Games::Remi::Game&>(game).DiscardsMade.Digest();
          }},
     };
     return entries;

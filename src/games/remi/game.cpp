@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "cards/card.hpp"
+#include "cards/card_stack.hpp"
 #include "cards/spread_stack.hpp"
 #include "core/player.hpp"
+#include "core/rum.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/image.hpp"
@@ -113,8 +115,27 @@ std::string Game::StateName(int state) const {
     return States::ToString(static_cast<States::State>(state));
 }
 
+std::string Game::Position() const {
+    std::string text;
+    auto add = [&](const Cards::CardStack* pile) {
+        if (pile != nullptr)
+            for (const Cards::Card* card : pile->Cards)
+                text += card->Owner().Name() + ',';
+        text += '|';
+    };
+    for (const Core::Player* player : Core::Rum::Players())
+        add(player->Hand);
+    add(Deck);
+    add(Board);
+    for (const Cards::CardStack* meld : Melds)
+        add(meld);
+    text += std::to_string(CurrentPlayer != nullptr ? CurrentPlayer->Seat : -1);
+    return text;
+}
+
 void Game::ReadFields(const Net::PropertySet& room) {
     InPlay = false;
+    DiscardsMade.Clear();
     const auto it = room.find(PropBoardCard);
     BoardCard = it != room.end() && it->second.Kind() == Net::ValueKind::String
                     ? it->second.AsString()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/game_base.hpp"
+#include "games/position_memory.hpp"
 #include "games/remi/rules/melds.hpp"
 
 namespace Games::Remi {
@@ -49,6 +50,13 @@ class Game : public GameBase {
     bool InPlay = false;
     // Games this client has played to the end of their end state.
     int GamesEnded = 0;
+
+    // The positions at which this client's bots discarded, within one game: when every meld is
+    // blocked the same discards would go round deck, hand and board for ever, so a bot that
+    // meets a position again discards its next candidate. The period covers every hand size.
+    PositionMemory DiscardsMade{2520};
+    // The whole position: hands, deck, board, melds and the seat on turn.
+    std::string Position() const;
 
     // The state object for a "state" value and its payload. The reserved Play and Played, a
     // value outside the enum, and a payload missing or of the wrong kind are errors (the

@@ -108,7 +108,7 @@ void Play::PlayAsBot() {
                 return;
             }
         }
-    const int discard = Melds::DiscardChoice(faces, keep);
+    const int discard = Melds::DiscardChoice(faces, keep, game.DiscardsMade.Visit(game.Position()));
     if (discard >= 0)
         Write(-1, {hand[static_cast<std::size_t>(discard)]});
     else

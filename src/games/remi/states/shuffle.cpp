@@ -16,6 +16,7 @@ namespace Games::Remi::States {
 Platform::Routine Shuffle::Handle() {
     Game& game = Ctx;
     Core::Player* leader = game.CurrentPlayer;
+    game.DiscardsMade.Clear();
     if (game.Deck == nullptr || game.Board == nullptr || leader == nullptr)
         co_return;
     std::vector<Cards::Card*>& deck = game.Deck->Cards;
