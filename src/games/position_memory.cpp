@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#include "cards/card.hpp"
+#include "cards/card_stack.hpp"
+#include "engine/game_object.hpp"
+
 namespace Games {
 
 std::size_t PositionMemory::EntryHash(const std::string& position, int visits) {
@@ -18,6 +22,13 @@ int PositionMemory::Visit(const std::string& position) {
     it->second = (before + 1) % _period;
     _digest ^= EntryHash(position, it->second);
     return before;
+}
+
+void PositionMemory::AddPile(std::string& position, const Cards::CardStack* pile) {
+    if (pile != nullptr)
+        for (const Cards::Card* card : pile->Cards)
+            position += card->Owner().Name() + ',';
+    position += '|';
 }
 
 void PositionMemory::Clear() {

@@ -4,6 +4,10 @@
 #include <string>
 #include <unordered_map>
 
+namespace Cards {
+class CardStack;
+}
+
 namespace Games {
 
 // The whole positions at which the bots this client plays made a choice the rules leave open,
@@ -19,6 +23,8 @@ class PositionMemory {
     int Visit(const std::string& position);
     // A new game.
     void Clear();
+    // Appends a pile's card names to a position's text (nothing names no pile).
+    static void AddPile(std::string& position, const Cards::CardStack* pile);
     // Changes with every visit; equal for equal memories (whatever the order of the visits).
     std::size_t Digest() const { return _digest; }
 

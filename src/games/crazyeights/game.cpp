@@ -49,12 +49,7 @@ Cards::CardSuit Game::BotSuit() {
 
 std::string Game::Position() const {
     std::string text;
-    auto add = [&](const Cards::CardStack* pile) {
-        if (pile != nullptr)
-            for (const Cards::Card* card : pile->Cards)
-                text += card->Owner().Name() + ',';
-        text += '|';
-    };
+    auto add = [&](const Cards::CardStack* pile) { PositionMemory::AddPile(text, pile); };
     for (const Core::Player* player : Core::Rum::Players())
         add(player->Hand);
     add(Deck);
