@@ -4,6 +4,7 @@
 
 #include "rules/crazyeights/position.hpp"
 #include "rules/maumau/position.hpp"
+#include "rules/position_memory.hpp"
 #include "rules/remi/position.hpp"
 #include "rules/sevens/position.hpp"
 #include "rules/shedding/shedding.hpp"
@@ -13,11 +14,11 @@
 namespace Rules {
 
 // What a table of bots carries besides the position: the generator of their random draws and
-// of the seeds they propose, and the shedding bots' memory of repeated positions.
+// of the seeds they propose, and the bots' memory of repeated positions.
 struct BotContext {
     explicit BotContext(std::int32_t seed) : random(seed) {}
     Utils::SubtractiveRandom random;
-    Shedding::WildMemory memory;
+    PositionMemory memory;
 };
 
 // One face for every game, so that drivers (self-play, perft, replays, benchmarks) are
@@ -58,6 +59,9 @@ struct GameFace {
 struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
     static constexpr const char* kCode = "cre";
     CARDROOM_RULES_FACE(CrazyEights)
+    static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
+        CrazyEights::AdvanceInPlace(p, seed, &moves);
+    }
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == CrazyEights::State::Start; }
     static Move Bot(const Position& p, BotContext& c) { return CrazyEights::Bot(p, c.memory); }
@@ -77,6 +81,9 @@ struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
 struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
     static constexpr const char* kCode = "mau";
     CARDROOM_RULES_FACE(Maumau)
+    static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
+        Maumau::AdvanceInPlace(p, seed, &moves);
+    }
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Maumau::State::Start; }
     static Move Bot(const Position& p, BotContext&) { return Maumau::Bot(p); }
@@ -143,7 +150,7 @@ bool BotStep(typename G::Position& position, BotContext& context) {
     }
     const bool starts = G::Starts(position);
     if (starts)
-        context.memory.Forget();
+        context.memory.Clear();
     G::AdvanceInPlace(position, starts ? context.random.Next() : 0);
     return starts;
 }

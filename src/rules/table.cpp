@@ -53,16 +53,20 @@ void Table::ShuffleDeck(std::int32_t withSeed) {
     }
 }
 
-void Table::GatherToDeck(int winner) {
+void Table::GatherToDeck(int winner, CardMoves* moves) {
     int seat = winner;
     for (int i = 0; i < players; ++i, seat = Right(seat)) {
         Pile& hand = HandOf(seat);
-        for (Card card : hand)
+        for (Card card : hand) {
             deck.PushBack(card);
+            Record(moves, card, PileRef::Hand(seat), PileRef::Deck(), MoveStyle::Instant);
+        }
         hand.Clear();
     }
-    for (int i = board.Size() - 1; i >= 0; --i)
+    for (int i = board.Size() - 1; i >= 0; --i) {
         deck.PushBack(board[i]);
+        Record(moves, board[i], PileRef::Board(), PileRef::Deck(), MoveStyle::Instant);
+    }
     board.Clear();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/card_move.hpp"
 #include "rules/pile.hpp"
 #include "rules/room_value.hpp"
 
@@ -49,8 +50,8 @@ struct Table {
     // Shuffles the deck as every client does: Fisher-Yates from the end on the seed's generator.
     void ShuffleDeck(std::int32_t withSeed);
     // The end of a game in the shedding games and Remi: every hand from `winner` round to the
-    // right, then the board from its top down, onto the back of the deck.
-    void GatherToDeck(int winner);
+    // right, then the board from its top down, onto the back of the deck, without animation.
+    void GatherToDeck(int winner, CardMoves* moves = nullptr);
 };
 
 }  // namespace Rules

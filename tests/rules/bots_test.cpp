@@ -45,7 +45,7 @@ TEST(Bots, CrazyEightsBotNamesTheNextSuitWhenAPositionComesBack) {
                                     {"Board", Names{"3-12"}},
                                     {"Hand1", Names{"0-6", "2-0", "2-1", "1-2"}}},
                                    2);
-    Shedding::WildMemory memory;
+    PositionMemory memory;
     std::vector<CardSuit> named;
     for (int i = 0; i < 5; ++i) {
         const auto move = CrazyEights::Bot(p, memory);

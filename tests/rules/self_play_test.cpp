@@ -70,7 +70,7 @@ int StepsOfOneGame(int seed, bool forgetful) {
     BotStep<CrazyEightsGame>(p, bots);
     for (int steps = 1; steps < 5000; ++steps) {
         if (forgetful)
-            bots.memory.Forget();
+            bots.memory.Clear();
         if (BotStep<CrazyEightsGame>(p, bots))
             return steps;
     }

@@ -87,7 +87,7 @@ Replayed Replay(const std::string& path) {
                 }
             } else {
                 if (G::Starts(before)) {
-                    bots.memory.Forget();
+                    bots.memory.Clear();
                 }
                 auto after = before;
                 G::AdvanceInPlace(after, IntOr(write, "seed", 0));

@@ -1,58 +1,53 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cards/card_suit.hpp"
-#include "games/crazyeights/eights_memory.hpp"
-#include "games/crazyeights/rules.hpp"
-#include "games/game_base.hpp"
-
-namespace Platform {
-class Image;
-}
+#include "games/shedding/rules_game.hpp"
+#include "rules/games.hpp"
+#include "rules/position_memory.hpp"
 
 namespace Games::CrazyEights {
 
-// The Crazy Eights controller: the frame's replicated state machine with this game's states,
-// the suit named with the last eight, and the picture that shows it.
-class Game : public GameBase {
+// The Crazy Eights moves as the shedding client offers them.
+struct Moves {
+    static ::Rules::CrazyEights::Move MoveOf(const Shedding::Choice& choice);
+    static Shedding::Choice ChoiceOf(const ::Rules::CrazyEights::Move& move);
+    static bool Answering(const ::Rules::CrazyEights::Position&) { return false; }
+};
+
+// The Crazy Eights controller: the shedding client with the eight as the wild card and the
+// suit named with the last eight.
+class Game : public Shedding::RulesGame<::Rules::CrazyEightsGame, Moves> {
   public:
     static constexpr const char* PropChosenSuit = "chosenSuit";
     static constexpr const char* PropDropCard = "dropCard";
 
-    // Scene reference: shows the suit named with the last eight.
-    Platform::Image* SuitImage = nullptr;
-
+    // The suit named with the last eight, as the position holds it.
     Cards::CardSuit ChosenSuit = Cards::CardSuit::Club;
-    // True while the play state waits for the player on turn (also on clients that do not act).
-    bool InPlay = false;
-    // Games this client has played to the end of their end state.
-    int GamesEnded = 0;
 
-    // The positions at which this client's bots laid an eight in this game.
-    EightsMemory EightsLaid;
+    // The positions at which this client's bots laid an eight in this game: four eights can go
+    // round board, deck, hand and board for ever when every bot names the same suit at the
+    // same position, so a bot that meets one again names the next suit in its order.
+    ::Rules::PositionMemory EightsLaid{Cards::kSuitCount};
 
-    static Rules::Face FaceOf(const Cards::Card& card);
+    Cards::CardRank WildRank() const override { return Cards::CardRank::Eight; }
+    std::span<const Shedding::Step> Steps() const override;
+    const char* SuitKey() const override { return PropChosenSuit; }
+    Shedding::Choice BotChoice() override;
+    // The suit the bot's rule names for the player on turn, the memory counted.
+    Cards::CardSuit TimeOutSuit() override;
+    void OnDeal() override { EightsLaid.Clear(); }
 
-    // The suit named with an eight laid by the bot's rule for CurrentPlayer (a bot, or a human
-    // whose time ran out): the suit held most, or, when this client met this whole position
-    // before, the next suit in the bot's order. Remembers the position.
-    Cards::CardSuit BotSuit();
-    // Every hand, the deck, the board, the named suit and the player on turn, as text.
-    std::string Position() const;
-
-    void ShowSuitImage(Cards::CardSuit suit);
-    void HideSuitImage();
-
-    // The state object for a "state" value and its payload. A value outside the enum, or a
-    // payload missing or of the wrong kind, is an error (the dispatch logs it, nothing is queued).
+    // A value outside the enum, or a payload missing or of the wrong kind, is an error (the
+    // dispatch logs it, nothing is queued).
     std::unique_ptr<StateImpl> CreateState(int state, const Net::PropertySet& changed) override;
 
   protected:
     std::string StateName(int state) const override;
-    void ReadFields(const Net::PropertySet& room) override;
-    void OnHide() override;
+    void MirrorFields() override { ChosenSuit = Now.chosenSuit; }
 };
 
 }  // namespace Games::CrazyEights

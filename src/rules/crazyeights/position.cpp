@@ -116,7 +116,7 @@ Position Apply(Position p, const Move& move) {
     return p;
 }
 
-void AdvanceInPlace(Position& p, std::int32_t seed) {
+void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
             p.seed = seed;
@@ -124,12 +124,12 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             break;
         case State::Shuffle:
             p.ShuffleDeck(p.seed);
-            Shedding::Deal(p, kEight);
+            Shedding::Deal(p, kEight, moves);
             Set(p, State::Play);
             break;
         case State::Dropped:
         case State::DroppedEight:
-            Shedding::Lay(p, p.dropCard);
+            Shedding::Lay(p, p.dropCard, moves);
             if (p.Hand().Empty()) {
                 Set(p, State::End);
             } else {
@@ -143,18 +143,24 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             break;
         case State::Taken:
             if (p.deck.Empty() && p.board.Size() >= 2) {
+                // The board under its top card, oldest first, not shuffled.
                 const Card top = p.board.Back();
-                for (int i = 0; i + 1 < p.board.Size(); ++i)
+                for (int i = 0; i + 1 < p.board.Size(); ++i) {
                     p.deck.PushBack(p.board[i]);
+                    Record(moves, p.board[i], PileRef::Board(), PileRef::Deck(), MoveStyle::Batch);
+                }
                 p.board.Clear();
                 p.board.PushBack(top);
             }
-            if (!p.deck.Empty())
-                p.Hand().PushBack(p.deck.PopFront());
+            if (!p.deck.Empty()) {
+                const Card card = p.deck.PopFront();
+                p.Hand().PushBack(card);
+                Record(moves, card, PileRef::Deck(), PileRef::Hand(p.current));
+            }
             Set(p, State::Play);
             break;
         case State::End:
-            Shedding::EndGame(p);
+            Shedding::EndGame(p, moves);
             Set(p, State::Start);
             break;
         case State::Play:
@@ -214,7 +220,7 @@ RoomProperties Writes(const Position& before, const Position& after) {
     return write;
 }
 
-Move Bot(const Position& p, Shedding::WildMemory& memory) {
+Move Bot(const Position& p, PositionMemory& memory) {
     Card acceptable[Pile::kCapacity];
     int count = 0;
     for (Card card : p.Hand())
@@ -226,7 +232,7 @@ Move Bot(const Position& p, Shedding::WildMemory& memory) {
     if (RankOf(card) != kEight)
         return {MoveKind::Drop, card};
     const auto order = Shedding::BotSuits(p.Hand());
-    const int again = memory.Meet(p, p.chosenSuit);
+    const int again = memory.Visit(p, static_cast<int>(p.chosenSuit));
     return {MoveKind::DropEight, card, order[static_cast<std::size_t>(again % Cards::kSuitCount)]};
 }
 

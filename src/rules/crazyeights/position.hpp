@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cards/card_suit.hpp"
+#include "rules/position_memory.hpp"
 #include "rules/room_value.hpp"
 #include "rules/shedding/shedding.hpp"
 #include "rules/table.hpp"
@@ -59,7 +60,8 @@ Position Apply(Position position, const Move& move);
 
 // The transition of every state that is not a decision: Start (with the seed it proposes),
 // Shuffle, Dropped and DroppedEight, Passed, Taken and End. Throws RoomError in Play or Vote.
-void AdvanceInPlace(Position& position, std::int32_t seed = 0);
+// `moves`, when given, receives the transition's card moves.
+void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
 Position Advance(Position position, std::int32_t seed = 0);
 
 // The room write that takes `before` to `after`, one state handled or one decision: exactly
@@ -69,6 +71,7 @@ RoomProperties Writes(const Position& before, const Position& after);
 // The bot's move: the first acceptable card that is not an eight, else an eight with the suit
 // it holds most (the next suit in its order each time the same position comes back), else a
 // draw or a pass.
-Move Bot(const Position& position, Shedding::WildMemory& memory);
+// `memory` names the positions by the table and the named suit.
+Move Bot(const Position& position, PositionMemory& memory);
 
 }  // namespace Rules::CrazyEights

@@ -26,34 +26,41 @@ void Set(Position& p, State state) {
 }
 
 // Every board card but the top one to the front of the deck, the one under the top first.
-void Refill(Position& p) {
+void Refill(Position& p, CardMoves* moves) {
     if (p.board.Size() < 2)
         return;
     const Card top = p.board.Back();
-    for (int i = 0; i + 1 < p.board.Size(); ++i)
+    for (int i = 0; i + 1 < p.board.Size(); ++i) {
         p.deck.InsertFront(p.board[i]);
+        Record(moves, p.board[i], PileRef::Board(), PileRef::Deck(), MoveStyle::Batch);
+    }
     p.board.Clear();
     p.board.PushBack(top);
 }
 
-void Draw(Position& p) {
-    if (p.deck.Empty())
-        Refill(p);
-    if (p.deck.Empty())
-        return;
-    p.Hand().PushBack(p.deck.PopFront());
-    if (p.deck.Empty())
-        Refill(p);
+void TakeInto(Position& p, Card card, CardMoves* moves) {
+    p.Hand().PushBack(card);
+    Record(moves, card, PileRef::Deck(), PileRef::Hand(p.current));
 }
 
-void Penalty(Position& p) {
+void Draw(Position& p, CardMoves* moves) {
+    if (p.deck.Empty())
+        Refill(p, moves);
+    if (p.deck.Empty())
+        return;
+    TakeInto(p, p.deck.PopFront(), moves);
+    if (p.deck.Empty())
+        Refill(p, moves);
+}
+
+void Penalty(Position& p, CardMoves* moves) {
     const int penalty = p.sevens > 0 ? p.sevens * kPenaltyPerSeven : 0;
     if (penalty == 0)
         return;
     if (p.deck.Size() <= penalty)
-        Refill(p);
+        Refill(p, moves);
     for (int i = 0; i < penalty && !p.deck.Empty(); ++i)
-        p.Hand().PushBack(p.deck.PopBack());
+        TakeInto(p, p.deck.PopBack(), moves);
 }
 
 }  // namespace
@@ -170,7 +177,7 @@ Position Apply(Position p, const Move& move) {
     return p;
 }
 
-void AdvanceInPlace(Position& p, std::int32_t seed) {
+void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
             p.seed = seed;
@@ -178,14 +185,14 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             break;
         case State::Shuffle:
             p.ShuffleDeck(p.seed);
-            Shedding::Deal(p, kJack);
+            Shedding::Deal(p, kJack, moves);
             p.sevens = !p.board.Empty() && RankOf(p.board.Back()) == Cards::CardRank::Seven;
             Set(p, State::Play);
             break;
         case State::Dropped:
         case State::DroppedJack: {
             p.taken = false;
-            Shedding::Lay(p, p.dropCard);
+            Shedding::Lay(p, p.dropCard, moves);
             if (p.Hand().Empty()) {
                 Set(p, State::End);
                 break;
@@ -207,18 +214,18 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             Set(p, State::Play);
             break;
         case State::Surrended:
-            Penalty(p);
+            Penalty(p, moves);
             p.taken = true;
             p.sevens = 0;
             Set(p, State::Play);
             break;
         case State::Taken:
-            Draw(p);
+            Draw(p, moves);
             p.taken = true;
             Set(p, State::Play);
             break;
         case State::End:
-            Shedding::EndGame(p);
+            Shedding::EndGame(p, moves);
             Set(p, State::Start);
             break;
         case State::Play:

@@ -67,7 +67,8 @@ void ApplyInPlace(Position& position, const Move& move);
 Position Apply(Position position, const Move& move);
 
 // Start (with its seed), Shuffle, Dropped and DroppedJack, Passed, Surrended, Taken and End.
-void AdvanceInPlace(Position& position, std::int32_t seed = 0);
+// `moves`, when given, receives the transition's card moves.
+void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
 Position Advance(Position position, std::int32_t seed = 0);
 
 RoomProperties Writes(const Position& before, const Position& after);

@@ -414,14 +414,15 @@ RoomProperties Writes(const Position& before, const Position& after) {
     return write;
 }
 
-Move Bot(const Position& p, Shedding::WildMemory* memory) {
+Move Bot(const Position& p, PositionMemory* memory) {
     if (p.GetState() == State::Play) {
         const std::vector<Move> moves = PlayMoves(p);
         // Largest meld first (the list has them first), then a lay-off.
         for (const Move& move : moves)
             if (move.action != Action::Discard)
                 return move;
-        const int repeats = memory != nullptr ? memory->Meet(p, Cards::CardSuit::Club) : 0;
+        const int repeats =
+            memory != nullptr ? memory->Visit(p, static_cast<int>(Cards::CardSuit::Club)) : 0;
         const int at = Melds::DiscardChoice(Faces(Cards(p.Hand())), BoardCardAt(p), repeats);
         if (at >= 0)
             return {p.Hand()[at], Action::Discard, {}, -1};

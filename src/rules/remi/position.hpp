@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/position_memory.hpp"
 #include "rules/room_value.hpp"
 #include "rules/shedding/shedding.hpp"
 #include "rules/table.hpp"
@@ -86,6 +87,6 @@ RoomProperties Writes(const Position& before, const Position& after);
 // down its largest meld, else lays off a card, else discards its least useful card (no partner for
 // a meld, the highest of those), never the card taken from the board. From a position the memory
 // met before the discard is another card (Melds::DiscardChoice), so bots do not go round for ever.
-Move Bot(const Position& position, Shedding::WildMemory* memory = nullptr);
+Move Bot(const Position& position, PositionMemory* memory = nullptr);
 
 }  // namespace Rules::Remi

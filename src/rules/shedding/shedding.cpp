@@ -4,23 +4,29 @@
 
 namespace Rules::Shedding {
 
-void Deal(Table& table, Cards::CardRank wild) {
+void Deal(Table& table, Cards::CardRank wild, CardMoves* moves) {
     const int leader = table.current;
     int turnedUp = 0;
     while (!table.deck.Empty()) {
         const Card card = table.deck.PopFront();
+        // Shown on the board first, also a wild card that goes on to the leader.
+        Record(moves, card, PileRef::Deck(), PileRef::Board());
         if (RankOf(card) != wild) {
             table.board.PushBack(card);
             break;
         }
         table.HandOf(leader).PushBack(card);
+        Record(moves, card, PileRef::Board(), PileRef::Hand(leader));
         ++turnedUp;
     }
     int seat = leader;
     for (int h = 0; h < table.players; ++h, seat = table.Right(seat)) {
         const int count = h == 0 ? kHandSize - turnedUp : kHandSize;
-        for (int i = 0; i < count && !table.deck.Empty(); ++i)
-            table.HandOf(seat).PushBack(table.deck.PopFront());
+        for (int i = 0; i < count && !table.deck.Empty(); ++i) {
+            const Card card = table.deck.PopFront();
+            table.HandOf(seat).PushBack(card);
+            Record(moves, card, PileRef::Deck(), PileRef::Hand(seat));
+        }
     }
 }
 
@@ -57,7 +63,7 @@ std::array<Cards::CardSuit, Cards::kSuitCount> BotSuits(const Pile& hand) {
     return order;
 }
 
-void Lay(Table& table, Card card) {
+void Lay(Table& table, Card card, CardMoves* moves) {
     Pile& hand = table.Hand();
     const int index = hand.IndexOf(card);
     if (index < 0)
@@ -65,10 +71,11 @@ void Lay(Table& table, Card card) {
                         std::to_string(table.current));
     hand.RemoveAt(index);
     table.board.PushBack(card);
+    Record(moves, card, PileRef::Hand(table.current), PileRef::Board());
 }
 
-void EndGame(Table& table) {
-    table.GatherToDeck(table.current);
+void EndGame(Table& table, CardMoves* moves) {
+    table.GatherToDeck(table.current, moves);
     ++table.points[static_cast<std::size_t>(table.current)];
 }
 
@@ -83,36 +90,6 @@ void WriteDeal(const Table& after, RoomProperties& write) {
     after.WriteHands(write);
     after.WriteBoard(write);
     after.WriteDeck(write);
-}
-
-namespace {
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-    return (hash ^ value) * 1099511628211ULL;
-}
-
-std::uint64_t MixPile(std::uint64_t hash, const Pile& pile) {
-    hash = Mix(hash, 0x100u + static_cast<std::uint64_t>(pile.Size()));
-    for (Card card : pile)
-        hash = Mix(hash, card);
-    return hash;
-}
-
-}  // namespace
-
-int WildMemory::Meet(const Table& table, Cards::CardSuit named) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (int seat = 0; seat < table.players; ++seat)
-        hash = MixPile(hash, table.HandOf(seat));
-    hash = MixPile(hash, table.deck);
-    hash = MixPile(hash, table.board);
-    hash = Mix(hash, static_cast<std::uint64_t>(named));
-    hash = Mix(hash, static_cast<std::uint64_t>(table.current));
-    for (Entry& entry : _seen)
-        if (entry.hash == hash)
-            return entry.times++;
-    _seen.push_back({hash, 1});
-    return 0;
 }
 
 }  // namespace Rules::Shedding

@@ -27,7 +27,7 @@ inline bool IsAcceptable(Card card, Card top, Cards::CardSuit named, Cards::Card
 
 // Turns up the board card (wild cards turned up go on to the leader, `current`) and deals from
 // the front of the deck, leader first and then to the right, until every hand holds five.
-void Deal(Table& table, Cards::CardRank wild);
+void Deal(Table& table, Cards::CardRank wild, CardMoves* moves = nullptr);
 
 // The bot's card among the acceptable ones (in hand order): the first that is not wild, else
 // the first. `count` must not be 0.
@@ -38,32 +38,13 @@ int BotCardIndex(const Card* acceptable, int count, Cards::CardRank wild);
 std::array<Cards::CardSuit, Cards::kSuitCount> BotSuits(const Pile& hand);
 
 // The card leaves the hand of the seat on turn for the top of the board.
-void Lay(Table& table, Card card);
+void Lay(Table& table, Card card, CardMoves* moves = nullptr);
 
 // The winner (the seat on turn) gains a point; every card goes back to the deck.
-void EndGame(Table& table);
+void EndGame(Table& table, CardMoves* moves = nullptr);
 // The write of that end: every hand, the board, the deck and the winner's points.
 void WriteEnd(const Table& after, RoomProperties& write);
 // The write of a deal: every hand, the board and the deck.
 void WriteDeal(const Table& after, RoomProperties& write);
-
-// Remembers, within one game, each whole position (hands, deck, board, named suit, seat on
-// turn) at which a bot laid a wild card, and how often it came back there. A bot that meets a
-// position again names the next suit in its order, so a round of wild cards cannot repeat for
-// ever.
-class WildMemory {
-  public:
-    // The times the position was met before this one; counts this meeting.
-    int Meet(const Table& table, Cards::CardSuit named);
-    void Forget() { _seen.clear(); }
-    std::size_t Size() const { return _seen.size(); }
-
-  private:
-    struct Entry {
-        std::uint64_t hash;
-        int times;
-    };
-    std::vector<Entry> _seen;
-};
 
 }  // namespace Rules::Shedding

@@ -5,27 +5,35 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_name.hpp"
-#include "games/crazyeights/eights_memory.hpp"
 #include "games/crazyeights/game.hpp"
 #include "games/crazyeights/props.hpp"
-#include "games/crazyeights/rules.hpp"
+#include "rules/crazyeights/position.hpp"
+#include "rules/position_memory.hpp"
+#include "rules/shedding/shedding.hpp"
 
 namespace {
 
 using Cards::CardRank;
 using Cards::CardSuit;
-using Games::CrazyEights::Rules;
+using Rules::Card;
+using Rules::Pile;
 
-Rules::Face F(const std::string& name) {
-    return Cards::CardName::Parse(name);
+Card C(const std::string& name) {
+    return Rules::ParseCard(name);
 }
 
-std::vector<Rules::Face> Faces(const std::vector<std::string>& names) {
-    std::vector<Rules::Face> faces;
+Pile PileOf(const std::vector<std::string>& names) {
+    Pile pile;
     for (const auto& n : names)
-        faces.push_back(F(n));
-    return faces;
+        pile.PushBack(C(n));
+    return pile;
+}
+
+std::vector<std::string> Names(const Pile& pile) {
+    std::vector<std::string> names;
+    for (Card card : pile)
+        names.push_back(Rules::CardName(card));
+    return names;
 }
 
 TEST(CrazyEightsRules, Playability) {
@@ -46,20 +54,24 @@ TEST(CrazyEightsRules, Playability) {
         {"3-6", "0-0", CardSuit::Diamond, true},  // an eight on anything
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rules::IsAcceptable(F(c.card), F(c.top), c.chosen), c.acceptable)
+        EXPECT_EQ(Rules::Shedding::IsAcceptable(C(c.card), C(c.top), c.chosen, CardRank::Eight),
+                  c.acceptable)
             << c.card << " on " << c.top;
 }
 
 TEST(CrazyEightsRules, BotLaysTheFirstCardThatIsNoEight) {
-    EXPECT_EQ(Rules::BotCardIndex(Faces({"0-6", "2-6", "1-4", "1-9"})), 2u);
-    EXPECT_EQ(Rules::BotCardIndex(Faces({"0-6", "2-6"})), 0u);
+    const Pile some = PileOf({"0-6", "2-6", "1-4", "1-9"});
+    EXPECT_EQ(Rules::Shedding::BotCardIndex(some.begin(), some.Size(), CardRank::Eight), 2);
+    const Pile eights = PileOf({"0-6", "2-6"});
+    EXPECT_EQ(Rules::Shedding::BotCardIndex(eights.begin(), eights.Size(), CardRank::Eight), 0);
 }
 
 TEST(CrazyEightsRules, BotNamesTheSuitItHoldsMostTiesToTheFirstSeen) {
     // Eight of clubs and king of hearts: one each, the eight's own suit comes first.
-    EXPECT_EQ(Rules::BotSuit(Faces({"0-6", "2-11"})), CardSuit::Club);
+    EXPECT_EQ(Rules::Shedding::BotSuits(PileOf({"0-6", "2-11"})).front(), CardSuit::Club);
     // Eight of spades, two and four of hearts, king of clubs: hearts.
-    EXPECT_EQ(Rules::BotSuit(Faces({"3-6", "2-0", "2-2", "0-11"})), CardSuit::Heart);
+    EXPECT_EQ(Rules::Shedding::BotSuits(PileOf({"3-6", "2-0", "2-2", "0-11"})).front(),
+              CardSuit::Heart);
 }
 
 TEST(CrazyEightsRules, ABotsSuitsInOrderHeldByCountThenTheLackingOnesClubsFirst) {
@@ -74,14 +86,13 @@ TEST(CrazyEightsRules, ABotsSuitsInOrderHeldByCountThenTheLackingOnesClubsFirst)
         {{"2-6"}, {S::Heart, S::Club, S::Diamond, S::Spade}},
         {{}, {S::Club, S::Diamond, S::Heart, S::Spade}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Rules::SuitsInBotOrder(Faces(c.hand)), c.order) << c.hand.size() << " cards";
-        EXPECT_EQ(Rules::BotSuit(Faces(c.hand)), c.order.front());
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Rules::Shedding::BotSuits(PileOf(c.hand)), c.order) << c.hand.size() << " cards";
 }
 
 TEST(CrazyEightsEightsMemory, APositionMetAgainCountsRoundTheFourSuits) {
-    Games::CrazyEights::EightsMemory memory;
+    Games::CrazyEights::Game game;
+    Rules::PositionMemory& memory = game.EightsLaid;
     std::vector<int> visits;
     for (int i = 0; i < 6; ++i)
         visits.push_back(memory.Visit("p"));
@@ -89,7 +100,7 @@ TEST(CrazyEightsEightsMemory, APositionMetAgainCountsRoundTheFourSuits) {
     EXPECT_EQ(memory.Visit("q"), 0) << "another position starts afresh";
 
     // Equal memories have equal digests, whatever the order of the visits; others differ.
-    Games::CrazyEights::EightsMemory a, b;
+    Rules::PositionMemory a(Cards::kSuitCount), b(Cards::kSuitCount);
     a.Visit("x");
     a.Visit("y");
     b.Visit("y");
@@ -104,61 +115,61 @@ TEST(CrazyEightsEightsMemory, APositionMetAgainCountsRoundTheFourSuits) {
     EXPECT_EQ(a.Visit("x"), 0);
 }
 
-// Deals names with the same rule the shuffle state uses on cards.
-struct Dealt {
-    std::vector<std::string> deck, board;
-    std::vector<std::vector<std::string>> hands;
-    std::vector<std::pair<std::string, int>> moves;
-};
-
-Dealt Deal(std::vector<std::string> deck, int players) {
-    Dealt d;
-    d.deck = std::move(deck);
-    d.hands.resize(static_cast<size_t>(players));
-    std::vector<std::vector<std::string>*> hands;
-    for (auto& h : d.hands)
-        hands.push_back(&h);
-    d.moves = Rules::Deal(d.deck, d.board, hands,
-                          [](const std::string& n) { return Rules::IsEight(F(n)); });
-    return d;
-}
-
 TEST(CrazyEightsRules, EightsTurnedUpAtTheDealGoToTheLeader) {
+    Rules::Table table;
     std::vector<std::string> deck = Games::CrazyEights::Props::GetSerializedDeck();
     // Two eights on top, then the two of clubs.
     std::erase(deck, "1-6");
     std::erase(deck, "3-6");
     deck.insert(deck.begin(), {"1-6", "3-6"});
-    const Dealt d = Deal(deck, 2);
+    table.deck = PileOf(deck);
+    Rules::CardMoves moves;
+    Rules::Shedding::Deal(table, CardRank::Eight, &moves);
 
-    EXPECT_EQ(d.board, (std::vector<std::string>{"0-0"}));
-    EXPECT_EQ(d.hands[0], (std::vector<std::string>{"1-6", "3-6", "0-1", "0-2", "0-3"}));
-    EXPECT_EQ(d.hands[1], (std::vector<std::string>{"0-4", "0-5", "0-6", "0-7", "0-8"}));
-    EXPECT_EQ(d.deck.size(), 52u - 11u);
+    EXPECT_EQ(Names(table.board), (std::vector<std::string>{"0-0"}));
+    EXPECT_EQ(Names(table.HandOf(0)),
+              (std::vector<std::string>{"1-6", "3-6", "0-1", "0-2", "0-3"}));
+    EXPECT_EQ(Names(table.HandOf(1)),
+              (std::vector<std::string>{"0-4", "0-5", "0-6", "0-7", "0-8"}));
+    EXPECT_EQ(table.deck.Size(), 52 - 11);
     // Each eight is shown on the board before it goes to the leader.
-    ASSERT_GE(d.moves.size(), 5u);
-    EXPECT_EQ(d.moves[0], (std::pair<std::string, int>{"1-6", Rules::ToBoard}));
-    EXPECT_EQ(d.moves[1], (std::pair<std::string, int>{"1-6", 0}));
-    EXPECT_EQ(d.moves[2], (std::pair<std::string, int>{"3-6", Rules::ToBoard}));
-    EXPECT_EQ(d.moves[3], (std::pair<std::string, int>{"3-6", 0}));
-    EXPECT_EQ(d.moves[4], (std::pair<std::string, int>{"0-0", Rules::ToBoard}));
+    using Rules::PileRef;
+    ASSERT_GE(moves.Size(), 5u);
+    const std::pair<std::string, PileRef> expected[] = {{"1-6", PileRef::Board()},
+                                                        {"1-6", PileRef::Hand(0)},
+                                                        {"3-6", PileRef::Board()},
+                                                        {"3-6", PileRef::Hand(0)},
+                                                        {"0-0", PileRef::Board()}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(Rules::CardName(moves[i].card), expected[i].first) << i;
+        EXPECT_EQ(moves[i].to, expected[i].second) << i;
+    }
+}
+
+// A draw from the position with this deck and board, seat 0 on turn.
+Rules::CrazyEights::Position Drawn(const std::vector<std::string>& deck,
+                                   const std::vector<std::string>& board) {
+    Rules::CrazyEights::Position p;
+    p.deck = PileOf(deck);
+    p.board = PileOf(board);
+    p.state = static_cast<int>(Rules::CrazyEights::State::Taken);
+    Rules::CrazyEights::AdvanceInPlace(p);
+    return p;
 }
 
 TEST(CrazyEightsRules, AnEmptyDeckTakesTheBoardUnderItsTopCardOldestFirst) {
-    std::vector<std::string> deck;
-    std::vector<std::string> board = {"0-1", "0-2", "0-3", "0-4", "0-5"};
-    const auto recycled = Rules::RecycleBoard(deck, board);
-    EXPECT_EQ(recycled, (std::vector<std::string>{"0-1", "0-2", "0-3", "0-4"}));
-    EXPECT_EQ(deck, recycled);  // the next draw takes the oldest
-    EXPECT_EQ(board, (std::vector<std::string>{"0-5"}));
+    const auto p = Drawn({}, {"0-1", "0-2", "0-3", "0-4", "0-5"});
+    // The oldest is drawn, the others stay in the deck in the board's order.
+    EXPECT_EQ(Names(p.HandOf(0)), (std::vector<std::string>{"0-1"}));
+    EXPECT_EQ(Names(p.deck), (std::vector<std::string>{"0-2", "0-3", "0-4"}));
+    EXPECT_EQ(Names(p.board), (std::vector<std::string>{"0-5"}));
 
-    // Nothing to do with cards in the deck, or with only the top card on the board.
-    std::vector<std::string> some = {"1-1"};
-    std::vector<std::string> two = {"0-1", "0-2"};
-    EXPECT_TRUE(Rules::RecycleBoard(some, two).empty());
-    std::vector<std::string> none;
-    std::vector<std::string> one = {"0-1"};
-    EXPECT_TRUE(Rules::RecycleBoard(none, one).empty());
+    // Nothing recycled with cards in the deck, or with only the top card on the board.
+    EXPECT_EQ(Names(Drawn({"1-1"}, {"0-1", "0-2"}).board),
+              (std::vector<std::string>{"0-1", "0-2"}));
+    const auto nothing = Drawn({}, {"0-1"});
+    EXPECT_TRUE(nothing.HandOf(0).Empty());
+    EXPECT_EQ(Names(nothing.board), (std::vector<std::string>{"0-1"}));
 }
 
 TEST(CrazyEightsProps, NewRoomHoldsTheOrderedDeckAndTheFirstState) {

@@ -415,9 +415,9 @@ int SeedTurningUp(bool seven) {
         Extensions::ListExtensions::Shuffle(deck, random);
         for (const std::string& name : deck) {
             const auto face = Cards::CardName::Parse(name);
-            if (Games::Maumau::Rules::IsJack(face))
+            if (face.rank == Cards::CardRank::Jack)
                 continue;
-            if (Games::Maumau::Rules::IsSeven(face) == seven)
+            if ((face.rank == Cards::CardRank::Seven) == seven)
                 return seed;
             break;
         }
@@ -439,7 +439,7 @@ TEST_P(TurnedUpTest, ATurnedUpSevenIsPendingAndAnEarlierGamesSevensAreNot) {
     EXPECT_EQ(dealt.at("sevens"), Net::Value(seven ? 1 : 0));
     const Strings board = dealt.at("Board").AsStrings();
     ASSERT_EQ(board.size(), 1u);
-    EXPECT_FALSE(Games::Maumau::Rules::IsJack(Cards::CardName::Parse(board[0])));
+    EXPECT_NE(Cards::CardName::Parse(board[0]).rank, Cards::CardRank::Jack);
     // Every hand holds five; the direction of the game before stays.
     EXPECT_EQ(dealt.at("Hand0").AsStrings().size(), 5u);
     EXPECT_EQ(dealt.at("Hand1").AsStrings().size(), 5u);

@@ -3,25 +3,58 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_name.hpp"
 #include "games/maumau/props.hpp"
-#include "games/maumau/rules.hpp"
+#include "rules/maumau/position.hpp"
 
 namespace {
 
 using Cards::CardSuit;
-using Games::Maumau::Rules;
 using Names = std::vector<std::string>;
+using Rules::Card;
+using Rules::Pile;
+using Rules::Maumau::Position;
+using Rules::Maumau::State;
 
-Rules::Face F(const std::string& name) {
-    return Cards::CardName::Parse(name);
+Card C(const std::string& name) {
+    return Rules::ParseCard(name);
 }
 
-std::vector<Rules::Face> Faces(const Names& names) {
-    std::vector<Rules::Face> faces;
+Pile PileOf(const Names& names) {
+    Pile pile;
     for (const auto& n : names)
-        faces.push_back(F(n));
-    return faces;
+        pile.PushBack(C(n));
+    return pile;
+}
+
+Names NamesOf(const Pile& pile) {
+    Names names;
+    for (Card card : pile)
+        names.push_back(Rules::CardName(card));
+    return names;
+}
+
+// Seat 0 on turn in Play, holding `hand`, with `top` on the board.
+Position OnTurn(const Names& hand, const std::string& top, CardSuit named, int sevens,
+                bool taken = false) {
+    Position p = Rules::Maumau::Initial(2);
+    p.deck.Clear();
+    p.state = static_cast<int>(State::Play);
+    p.HandOf(0) = PileOf(hand);
+    p.board = PileOf({top});
+    p.jackSuit = named;
+    p.sevens = sevens;
+    p.taken = taken;
+    return p;
+}
+
+bool Acceptable(const std::string& card, const std::string& top, CardSuit named, bool pending) {
+    const Position p = OnTurn({card}, top, named, pending ? 1 : 0, !pending);
+    for (const auto& move : Rules::Maumau::Legal(p))
+        if ((move.kind == Rules::Maumau::MoveKind::Drop ||
+             move.kind == Rules::Maumau::MoveKind::DropJack) &&
+            move.card == C(card))
+            return true;
+    return false;
 }
 
 TEST(MaumauRules, Playability) {
@@ -48,45 +81,51 @@ TEST(MaumauRules, Playability) {
         {"1-9", "2-5", CardSuit::Club, false, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rules::IsAcceptable(F(c.card), F(c.top), c.chosen, c.pending), c.acceptable)
+        EXPECT_EQ(Acceptable(c.card, c.top, c.chosen, c.pending), c.acceptable)
             << c.card << " on " << c.top;
 }
 
 TEST(MaumauRules, SevensArePendingOnlyOnATopSevenBeforeThePenalty) {
-    EXPECT_TRUE(Rules::SevensPending(F("2-5"), false, 1));
-    EXPECT_FALSE(Rules::SevensPending(F("2-5"), true, 1));   // penalty taken this turn
-    EXPECT_FALSE(Rules::SevensPending(F("2-5"), false, 0));  // answered before
-    EXPECT_FALSE(Rules::SevensPending(F("2-6"), false, 2));  // not a seven on top
+    EXPECT_TRUE(OnTurn({}, "2-5", CardSuit::Club, 1).SevensPending());
+    EXPECT_FALSE(OnTurn({}, "2-5", CardSuit::Club, 1, true).SevensPending());  // penalty taken
+    EXPECT_FALSE(OnTurn({}, "2-5", CardSuit::Club, 0).SevensPending());        // answered before
+    EXPECT_FALSE(OnTurn({}, "2-6", CardSuit::Club, 2).SevensPending());        // not a seven on top
 }
 
 TEST(MaumauRules, BotLaysTheFirstCardThatIsNoJackAndNamesTheSuitHeldMost) {
-    EXPECT_EQ(Rules::BotCardIndex(Faces({"1-9", "2-3", "2-4"})), 1u);
-    EXPECT_EQ(Rules::BotCardIndex(Faces({"1-9", "3-9"})), 0u);
+    using Rules::Maumau::MoveKind;
+    const auto bot = [](const Names& hand, const std::string& top) {
+        return Rules::Maumau::Bot(OnTurn(hand, top, CardSuit::Club, 0));
+    };
+    EXPECT_EQ(bot({"1-9", "2-3", "2-4"}, "2-11").card, C("2-3"));
+    EXPECT_EQ(bot({"1-9", "3-9"}, "2-11").card, C("1-9"));
     // The jack of diamonds, the two and the five of spades on the king of hearts: only the
     // jack fits, and spades are held most.
-    const auto hand = Faces({"1-9", "3-0", "3-3"});
-    std::vector<Rules::Face> acceptable;
-    for (auto card : hand)
-        if (Rules::IsAcceptable(card, F("2-11"), CardSuit::Club, false))
-            acceptable.push_back(card);
-    ASSERT_EQ(acceptable.size(), 1u);
-    EXPECT_TRUE(Rules::IsJack(acceptable[Rules::BotCardIndex(acceptable)]));
-    EXPECT_EQ(Rules::BotSuit(hand), CardSuit::Spade);
+    const auto jack = bot({"1-9", "3-0", "3-3"}, "2-11");
+    EXPECT_EQ(jack.kind, MoveKind::DropJack);
+    EXPECT_EQ(jack.card, C("1-9"));
+    EXPECT_EQ(jack.suit, CardSuit::Spade);
     // A tie goes to the suit seen first.
-    EXPECT_EQ(Rules::BotSuit(Faces({"1-9", "3-0"})), CardSuit::Diamond);
+    EXPECT_EQ(bot({"1-9", "3-0"}, "2-11").suit, CardSuit::Diamond);
+}
+
+// Seat 0 draws (or takes the penalty of `sevens`) from this deck and board.
+Position Taking(State state, const Names& deck, const Names& board, int sevens = 0) {
+    Position p = Rules::Maumau::Initial(2);
+    p.deck = PileOf(deck);
+    p.board = PileOf(board);
+    p.sevens = sevens;
+    p.state = static_cast<int>(state);
+    Rules::Maumau::AdvanceInPlace(p);
+    return p;
 }
 
 TEST(MaumauRules, RefillPutsTheCardUnderTheTopFirst) {
-    Names deck = {"d"}, board = {"b0", "b1", "b2", "top"};
-    const Names moved = Rules::Refill(deck, board);
-    EXPECT_EQ(moved, (Names{"b0", "b1", "b2"}));
-    EXPECT_EQ(deck, (Names{"b2", "b1", "b0", "d"}));
-    EXPECT_EQ(board, (Names{"top"}));
-
-    Names none = {};
-    Names single = {"top"};
-    EXPECT_TRUE(Rules::Refill(none, single).empty());
-    EXPECT_EQ(single, (Names{"top"}));
+    // The last deck card drawn: the board under its top refills the deck at once.
+    const Position p = Taking(State::Taken, {"0-0"}, {"1-0", "1-1", "1-2", "2-0"});
+    EXPECT_EQ(NamesOf(p.deck), (Names{"1-2", "1-1", "1-0"}));
+    EXPECT_EQ(NamesOf(p.board), (Names{"2-0"}));
+    EXPECT_EQ(NamesOf(Taking(State::Taken, {"0-0"}, {"2-0"}).board), (Names{"2-0"}));
 }
 
 TEST(MaumauRules, DrawTakesTheFrontAndRefillsTheDeckItEmptied) {
@@ -96,21 +135,18 @@ TEST(MaumauRules, DrawTakesTheFrontAndRefillsTheDeckItEmptied) {
         Names taken, deckAfter, boardAfter;
     };
     const Case cases[] = {
-        {"plain", {"d0", "d1"}, {"b0", "top"}, {"d0"}, {"d1"}, {"b0", "top"}},
-        {"the last card", {"d0"}, {"b0", "b1", "top"}, {"d0"}, {"b1", "b0"}, {"top"}},
-        {"empty deck, board to refill", {}, {"b0", "b1", "top"}, {"b1"}, {"b0"}, {"top"}},
-        {"the last card, board only its top", {"d0"}, {"top"}, {"d0"}, {}, {"top"}},
-        {"nothing anywhere", {}, {"top"}, {}, {}, {"top"}},
+        {"plain", {"0-0", "0-1"}, {"1-0", "2-0"}, {"0-0"}, {"0-1"}, {"1-0", "2-0"}},
+        {"the last card", {"0-0"}, {"1-0", "1-1", "2-0"}, {"0-0"}, {"1-1", "1-0"}, {"2-0"}},
+        {"empty deck, board to refill", {}, {"1-0", "1-1", "2-0"}, {"1-1"}, {"1-0"}, {"2-0"}},
+        {"the last card, board only its top", {"0-0"}, {"2-0"}, {"0-0"}, {}, {"2-0"}},
+        {"nothing anywhere", {}, {"2-0"}, {}, {}, {"2-0"}},
     };
     for (const Case& c : cases) {
-        Names deck = c.deck, board = c.board, hand = {"h"};
-        const auto result = Rules::Draw(deck, board, hand);
-        EXPECT_EQ(result.taken, c.taken) << c.what;
-        EXPECT_EQ(deck, c.deckAfter) << c.what;
-        EXPECT_EQ(board, c.boardAfter) << c.what;
-        Names expectedHand = {"h"};
-        expectedHand.insert(expectedHand.end(), c.taken.begin(), c.taken.end());
-        EXPECT_EQ(hand, expectedHand) << c.what;
+        const Position p = Taking(State::Taken, c.deck, c.board);
+        EXPECT_EQ(NamesOf(p.HandOf(0)), c.taken) << c.what;
+        EXPECT_EQ(NamesOf(p.deck), c.deckAfter) << c.what;
+        EXPECT_EQ(NamesOf(p.board), c.boardAfter) << c.what;
+        EXPECT_TRUE(p.taken) << c.what;
     }
 }
 
@@ -122,27 +158,32 @@ TEST(MaumauRules, PenaltyTakesFromTheBackAfterRefillingAShortDeck) {
         Names taken, deckAfter, boardAfter;
     };
     const Case cases[] = {
-        {"enough cards", 1, {"d0", "d1", "d2"}, {"b0", "top"}, {"d2", "d1"}, {"d0"}, {"b0", "top"}},
+        {"enough cards",
+         1,
+         {"0-0", "0-1", "0-2"},
+         {"1-0", "2-5"},
+         {"0-2", "0-1"},
+         {"0-0"},
+         {"1-0", "2-5"}},
         // Four cards for two sevens with four in the deck: the board refills the front first,
         // then the four old deck cards come from the back.
         {"exactly four",
          2,
-         {"d0", "d1", "d2", "d3"},
-         {"b0", "b1", "top"},
-         {"d3", "d2", "d1", "d0"},
-         {"b1", "b0"},
-         {"top"}},
+         {"0-0", "0-1", "0-2", "0-3"},
+         {"1-0", "1-1", "2-5"},
+         {"0-3", "0-2", "0-1", "0-0"},
+         {"1-1", "1-0"},
+         {"2-5"}},
         // More than there are: everything there is, nothing made up.
-        {"too few", 3, {"d0"}, {"b0", "top"}, {"d0", "b0"}, {}, {"top"}},
-        {"nothing to take", 1, {}, {"top"}, {}, {}, {"top"}},
+        {"too few", 3, {"0-0"}, {"1-0", "2-5"}, {"0-0", "1-0"}, {}, {"2-5"}},
+        {"nothing to take", 1, {}, {"2-5"}, {}, {}, {"2-5"}},
     };
     for (const Case& c : cases) {
-        Names deck = c.deck, board = c.board, hand;
-        const auto result = Rules::Penalty(deck, board, hand, c.sevens);
-        EXPECT_EQ(result.taken, c.taken) << c.what;
-        EXPECT_EQ(hand, c.taken) << c.what;
-        EXPECT_EQ(deck, c.deckAfter) << c.what;
-        EXPECT_EQ(board, c.boardAfter) << c.what;
+        const Position p = Taking(State::Surrended, c.deck, c.board, c.sevens);
+        EXPECT_EQ(NamesOf(p.HandOf(0)), c.taken) << c.what;
+        EXPECT_EQ(NamesOf(p.deck), c.deckAfter) << c.what;
+        EXPECT_EQ(NamesOf(p.board), c.boardAfter) << c.what;
+        EXPECT_EQ(p.sevens, 0) << c.what;
     }
 }
 

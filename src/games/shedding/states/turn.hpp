@@ -1,13 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "cards/card_suit.hpp"
 #include "engine/object.hpp"
-#include "games/crazyeights/states/state_impl.hpp"
 #include "games/human_turn.hpp"
-#include "net/property_set.hpp"
+#include "games/shedding/shedding_game.hpp"
+#include "games/state_impl.hpp"
 
 namespace Cards {
 class Card;
@@ -17,23 +15,19 @@ namespace UI {
 class SuitDialog;
 }
 
-namespace Games::CrazyEights::States {
+namespace Games::Shedding::States {
 
 // The turn of the player on turn. Only the client that acts for the player decides (the
 // human's own client, the master client for a bot); every other client waits for the move.
-class Play : public StateImpl {
+// The rules say what may be laid and what the button does (draw, pass, the penalty).
+class Turn : public StateImplOf<Game> {
   public:
-    explicit Play(Game& ctx);
-    ~Play() override;
+    Turn(Game& ctx, int state);
+    ~Turn() override;
     Platform::Routine Handle() override;
 
-    // The moves, written by the acting client.
-    void Drop(const Cards::Card& handCard);
-    void DropEight(const Cards::Card& handCard, Cards::CardSuit choosenSuit);
-    void Take();
-    void Pass();
-    // A bot's move is a compare-and-set on "step", a human's an unconditional write.
-    void SetProps(Net::PropertySet props);
+    // Writes the move: a bot's as a compare-and-set on "step", a human's unconditionally.
+    void Choose(const Choice& choice);
     // Ends the local human's interaction: timer, handlers, tints and the alternative button.
     void ResetInteraction();
 
@@ -41,17 +35,20 @@ class Play : public StateImpl {
     const std::vector<Cards::Card*>& Unacceptable() const { return _unacceptable; }
 
   private:
-    // Laying a card, by drop or click: a plain card is written at once, an eight asks the suit.
+    // Laying a card, by drop or click: a plain card (or an answering one) is written at once,
+    // a wild card asks the suit.
     void LayCard(Cards::Card& card);
-    // Draws while there is something to draw (the board can be recycled), else passes.
-    void TakeOrPass();
-    bool CanTake() const;
-    void BotMove();
-    // The turn timer ran out: the last playable card is laid for the player.
+    bool IsWild(const Cards::Card& card) const;
+    // The turn timer ran out: the last playable card is laid for the player, a wild card with
+    // the suit the bot's rule names, so that the table does not wait for good on the dialog.
     void TimeOut();
     void OfferTurn();
     void ReleaseSuitButtons();
+    // Whether another client is in the room (bots are not members).
+    static bool OthersConnected();
 
+    int _state;
+    Offer _offer;
     bool _hasPlayed = false;
     std::vector<Cards::Card*> _acceptable;
     std::vector<Cards::Card*> _unacceptable;
@@ -60,4 +57,4 @@ class Play : public StateImpl {
     Platform::Ref<UI::SuitDialog> _dialog;
 };
 
-}  // namespace Games::CrazyEights::States
+}  // namespace Games::Shedding::States
