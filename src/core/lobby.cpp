@@ -35,6 +35,7 @@
 #include "ui/dialogs/dialog_templates.hpp"
 #include "ui/dialogs/hide_object_on_escape.hpp"
 #include "ui/dialogs/loading_panel.hpp"
+#include "ui/rooms_dialog.hpp"
 #include "utils/prefs_util.hpp"
 
 namespace Core {
@@ -107,6 +108,8 @@ Platform::Event<>& Lobby::QuitRequested() {
 
 void Lobby::OnCreate() {
     Instance();  // this component is the one instance, whatever the screen shows later
+    _roomChoice = UI::RoomsDialog::JoinRequested().Subscribe(
+        [this](const std::string& name) { JoinRoom(name); });
     LobbySelections& selections = LobbySelections::Current();
 
     if (Net::RoomClient* client = Client()) {
@@ -309,6 +312,7 @@ void Lobby::OnDestroyed() {
     if (_countryChoice != 0)
         UI::CountryDialog::OnSelected().Unsubscribe(_countryChoice);
     _avatarChoice = _countryChoice = 0;
+    UI::RoomsDialog::JoinRequested().Unsubscribe(_roomChoice);
 }
 
 void Lobby::SetAvatar(const Platform::SpriteRef& avatar) {

@@ -173,6 +173,7 @@ class Lobby : public Utils::SingletonNetComponent<Lobby> {
     Platform::RoutineHandle _reconnect;
     // The pickers' choice events, subscribed on the first frame.
     Platform::Event<Platform::SpriteRef>::Token _avatarChoice = 0;
+    Platform::Event<const std::string&>::Token _roomChoice = 0;
     Platform::Event<Platform::SpriteRef>::Token _countryChoice = 0;
     bool _activatedBefore = false;
     // Joining the room the player was in (RoomReturn): a refusal is not shown.

@@ -5,8 +5,8 @@
 
 #include "cards/card_stack.hpp"
 #include "core/lobby_selections.hpp"
+#include "core/room_table.hpp"
 #include "core/room_timing.hpp"
-#include "core/rum.hpp"
 #include "core/sprites.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -15,7 +15,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "games/game_base.hpp"
 #include "net/room.hpp"
 #include "utils/g_random.hpp"
 
@@ -138,20 +137,18 @@ void Player::MarkPresent() {
     StandIn = false;
     StopRoutine(_standInTimer);
     if (wasStandIn)
-        if (Games::GameBase* game = Rum::Game())
-            game->RoomChanged.Set();
+        RoomTable::PresenceChanged().Emit();
 }
 
 Platform::Routine Player::StandInAfterGrace() {
-    co_await Platform::Wait::Seconds(AbsentGrace(Rum::Speed()));
+    co_await Platform::Wait::Seconds(AbsentGrace(RoomTable::Speed()));
     if (!Absent || Bot || Me)
         co_return;
     StandIn = true;
     Platform::Log::Info("Seat " + std::to_string(Seat) + " is played by the master's bot until " +
                         Username + " comes back");
     // Wakes a decision state waiting at this seat's turn.
-    if (Games::GameBase* game = Rum::Game())
-        game->RoomChanged.Set();
+    RoomTable::PresenceChanged().Emit();
 }
 
 void Player::OnCreate() {
@@ -213,7 +210,7 @@ void Player::ApplyId(const std::string& newId) {
     }
     Show(GiftButton, Other);
     Show(OfflineImage, false);
-    if (Rum::Playing())
+    if (RoomTable::Playing())
         CheckPresence();
 }
 
@@ -305,14 +302,14 @@ void Player::SeatRelatively() {
         RelSeat = 1;
     } else {
         int reference = -1;
-        for (Player* p : Rum::Players()) {
+        for (Player* p : RoomTable::Players()) {
             if (Platform::Ref<Player>(p) && p->Me) {
                 reference = p->Seat;
                 break;
             }
         }
         // A spectator looks at the table from seat 0.
-        if (reference < 0 && Rum::Spectating())
+        if (reference < 0 && RoomTable::Spectating())
             reference = 0;
         if (reference < 0 || size <= 0)
             return;
@@ -324,7 +321,7 @@ void Player::SeatRelatively() {
         _placed = true;
     }
     if (Me) {
-        for (Player* p : Rum::Players()) {
+        for (Player* p : RoomTable::Players()) {
             if (p != this && Platform::Ref<Player>(p))
                 p->SeatRelatively();
         }
@@ -410,12 +407,12 @@ void Player::ShowReplaceWithBot(bool shown) {
 void Player::OnMemberLeft(const Net::Member& otherPlayer) {
     if (otherPlayer.nickname != Id)
         return;
-    if (!Rum::Playing()) {
+    if (!RoomTable::Playing()) {
         // Every client sends the removal; the expected ID lets exactly one through.
         if (Net::RoomClient* client = Client())
             client->SetProperties({{PropId(Seat), Net::Value()}}, {{PropId(Seat), Id}});
-        Rum::SeatsAvailable().push_back(Seat);
-        auto& players = Rum::Players();
+        RoomTable::SeatsAvailable().push_back(Seat);
+        auto& players = RoomTable::Players();
         players.erase(std::remove(players.begin(), players.end(), this), players.end());
         Platform::GameObject::Destroy(&Owner());
         return;

@@ -6,7 +6,6 @@
 #include "core/player.hpp"
 #include "core/room_return.hpp"
 #include "core/room_timing.hpp"
-#include "core/seat_arithmetic.hpp"
 #include "core/shared.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
@@ -67,40 +66,8 @@ Rum::State& Rum::Current() {
     return Platform::Engine::Current().Statics<State>();
 }
 
-std::vector<Player*>& Rum::Players() {
-    return Current().players;
-}
-Player* Rum::Me() {
-    return Current().me.Get();
-}
-std::vector<int>& Rum::SeatsAvailable() {
-    return Current().seatsAvailable;
-}
 Games::GameBase* Rum::Game() {
     return Current().game;
-}
-int Rum::Speed() {
-    return Current().speed;
-}
-float Rum::CardTime() {
-    return Current().cardTime;
-}
-float Rum::BotTime() {
-    return Current().botTime;
-}
-bool Rum::Playing() {
-    return Current().playing;
-}
-bool Rum::Spectating() {
-    return Current().playing && Me() == nullptr;
-}
-
-Player& Rum::Right(const Player& player) {
-    return *SeatArithmetic::Right(Players(), player);
-}
-
-Player& Rum::Left(const Player& player) {
-    return *SeatArithmetic::Left(Players(), player);
 }
 
 Platform::Event<>& Rum::SwitchToLobby() {
@@ -131,11 +98,31 @@ void Rum::OnCreate() {
               {GameName::Mau, MauGame},
               {GameName::Cre, CreGame},
               {GameName::Rem, RemGame}};
+    _presenceToken = RoomTable::PresenceChanged().Subscribe([] {
+        if (Games::GameBase* game = Game())
+            game->RoomChanged.Set();
+    });
+    _gameEndedToken = RoomTable::GameEnded().Subscribe([] { ShowAd(); });
+    _seatChosenToken = RoomTable::SeatChosen().Subscribe([this](int seat) {
+        if (Owner().ActiveInHierarchy())
+            RequestSeat(seat);
+    });
+    RoomTable::Current().turnHold = [] { return AdHoldsTurn(); };
+}
+
+void Rum::OnDestroyed() {
+    Utils::SingletonNetComponent<Rum>::OnDestroyed();
+    RoomTable& table = GetEngine().Statics<RoomTable>();
+    table.presenceChanged.Unsubscribe(_presenceToken);
+    table.gameEnded.Unsubscribe(_gameEndedToken);
+    table.seatChosen.Unsubscribe(_seatChosenToken);
+    table.turnHold = nullptr;
 }
 
 void Rum::OnActivate() {
     Net::CallbackComponent::OnActivate();
     State& state = Current();
+    RoomTable& table = RoomTable::Current();
     if (UI::Chat* chat = ChatOutside(Owner()))
         chat->Owner().SetActive(true);  // it sets its toggle up as it opens
     if (Analytics* analytics = Analytics::Instance())
@@ -162,16 +149,16 @@ void Rum::OnActivate() {
 
     _seatRequested = -1;
     const int size = room->maxPlayers;
-    state.seatsAvailable.clear();
+    table.seatsAvailable.clear();
     for (int s = 0; s < size; ++s)
-        state.seatsAvailable.push_back(s);
-    state.hasSeats = true;
-    state.playing = false;
+        table.seatsAvailable.push_back(s);
+    table.hasSeats = true;
+    table.playing = false;
 
-    state.speed = Games::GameBase::GetInt(props, PropSpeed, RoomTiming::NormalSpeed);
-    state.cardTime = RoomTiming::CardTime(state.speed);
-    state.botTime = RoomTiming::BotTime(state.speed, size);
-    Cards::CardTime::Set(state.cardTime);
+    table.speed = Games::GameBase::GetInt(props, PropSpeed, RoomTiming::NormalSpeed);
+    table.cardTime = RoomTiming::CardTime(table.speed);
+    table.botTime = RoomTiming::BotTime(table.speed, size);
+    Cards::CardTime::Set(table.cardTime);
 
     Net::RoomClient* client = ClientOrNull();
     if (IsMaster()) {
@@ -207,15 +194,15 @@ void Rum::OnFrame() {
 }
 
 void Rum::OnPropertiesChanged(const Net::PropertySet& changed) {
-    State& state = Current();
-    if (!state.hasSeats)
+    RoomTable& table = RoomTable::Current();
+    if (!table.hasSeats)
         return;
     const int size = RoomSize();
     for (int s = 0; s < size; ++s) {
         auto it = changed.find(Player::PropId(s));
         if (it == changed.end() || it->second.IsNothing())
             continue;
-        auto& seats = state.seatsAvailable;
+        auto& seats = table.seatsAvailable;
         auto free = std::find(seats.begin(), seats.end(), s);
         if (free == seats.end())
             continue;
@@ -226,10 +213,10 @@ void Rum::OnPropertiesChanged(const Net::PropertySet& changed) {
             Platform::Log::Error("The player template made no Player");
             continue;
         }
-        state.players.push_back(player);
+        table.players.push_back(player);
         player->Init(s);
         if (player->Me) {
-            state.me = player;
+            table.me = player;
         } else if (s == _seatRequested) {
             // Someone else got the seat this client asked for.
             SelectSeat();
@@ -280,28 +267,29 @@ Platform::Routine Rum::HideAddBotButtonRoutine() {
 Platform::Routine Rum::StartGameWhenFull() {
     co_await Platform::Wait::Until([] { return RoomSize() > 0 && RoomFull(); });
     State& state = Current();
+    RoomTable& table = RoomTable::Current();
     Net::RoomClient* client = ClientOrNull();
     if (IsMaster())
         LogRoomProps();
     if (client != nullptr && !client->IsOffline())
         client->SetRoomVisible(false);
 
-    std::vector<Player*> sorted = state.players;
+    std::vector<Player*> sorted = table.players;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Player* a, const Player* b) { return a->Seat < b->Seat; });
-    state.players = std::move(sorted);
+    table.players = std::move(sorted);
 
     const Net::Room* room = CurrentRoom();
     const bool otherHumans = room != nullptr && room->members.size() > 1;
     if (!otherHumans || (room != nullptr && !IsMaster()))
         state.ad = Services::Ads::RequestInterstitial();
 
-    state.playing = true;
-    for (Player* p : state.players)
+    table.playing = true;
+    for (Player* p : table.players)
         p->CheckPresence();
     if (Me() == nullptr) {
         Platform::Log::Info("Every seat is held: watching the game");
-        for (Player* p : state.players)
+        for (Player* p : table.players)
             p->SeatRelatively();
     }
     if (state.game != nullptr)
@@ -480,15 +468,12 @@ void Rum::OnDeactivate() {
         state.game->Owner().SetActive(false);
         state.game = nullptr;
     }
-    for (Player* p : state.players) {
+    RoomTable& table = RoomTable::Current();
+    for (Player* p : table.players) {
         if (Platform::Ref<Player>(p))
             Platform::GameObject::Destroy(&p->Owner());
     }
-    state.players.clear();
-    state.me = nullptr;
-    state.seatsAvailable.clear();
-    state.hasSeats = false;
-    state.playing = false;
+    table.Clear();
     Net::CallbackComponent::OnDeactivate();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_name.hpp"
+#include "core/room_table.hpp"
 #include "engine/event.hpp"
 #include "engine/routine.hpp"
 #include "engine/template.hpp"
@@ -29,14 +30,16 @@ namespace Core {
 class Player;
 
 // The room screen: seats the local user, lets the master fill seats with bots, starts the game
-// when every seat is taken, offers leaving, reacts to pauses, master changes and disconnection,
-// and holds the room-wide state the games read (Players, Me, Speed, CardTime, BotTime).
+// when every seat is taken, offers leaving, reacts to pauses, master changes and disconnection.
+// The table it fills (Players, Me, Speed, CardTime, BotTime) is the RoomTable; the accessors
+// below read it.
 class Rum : public Utils::SingletonNetComponent<Rum> {
   public:
-    static constexpr const char* PropGame = "game";
-    static constexpr const char* PropSpeed = "speed";
-    static constexpr const char* GiftReceivedMethod = "GiftReceived";
-    static constexpr std::size_t RoomTextMaxLength = 20;  // in characters; longer private names are not shown
+    static constexpr const char* PropGame = RoomTable::PropGame;
+    static constexpr const char* PropSpeed = RoomTable::PropSpeed;
+    static constexpr const char* GiftReceivedMethod = RoomTable::GiftReceivedMethod;
+    static constexpr std::size_t RoomTextMaxLength =
+        20;  // in characters; longer private names are not shown
 
     // The five game controllers, each under its own (inactive) table object; may be null.
     Games::GameBase* SdmGame = nullptr;
@@ -56,21 +59,18 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     Platform::SpriteRef VolumeMuteSprite;
     Platform::Text* RoomText = nullptr;
 
-    // Room state, per client.
-    static std::vector<Player*>& Players();
-    static Player* Me();
-    static std::vector<int>& SeatsAvailable();
+    static std::vector<Player*>& Players() { return RoomTable::Players(); }
+    static Player* Me() { return RoomTable::Me(); }
+    static std::vector<int>& SeatsAvailable() { return RoomTable::SeatsAvailable(); }
+    static int Speed() { return RoomTable::Speed(); }
+    static float CardTime() { return RoomTable::CardTime(); }
+    static float BotTime() { return RoomTable::BotTime(); }
+    static bool Playing() { return RoomTable::Playing(); }
+    static bool Spectating() { return RoomTable::Spectating(); }
+    static Player& Right(const Player& player) { return RoomTable::Right(player); }
+    static Player& Left(const Player& player) { return RoomTable::Left(player); }
+    // The controller of the room's game, under its table object; null outside a room.
     static Games::GameBase* Game();
-    static int Speed();
-    static float CardTime();
-    static float BotTime();
-    // Whether the room's game has been started on this client (the room was full).
-    static bool Playing();
-    // A full room in which this client holds no seat.
-    static bool Spectating();
-
-    static Player& Right(const Player& player);
-    static Player& Left(const Player& player);
 
     // Buttons and actions.
     void AddBot();
@@ -105,17 +105,9 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     void OnRoomLeft() override;
     void OnRemoteCall(const Net::RemoteCall& call) override;
 
-    // The room state behind the static accessors.
+    // What the room screen keeps beside the table, per client.
     struct State {
-        std::vector<Player*> players;
-        Platform::Ref<Player> me;
-        std::vector<int> seatsAvailable;
-        bool hasSeats = false;  // SeatsAvailable exists (the room screen is open)
         Games::GameBase* game = nullptr;
-        int speed = 0;
-        float cardTime = 0.6f;
-        float botTime = 1.5f;
-        bool playing = false;
         std::unique_ptr<Services::Ads::Ad> ad;
         std::unique_ptr<Services::Ads::Ad> shownAd;  // on screen until closed or replaced
         double adShownAt = 0;
@@ -129,6 +121,7 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     void OnActivate() override;
     void OnFrame() override;
     void OnDeactivate() override;
+    void OnDestroyed() override;
     void OnPause(bool paused) override;
 
   private:
@@ -140,6 +133,9 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
 
     std::map<GameName, Games::GameBase*> _games;
     int _seatRequested = -1;
+    Platform::Event<>::Token _presenceToken = 0;
+    Platform::Event<>::Token _gameEndedToken = 0;
+    Platform::Event<int>::Token _seatChosenToken = 0;
 };
 
 }  // namespace Core

@@ -13,7 +13,7 @@
 #include "cards/property_set_extensions.hpp"
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/time.hpp"
@@ -92,7 +92,7 @@ bool GameBase::WriteDecision(Net::PropertySet props) {
 }
 
 Core::Player* GameBase::NextPlayer() {
-    return CurrentPlayer ? &Core::Rum::Right(*CurrentPlayer) : nullptr;
+    return CurrentPlayer ? &Core::RoomTable::Right(*CurrentPlayer) : nullptr;
 }
 
 Platform::Routine GameBase::WaitForLocalTurn(bool& shouldAct) {
@@ -150,14 +150,14 @@ void GameBase::GatherCards(Core::Player& winner, Net::PropertySet& props,
         moves.push_back(card->InstantMove(*Deck));
     };
     Core::Player* player = &winner;
-    for (std::size_t i = 0; i < Core::Rum::Players().size(); ++i) {
+    for (std::size_t i = 0; i < Core::RoomTable::Players().size(); ++i) {
         if (Cards::CardStack* hand = player->Hand) {
             for (Cards::Card* card : hand->Cards)
                 gather(card);
             hand->Cards.clear();
             Extensions::PropertySetExtensions::Add(props, *hand);
         }
-        player = &Core::Rum::Right(*player);
+        player = &Core::RoomTable::Right(*player);
     }
     if (Board != nullptr) {
         for (auto it = Board->Cards.rbegin(); it != Board->Cards.rend(); ++it)
@@ -199,12 +199,12 @@ void GameBase::OnPropertiesChanged(const Net::PropertySet& changed) {
 
 void GameBase::OnActivate() {
     Net::CallbackComponent::OnActivate();
-    TurnTime = TurnTimeFor(Core::Rum::Speed());
+    TurnTime = TurnTimeFor(Core::RoomTable::Speed());
     BeforeActivate();
     CreateHands();
     Refill(Deck);
     Refill(Board);
-    if (Core::Player* me = Core::Rum::Me(); me && me->Hand)
+    if (Core::Player* me = Core::RoomTable::Me(); me && me->Hand)
         me->Hand->Transform().SetLocalScale({1.9f, 1.9f, 1});
 
     const Net::PropertySet& room = RoomProperties();
@@ -212,7 +212,7 @@ void GameBase::OnActivate() {
     // Back at a seat the master's bot may have been playing for this user.
     _guardOwnDecision = std::exchange(Core::LobbySelections::Current().Returning, false);
     const int current = GetInt(room, PropCurrent);
-    auto& players = Core::Rum::Players();
+    auto& players = Core::RoomTable::Players();
     CurrentPlayer = (current >= 0 && static_cast<std::size_t>(current) < players.size())
                         ? players[static_cast<std::size_t>(current)]
                         : nullptr;
@@ -242,7 +242,7 @@ void GameBase::OnDeactivate() {
 }
 
 void GameBase::CreateHands() {
-    for (Core::Player* player : Core::Rum::Players()) {
+    for (Core::Player* player : Core::RoomTable::Players()) {
         Platform::GameObject* object = HandTemplate.Instantiate(&player->Owner());
         auto* hand = object ? object->GetComponent<Cards::CardStack>() : nullptr;
         if (hand == nullptr) {
@@ -261,7 +261,7 @@ void GameBase::CreateHands() {
 }
 
 void GameBase::DestroyHands() {
-    for (Core::Player* player : Core::Rum::Players()) {
+    for (Core::Player* player : Core::RoomTable::Players()) {
         if (!Platform::Ref<Core::Player>(player) || player->Hand == nullptr)
             continue;
         if (Platform::Ref<Cards::CardStack>(player->Hand)) {

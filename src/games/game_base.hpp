@@ -76,7 +76,7 @@ class GameBase : public Net::CallbackComponent {
     // game (the master's stand-in may be deciding that same turn; one of the two gets through).
     bool WriteDecision(Net::PropertySet props);
 
-    // The player who moves after CurrentPlayer (Rum::Right unless the game says otherwise).
+    // The player who moves after CurrentPlayer (RoomTable::Right unless the game says otherwise).
     virtual Core::Player* NextPlayer();
 
     // Whether a state is waiting behind the one being played.
@@ -96,7 +96,7 @@ class GameBase : public Net::CallbackComponent {
     // The cards' moves to `to`, in order, run by RunOverlapped (a recycled deck).
     Platform::Routine MoveOverlapped(std::span<Cards::Card* const> cards, Cards::CardStack& to);
 
-    // End of a game. Gathers every hand, from `winner` round by Rum::Right, then the board in
+    // End of a game. Gathers every hand, from `winner` round by RoomTable::Right, then the board in
     // reverse, into the deck: lists updated and recorded in props, one instant move per card
     // appended to moves (not started).
     void GatherCards(Core::Player& winner, Net::PropertySet& props,

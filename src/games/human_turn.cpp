@@ -5,7 +5,7 @@
 #include "cards/clickable.hpp"
 #include "cards/draggable.hpp"
 #include "cards/droppable.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "games/game_base.hpp"
@@ -90,7 +90,7 @@ void HumanTurn::StartTimer(std::function<void()> onTimeOut) {
             if (!alive.expired())
                 onTimeOut();
         },
-        [] { return Core::Rum::AdHoldsTurn(); });
+        [] { return Core::RoomTable::TurnHeld(); });
 }
 
 void HumanTurn::ClickLastCard() {

@@ -48,7 +48,7 @@ class HumanTurn {
     // only listener.
     void OfferButton(Localization::Action action, std::function<void()> onClick);
     // Starts the turn timer, if the game has one; it waits while the advertisement shown
-    // between games holds the table (Rum::AdHoldsTurn).
+    // between games holds the table (RoomTable::TurnHeld).
     void StartTimer(std::function<void()> onTimeOut);
 
     // Runs the last offered card's click (a copy: the click destroys the handler holding it).

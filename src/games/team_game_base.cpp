@@ -2,7 +2,7 @@
 
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 
 namespace Games {
@@ -17,12 +17,12 @@ void TeamGameBase::OnCreate() {
 
 void TeamGameBase::BeforeActivate() {
     TeamsPile.clear();
-    for (Core::Player* player : Core::Rum::Players()) {
+    for (Core::Player* player : Core::RoomTable::Players()) {
         player->Team = static_cast<Core::Team>(player->Seat % 2);
         player->Pile = player->Team == Core::Team::First ? FirstPile : SecondPile;
         TeamsPile.try_emplace(player->Team, player->Pile);
     }
-    Core::Player* me = Core::Rum::Me();
+    Core::Player* me = Core::RoomTable::Me();
     // The local player's team pile is always the lower one.
     if (me != nullptr && me->Seat % 2 == 1 && FirstPile != nullptr && SecondPile != nullptr) {
         FirstPile->Transform().SetWorldPosition(_upperPosition);
@@ -39,7 +39,7 @@ void TeamGameBase::BeforeActivate() {
 }
 
 void TeamGameBase::OnHide() {
-    for (Core::Player* player : Core::Rum::Players()) {
+    for (Core::Player* player : Core::RoomTable::Players()) {
         if (Platform::Ref<Core::Player>(player) && player->Pile != nullptr)
             player->Pile->SetEnabled(false);
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
@@ -75,7 +75,7 @@ void Chat::Send() {
     if (text.empty())
         return;
     Net::RoomClient* client = Client();
-    const Core::Player* me = Core::Rum::Me();
+    const Core::Player* me = Core::RoomTable::Me();
     // Without a seat nobody would show the message (no seated name to match), so keep the text.
     if (client == nullptr || me == nullptr)
         return;

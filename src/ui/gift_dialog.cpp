@@ -4,7 +4,7 @@
 
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "core/sprites.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
@@ -135,12 +135,13 @@ void GiftDialog::OnConfirmClick() {
         return;
     client->SetProperties({{Core::Player::PropGifts(recipient->Seat), Net::Value(gifts)}});
 
-    const Core::Player* me = Core::Rum::Me();
+    const Core::Player* me = Core::RoomTable::Me();
     const std::string myName =
         me != nullptr ? me->Username : Core::LobbySelections::Current().UserName;
     for (const Net::Member& member : client->CurrentRoom()->members) {
         if (member.nickname == recipient->Id) {
-            client->CallMember(member.actor, Core::Rum::GiftReceivedMethod, {Net::Value(myName)});
+            client->CallMember(member.actor, Core::RoomTable::GiftReceivedMethod,
+                               {Net::Value(myName)});
             break;
         }
     }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/lobby.hpp"
+#include "core/lobby_selections.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "core/sprites.hpp"
+#include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/button.hpp"
@@ -29,7 +30,15 @@ std::optional<int> IntOf(const Net::RoomInfo& room, const char* key) {
     return it->second.AsInt();
 }
 
+struct JoinRequests {
+    Platform::Event<const std::string&> event;
+};
+
 }  // namespace
+
+Platform::Event<const std::string&>& RoomsDialog::JoinRequested() {
+    return Platform::Engine::Current().Statics<JoinRequests>().event;
+}
 
 void RoomsDialog::OnCreate() {
     Instance();
@@ -64,12 +73,13 @@ void RoomsDialog::Reset() {
 }
 
 bool RoomsDialog::Listed(const Net::RoomInfo& room, bool filterRooms) {
-    if (IntOf(room, Core::Rum::PropGame) != static_cast<int>(Core::Lobby::Game()))
+    const Core::LobbySelections& selections = Core::LobbySelections::Current();
+    if (IntOf(room, Core::RoomTable::PropGame) != static_cast<int>(selections.Game))
         return false;
     if (!filterRooms)
         return true;
-    return room.maxPlayers == Core::Lobby::Players() &&
-           IntOf(room, Core::Rum::PropSpeed) == Core::Lobby::Speed();
+    return room.maxPlayers == selections.RoomSize &&
+           IntOf(room, Core::RoomTable::PropSpeed) == selections.Speed;
 }
 
 std::vector<std::string> RoomsDialog::Countries(const Net::RoomInfo& room) {
@@ -144,10 +154,7 @@ void RoomsDialog::AddEntry(const Net::RoomInfo& room) {
 
     if (entry->Join != nullptr) {
         const std::string name = room.name;
-        entry->Join->OnClick().Subscribe([name] {
-            if (Core::Lobby* lobby = Core::Lobby::Instance())
-                lobby->JoinRoom(name);
-        });
+        entry->Join->OnClick().Subscribe([name] { JoinRequested().Emit(name); });
     }
     _entries.emplace_back(entry);
 }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <string>
+
+#include "engine/event.hpp"
 #include "engine/object.hpp"
 #include "net/room_info.hpp"
 #include "utils/singleton_net_component.hpp"
@@ -21,6 +24,9 @@ class RoomEntry;
 class RoomsDialog : public Utils::SingletonNetComponent<RoomsDialog> {
   public:
     static constexpr const char* PrefsFilterRooms = "filterRooms";
+
+    // Raised with a room's name when its entry is clicked; the lobby joins it.
+    static Platform::Event<const std::string&>& JoinRequested();
 
     // An entry made from a template (copied for every room); hidden on creation.
     Platform::GameObject* EntryTemplate = nullptr;

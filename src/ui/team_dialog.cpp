@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
@@ -20,7 +20,7 @@ int TeamIndex(Core::Team team) {
 // The seat to ask for: the team's next seat when its seats fill from the lowest (2n or
 // 2n + 1), else the lowest free seat of the team; -1 when the team has none free.
 int FreeSeatOf(Core::Team team, std::size_t playersInTeam) {
-    const std::vector<int>& free = Core::Rum::SeatsAvailable();
+    const std::vector<int>& free = Core::RoomTable::SeatsAvailable();
     auto isFree = [&](int seat) { return std::find(free.begin(), free.end(), seat) != free.end(); };
     const int next = 2 * static_cast<int>(playersInTeam) + TeamIndex(team);
     if (isFree(next))
@@ -67,7 +67,7 @@ void TeamDialog::OnActivate() {
 std::map<Core::Team, std::vector<Core::Player*>> TeamDialog::TeamPlayers() const {
     std::map<Core::Team, std::vector<Core::Player*>> teams{{Core::Team::First, {}},
                                                            {Core::Team::Second, {}}};
-    for (Core::Player* player : Core::Rum::Players()) {
+    for (Core::Player* player : Core::RoomTable::Players()) {
         if (!Platform::Ref<Core::Player>(player))
             continue;
         const bool first = _inFirstTeam ? _inFirstTeam(*player) : player->Seat % 2 == 0;
@@ -89,7 +89,7 @@ Platform::Routine TeamDialog::UpdateLabels() {
     for (;;) {
         const auto teams = TeamPlayers();
         ShowLabels(teams);
-        if (Core::Rum::SeatsAvailable().empty()) {
+        if (Core::RoomTable::SeatsAvailable().empty()) {
             // Every seat went to others: nothing left to choose.
             Owner().SetActive(false);
             co_return;
@@ -110,8 +110,7 @@ bool TeamDialog::ChooseTeam(Core::Team team) {
         return false;
     }
     Owner().SetActive(false);
-    if (auto* rum = Platform::GameObject::FindObjectOfType<Core::Rum>())
-        rum->RequestSeat(seat);
+    Core::RoomTable::SeatChosen().Emit(seat);
     return true;
 }
 

@@ -38,7 +38,7 @@ class TeamDialog : public Utils::SingletonComponent<TeamDialog> {
     // The dialog of this client if it has one, without making it (it may be inactive).
     static TeamDialog* Existing();
 
-    // The seated players of each team, bots included, in Rum::Players order.
+    // The seated players of each team, bots included, in RoomTable::Players order.
     std::map<Core::Team, std::vector<Core::Player*>> TeamPlayers() const;
 
     // Closes the dialog and asks for the team's next free seat; false (and open) when the team

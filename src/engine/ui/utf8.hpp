@@ -18,8 +18,13 @@ class Utf8 {
     // The text with invalid or overlong sequences, surrogates and control characters removed.
     static std::string Clean(std::string_view text);
 
+    // Length of the valid sequence starting at text[i] and its code point in `out`, or 0 (and
+    // `out` untouched) if the bytes there are not valid UTF-8.
+    static size_t Decode(std::string_view text, size_t i, char32_t& out);
+    // Appends the code point's sequence.
+    static void Append(char32_t c, std::string& out);
+
   private:
-    // Length of the valid sequence starting at i, or 0 if the bytes there are not valid UTF-8.
     static size_t SequenceLength(std::string_view text, size_t i);
 };
 

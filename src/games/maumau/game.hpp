@@ -30,7 +30,7 @@ class Game : public Shedding::RulesGame<::Rules::MaumauGame, Moves> {
     // Mirrored from the position. The player on turn has drawn a card or taken the penalty in
     // this turn.
     bool HasTakenCard = false;
-    // True: the next player is Rum::Right, else Rum::Left. Carries over between games.
+    // True: the next player is RoomTable::Right, else RoomTable::Left. Carries over between games.
     bool IsClockwise = true;
     // Sevens laid in a row that the player on turn has to answer.
     int SevensDropped = 0;

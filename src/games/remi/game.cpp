@@ -7,7 +7,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/spread_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/image.hpp"
@@ -118,7 +118,7 @@ std::string Game::StateName(int state) const {
 std::string Game::Position() const {
     std::string text;
     auto add = [&](const Cards::CardStack* pile) { PositionMemory::AddPile(text, pile); };
-    for (const Core::Player* player : Core::Rum::Players())
+    for (const Core::Player* player : Core::RoomTable::Players())
         add(player->Hand);
     add(Deck);
     add(Board);

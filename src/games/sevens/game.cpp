@@ -5,7 +5,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "games/sevens/states/game_end.hpp"
 #include "games/sevens/states/game_start.hpp"
@@ -48,12 +48,12 @@ Core::Player* Game::GetRoundWinner() const {
     if (Board == nullptr || FirstPlayer == nullptr)
         return nullptr;
     const auto seat = Rules::GetRoundWinner(ToRuleCards(Board->Cards), FirstPlayer->Seat,
-                                            static_cast<int>(Core::Rum::Players().size()));
+                                            static_cast<int>(Core::RoomTable::Players().size()));
     return seat ? PlayerAt(*seat) : nullptr;
 }
 
 Core::Player* Game::PlayerAt(int seat) {
-    auto& players = Core::Rum::Players();
+    auto& players = Core::RoomTable::Players();
     if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
         return nullptr;
     return players[static_cast<std::size_t>(seat)];

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "games/room_bridge.hpp"
 #include "games/shedding/shedding_game.hpp"
 
@@ -71,7 +71,7 @@ class RulesGame : public Game {
 
   protected:
     void ReadPosition(const Net::PropertySet& room) override {
-        Now = F::FromRoom(ToRules(room), static_cast<int>(Core::Rum::Players().size()));
+        Now = F::FromRoom(ToRules(room), static_cast<int>(Core::RoomTable::Players().size()));
     }
 
   private:

@@ -5,7 +5,7 @@
 
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/image.hpp"
@@ -27,7 +27,7 @@ void Game::ShowPosition() {
                 return now.deck;
         }
     });
-    auto& players = Core::Rum::Players();
+    auto& players = Core::RoomTable::Players();
     if (now.current >= 0 && static_cast<std::size_t>(now.current) < players.size())
         CurrentPlayer = players[static_cast<std::size_t>(now.current)];
     MirrorFields();
@@ -74,7 +74,7 @@ void Game::ReadFields(const Net::PropertySet& room) {
     View.UnbindAll();
     View.Bind(Rules::PileRef::Deck(), Deck);
     View.Bind(Rules::PileRef::Board(), Board);
-    for (Core::Player* player : Core::Rum::Players())
+    for (Core::Player* player : Core::RoomTable::Players())
         View.Bind(Rules::PileRef::Hand(player->Seat), player->Hand);
     try {
         ReadPosition(room);

@@ -5,7 +5,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "games/tablanet/states/deal.hpp"
@@ -50,7 +50,7 @@ int Game::CountScore(const std::vector<Cards::Card*>& cards) {
 }
 
 Core::Player* Game::PlayerAt(int seat) {
-    auto& players = Core::Rum::Players();
+    auto& players = Core::RoomTable::Players();
     if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
         return nullptr;
     return players[static_cast<std::size_t>(seat)];
@@ -68,7 +68,7 @@ Cards::Card* Game::TakeOut(std::vector<Cards::Card*>& list, const std::string& c
 }
 
 Core::Player* Game::AnnounceNext(Net::PropertySet& props) {
-    Core::Player& next = Core::Rum::Right(*CurrentPlayer);
+    Core::Player& next = Core::RoomTable::Right(*CurrentPlayer);
     const int nextHand = next.Hand ? static_cast<int>(next.Hand->Cards.size()) : 0;
     const int deck = Deck ? static_cast<int>(Deck->Cards.size()) : 0;
     States::State state = States::State::End;

@@ -34,7 +34,7 @@ std::vector<int> Steps(const Client& client) {
 
 std::vector<int> PointsShown() {
     std::vector<int> points;
-    for (Core::Player* p : Core::Rum::Current().players)
+    for (Core::Player* p : Core::RoomTable::Current().players)
         points.push_back(p->Points);
     return points;
 }

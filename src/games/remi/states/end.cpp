@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/object.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
@@ -42,7 +42,7 @@ Platform::Routine End::Handle() {
     co_await game.RunSequentially(std::move(moves));
     if (alive)
         alive->ResetColor();
-    Core::Rum::ShowAd();
+    Core::RoomTable::GameEnded().Emit();
     ++game.GamesEnded;
 }
 

@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "extensions/list_extensions.hpp"
 #include "games/remi/game.hpp"
@@ -36,7 +36,7 @@ Platform::Routine Shuffle::Handle() {
         to.Cards.push_back(card);
         moves.push_back(card->MoveTo(to));
     };
-    const int players = static_cast<int>(Core::Rum::Players().size());
+    const int players = static_cast<int>(Core::RoomTable::Players().size());
     const int cardsNeeded = Game::CardsNeeded(players);
     Core::Player* player = leader;
     for (int i = 0; i < players; ++i) {
@@ -45,7 +45,7 @@ Platform::Routine Shuffle::Handle() {
                 deal(*player->Hand);
             Extensions::PropertySetExtensions::Add(props, *player->Hand);
         }
-        player = &Core::Rum::Right(*player);
+        player = &Core::RoomTable::Right(*player);
     }
     if (leader->Hand != nullptr) {
         deal(*leader->Hand);

@@ -3,7 +3,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
@@ -44,7 +44,7 @@ Platform::Routine Take::Handle() {
     const std::vector<Cards::Card*>& board = game.Board->Cards;
     if (deck.empty() && board.empty()) {
         // Every card is in a hand: the turn passes, after the pause a bot's move would take.
-        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
         TakeCard(nullptr);
         co_return;
     }

@@ -6,7 +6,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/object.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/states/state.hpp"
@@ -44,7 +44,7 @@ Platform::Routine GameEnd::Handle() {
 
     Net::PropertySet props;
     std::vector<Platform::Routine> moves;
-    const std::vector<Core::Player*> players = Core::Rum::Players();
+    const std::vector<Core::Player*> players = Core::RoomTable::Players();
     for (Core::Player* player : players) {
         if (player->Pile == nullptr)
             continue;
@@ -80,7 +80,7 @@ Platform::Routine GameEnd::Handle() {
     for (auto& winner : winners)
         if (winner)
             winner->ResetColor();
-    Core::Rum::ShowAd();
+    Core::RoomTable::GameEnded().Emit();
     ++game.GamesEnded;
 }
 

@@ -5,7 +5,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "games/sevens/game.hpp"
@@ -40,7 +40,7 @@ Platform::Routine Play::Handle() {
         co_return;
     }
     if (player->PlaysAsBot()) {
-        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
         BotMove();
         co_return;
     }
@@ -86,7 +86,7 @@ void Play::BotMove() {
     const int firstSeat = game.FirstPlayer ? game.FirstPlayer->Seat : game.CurrentPlayer->Seat;
     const std::size_t index = BotRules::GetBotPlay(
         Game::ToRuleCards(hand), Game::ToRuleCards(game.Board->Cards), firstSeat,
-        game.CurrentPlayer->Seat, static_cast<int>(Core::Rum::Players().size()));
+        game.CurrentPlayer->Seat, static_cast<int>(Core::RoomTable::Players().size()));
     PerformPlay(*hand.at(index));
 }
 

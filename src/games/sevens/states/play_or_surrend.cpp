@@ -3,7 +3,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "extensions/enumerable_extensions.hpp"
@@ -43,17 +43,17 @@ Platform::Routine PlayOrSurrend::Handle() {
     if (_acceptable.empty()) {
         // Nothing to continue with: the leader gives up without being asked, a human after a
         // pause that does not tell the others whether he thought about it.
-        const float delay =
-            player->PlaysAsBot()
-                ? Core::Rum::BotTime()
-                : Rules::HumanSurrenderDelay(Game::OtherHumansInRoom(), game.TurnTime,
-                                             Core::Rum::BotTime(), Utils::GRandom::Instance());
+        const float delay = player->PlaysAsBot()
+                                ? Core::RoomTable::BotTime()
+                                : Rules::HumanSurrenderDelay(
+                                      Game::OtherHumansInRoom(), game.TurnTime,
+                                      Core::RoomTable::BotTime(), Utils::GRandom::Instance());
         co_await Platform::Wait::Seconds(delay);
         Surrend();
         co_return;
     }
     if (player->PlaysAsBot()) {
-        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
         BotMove();
         co_return;
     }

@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/log.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/states/state.hpp"
@@ -45,12 +45,12 @@ Platform::Routine Played::Handle() {
     Net::PropertySet props;
     Extensions::PropertySetExtensions::Add(props, *player->Hand);
     Extensions::PropertySetExtensions::Add(props, *game.Board);
-    Core::Player& next = Core::Rum::Right(*player);
+    Core::Player& next = Core::RoomTable::Right(*player);
     game.CurrentPlayer = &next;
     props[Game::PropCurrent] = next.Seat;
     const AfterPlay after =
         Rules::GetAfterPlay(Game::ToRuleCards(game.Board->Cards), game.FirstPlayer->Seat, next.Seat,
-                            static_cast<int>(Core::Rum::Players().size()));
+                            static_cast<int>(Core::RoomTable::Players().size()));
     props[Game::PropState] = static_cast<int>(ToState(after));
     game.TrySetProperties(std::move(props));
 

@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/ui/text.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/states/state.hpp"
@@ -50,7 +50,7 @@ Platform::Routine RoundEnd::Handle() {
     if (pile.Text != nullptr)
         pile.Text->SetText(Rules::PileLabel(points));
     co_await Platform::Wait::Seconds(1);
-    for (Core::Player* player : Core::Rum::Players())
+    for (Core::Player* player : Core::RoomTable::Players())
         if (player->Pile != nullptr && player->Pile->Text != nullptr)
             player->Pile->Text->SetText("");
 }

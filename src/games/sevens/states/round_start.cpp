@@ -6,7 +6,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "extensions/list_extensions.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/states/state.hpp"
@@ -19,14 +19,14 @@ Platform::Routine RoundStart::Handle() {
     if (game.Deck == nullptr || first == nullptr || first->Hand == nullptr)
         co_return;
     std::vector<Cards::Card*>& deck = game.Deck->Cards;
-    const int players = static_cast<int>(Core::Rum::Players().size());
+    const int players = static_cast<int>(Core::RoomTable::Players().size());
     const int each = Rules::CardsToDeal(static_cast<int>(deck.size()),
                                         static_cast<int>(first->Hand->Cards.size()), players);
 
     Net::PropertySet props;
     std::vector<Platform::Routine> moves;
     Core::Player* player = first;
-    for (int i = 0; i < players; ++i, player = &Core::Rum::Right(*player)) {
+    for (int i = 0; i < players; ++i, player = &Core::RoomTable::Right(*player)) {
         if (player->Hand == nullptr)
             continue;
         std::vector<Cards::Card*> dealt = Extensions::ListExtensions::RemoveRangeAndReturn(

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "games/shedding/shedding_game.hpp"
@@ -59,7 +59,7 @@ Platform::Routine Transition::Handle() {
             co_await game.View.Play(std::move(moves));
             if (winner)
                 winner->ResetColor();
-            Core::Rum::ShowAd();
+            Core::RoomTable::GameEnded().Emit();
             ++game.GamesEnded;
             break;
         }

@@ -7,7 +7,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
@@ -80,14 +80,14 @@ Platform::Routine Turn::Handle() {
         // taken at once when nobody else in the room would watch the pause.
         const bool penalty = _offer.answering;
         if (!penalty || player->PlaysAsBot() || OthersConnected())
-            co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+            co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
         if (!penalty && !player->Bot)
-            co_await Platform::Wait::Until([] { return !Core::Rum::AdHoldsTurn(); });
+            co_await Platform::Wait::Until([] { return !Core::RoomTable::TurnHeld(); });
         Choose(_offer.other);
         co_return;
     }
     if (player->PlaysAsBot()) {
-        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
         Choose(game.BotChoice());
         co_return;
     }

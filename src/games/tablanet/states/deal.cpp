@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/states/state.hpp"
 
@@ -17,11 +17,11 @@ Platform::Routine Deal::Handle() {
     std::vector<Cards::Card*>& deck = game.Deck->Cards;
     Net::PropertySet props;
     std::vector<Platform::Routine> moves;
-    const std::size_t players = Core::Rum::Players().size();
+    const std::size_t players = Core::RoomTable::Players().size();
     const int passes = Rules::kHandSize / Rules::kDealPacket;
     for (int pass = 0; pass < passes; ++pass) {
         Core::Player* player = game.FirstPlayer;
-        for (std::size_t i = 0; i < players; ++i, player = &Core::Rum::Right(*player)) {
+        for (std::size_t i = 0; i < players; ++i, player = &Core::RoomTable::Right(*player)) {
             if (player->Hand == nullptr)
                 continue;
             for (int c = 0; c < Rules::kDealPacket && !deck.empty(); ++c) {

@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/ui/text.hpp"
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/rules/scoring.hpp"
@@ -52,7 +52,7 @@ Platform::Routine End::Handle() {
     game.Tables = {0, 0};
 
     std::vector<Platform::Routine> gather;
-    const std::vector<Core::Player*> players = Core::Rum::Players();
+    const std::vector<Core::Player*> players = Core::RoomTable::Players();
     for (Core::Player* player : players) {
         if (player->Pile == nullptr)
             continue;
@@ -65,7 +65,7 @@ Platform::Routine End::Handle() {
     }
     Extensions::PropertySetExtensions::Add(props, *game.Deck);
 
-    Core::Player* leader = &Core::Rum::Right(*game.FirstPlayer);
+    Core::Player* leader = &Core::RoomTable::Right(*game.FirstPlayer);
     game.FirstPlayer = game.CurrentPlayer = game.LastPlayer = leader;
     props[Game::PropFirst] = leader->Seat;
     props[Game::PropCurrent] = leader->Seat;
@@ -108,7 +108,7 @@ Platform::Routine End::Handle() {
 
     co_await game.RunSequentially(std::move(gather));
     ++game.GamesEnded;
-    Core::Rum::ShowAd();
+    Core::RoomTable::GameEnded().Emit();
 }
 
 }  // namespace Games::Tablanet::States

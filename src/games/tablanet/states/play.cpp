@@ -6,7 +6,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/clickable.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/rules/bot_rules.hpp"
@@ -50,7 +50,7 @@ Platform::Routine Play::Handle() {
     if (player->Hand->Cards.empty())
         co_return;  // nothing to play: a room written by someone else
     if (player->PlaysAsBot()) {
-        co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+        co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
         BotMove();
         co_return;
     }
