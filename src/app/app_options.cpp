@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/lobby.hpp"
+#include "games/game_definition.hpp"
 
 #ifndef CARDROOM_VERSION
 #define CARDROOM_VERSION "0"
@@ -123,16 +124,8 @@ bool SetValue(const std::string& name, const std::string& value, AppOptions& opt
 }  // namespace
 
 std::optional<Core::GameName> AppOptions::GameFromKey(const std::string& key) {
-    if (key == "sdm")
-        return Core::GameName::Sdm;
-    if (key == "tbl")
-        return Core::GameName::Tbl;
-    if (key == "mau")
-        return Core::GameName::Mau;
-    if (key == "cre")
-        return Core::GameName::Cre;
-    if (key == "rem")
-        return Core::GameName::Rem;
+    if (const Games::GameDefinition* game = Games::GameDefinition::Find(std::string_view(key)))
+        return game->name;
     return std::nullopt;
 }
 

@@ -26,22 +26,4 @@ const GamePropsRegistry::Getter* GamePropsRegistry::Find(GameName game) {
     return it == getters.end() || !it->second ? nullptr : &it->second;
 }
 
-std::string_view GamePropsRegistry::DisplayName(GameName game) {
-    switch (game) {
-        case GameName::All:
-            return "All";
-        case GameName::Sdm:
-            return "Sevens";
-        case GameName::Tbl:
-            return "Tablanet";
-        case GameName::Mau:
-            return "Mau Mau";
-        case GameName::Cre:
-            return "Crazy Eights";
-        case GameName::Rem:
-            return "Remi";
-    }
-    return "unknown game";
-}
-
 }  // namespace Core

@@ -23,9 +23,6 @@ class GamePropsRegistry {
     // The game's initial properties, or nothing when the game is not registered.
     static const Getter* Find(GameName game);
 
-    // "Sevens", "Tablanet", ... for messages.
-    static std::string_view DisplayName(GameName game);
-
     struct Registry {
         std::map<GameName, Getter> getters;
     };

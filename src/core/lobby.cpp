@@ -25,6 +25,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/utf8.hpp"
 #include "extensions/list_extensions.hpp"
+#include "games/game_definition.hpp"
 #include "localization/text_case.hpp"
 #include "localization/translate.hpp"
 #include "net/room_client.hpp"
@@ -46,6 +47,14 @@ using Localization::Translate;
 using T = Translate::Translation;
 
 constexpr double ReconnectDelay = 2.0;
+
+// "Sevens", "Tablanet", ... for messages.
+std::string_view DisplayName(GameName game) {
+    if (game == GameName::All)
+        return "All";
+    const Games::GameDefinition* definition = Games::GameDefinition::Find(game);
+    return definition ? definition->displayName : "unknown game";
+}
 
 void Show(Platform::GameObject* object, bool shown) {
     if (object != nullptr)
@@ -386,7 +395,7 @@ void Lobby::SetGame(GameName game) {
     if (game == GameName::All)
         return;
     if (!GamePropsRegistry::Has(game))
-        Platform::Log::Warning(std::string(GamePropsRegistry::DisplayName(game)) +
+        Platform::Log::Warning(std::string(DisplayName(game)) +
                                " is not built in: its rooms cannot be created here");
     if (Platform::GameObject* help = HelpOf(game))
         help->SetAsLastSibling();
@@ -542,8 +551,7 @@ std::optional<Net::RoomOptions> Lobby::GetRoomOptions() const {
     const GameName game = Game();
     const GamePropsRegistry::Getter* gameProps = GamePropsRegistry::Find(game);
     if (gameProps == nullptr) {
-        Platform::Log::Error("No room can be made for " +
-                             std::string(GamePropsRegistry::DisplayName(game)) +
+        Platform::Log::Error("No room can be made for " + std::string(DisplayName(game)) +
                              ": the game is not built in");
         return std::nullopt;
     }

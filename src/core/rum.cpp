@@ -93,11 +93,6 @@ void Rum::OnCreate() {
         AddBotButton->OnClick().Subscribe([this] { AddBot(); });
     if (SoundToggle != nullptr)
         SoundToggle->OnValueChanged().Subscribe([this](bool on) { OnSoundToggleChanged(on); });
-    _games = {{GameName::Sdm, SdmGame},
-              {GameName::Tbl, TblGame},
-              {GameName::Mau, MauGame},
-              {GameName::Cre, CreGame},
-              {GameName::Rem, RemGame}};
     _presenceToken = RoomTable::PresenceChanged().Subscribe([] {
         if (Games::GameBase* game = Game())
             game->RoomChanged.Set();
@@ -138,8 +133,8 @@ void Rum::OnActivate() {
     }
     const Net::PropertySet& props = room->properties;
     const int gameValue = Games::GameBase::GetInt(props, PropGame, static_cast<int>(GameName::Cre));
-    auto found = _games.find(static_cast<GameName>(gameValue));
-    state.game = found == _games.end() ? nullptr : found->second;
+    auto found = GameControllers.find(static_cast<GameName>(gameValue));
+    state.game = found == GameControllers.end() ? nullptr : found->second;
     if (state.game != nullptr) {
         state.game->SetEnabled(false);
         state.game->Owner().SetActive(true);

@@ -38,15 +38,11 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     static constexpr const char* PropGame = RoomTable::PropGame;
     static constexpr const char* PropSpeed = RoomTable::PropSpeed;
     static constexpr const char* GiftReceivedMethod = RoomTable::GiftReceivedMethod;
-    static constexpr std::size_t RoomTextMaxLength =
-        20;  // in characters; longer private names are not shown
+    // In characters; longer private names are not shown.
+    static constexpr std::size_t RoomTextMaxLength = 20;
 
-    // The five game controllers, each under its own (inactive) table object; may be null.
-    Games::GameBase* SdmGame = nullptr;
-    Games::GameBase* TblGame = nullptr;
-    Games::GameBase* MauGame = nullptr;
-    Games::GameBase* CreGame = nullptr;
-    Games::GameBase* RemGame = nullptr;
+    // The game controllers by game, each under its own (inactive) table object.
+    std::map<GameName, Games::GameBase*> GameControllers;
 
     // Builds one Player object (inactive parent allowed); the Player component on its root.
     Platform::Template PlayerTemplate;
@@ -131,7 +127,6 @@ class Rum : public Utils::SingletonNetComponent<Rum> {
     static int RoomSize();
     static bool RoomFull();
 
-    std::map<GameName, Games::GameBase*> _games;
     int _seatRequested = -1;
     Platform::Event<>::Token _presenceToken = 0;
     Platform::Event<>::Token _gameEndedToken = 0;

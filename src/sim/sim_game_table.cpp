@@ -1,19 +1,17 @@
 #include "sim/sim_game_table.hpp"
 
+#include <stdexcept>
+
 #include "app/scene/room_scene.hpp"
 #include "core/player.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/image.hpp"
 #include "games/crazyeights/game.hpp"
-#include "games/crazyeights/props.hpp"
+#include "games/game_definition.hpp"
 #include "games/maumau/game.hpp"
-#include "games/maumau/props.hpp"
 #include "games/remi/game.hpp"
-#include "games/remi/props.hpp"
 #include "games/sevens/game.hpp"
-#include "games/sevens/props.hpp"
 #include "games/tablanet/game.hpp"
-#include "games/tablanet/props.hpp"
 #include "ui/suit_dialog.hpp"
 
 namespace Sim {
@@ -59,16 +57,26 @@ Games::GameBase* AddMauMau(App::RoomScene& scene) {
     return game;
 }
 
+// The code and the creation properties of each entry's game, from the table of games.
+std::vector<SimGameTable::Entry> Defined(std::vector<SimGameTable::Entry> entries) {
+    for (SimGameTable::Entry& entry : entries) {
+        const Games::GameDefinition* game = Games::GameDefinition::Find(entry.name);
+        if (game == nullptr)
+            throw std::logic_error("the simulator plays a game the table of games lacks");
+        entry.key = std::string(game->code);
+        entry.initialProps = game->initialProperties;
+    }
+    return entries;
+}
+
 }  // namespace
 
 const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
-    static const std::vector<Entry> entries = {
-        {"sdm",
-         Core::GameName::Sdm,
+    static const std::vector<Entry> entries = Defined({
+        {Core::GameName::Sdm,
          [](App::RoomScene& scene) -> Games::GameBase* {
              return scene.AddGame<Games::Sevens::Game>(Core::GameName::Sdm, "SdmTable");
          },
-         Games::Sevens::Props::Get,
          {"current", "first", "last"},
          {"Pile0", "Pile1"},
          32,
@@ -99,12 +107,10 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          [](const Games::GameBase& game) {
              return static_cast<const Games::Sevens::Game&>(game).GamesEnded;
          }},
-        {"tbl",
-         Core::GameName::Tbl,
+        {Core::GameName::Tbl,
          [](App::RoomScene& scene) -> Games::GameBase* {
              return scene.AddGame<Games::Tablanet::Game>(Core::GameName::Tbl, "TblTable");
          },
-         Games::Tablanet::Props::Get,
          {"current", "first", "last", "tablesFirst", "tablesSecond"},
          {"Pile0", "Pile1"},
          52,
@@ -130,10 +136,8 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          [](const Games::GameBase& game) {
              return static_cast<const Games::Tablanet::Game&>(game).GamesEnded;
          }},
-        {"mau",
-         Core::GameName::Mau,
+        {Core::GameName::Mau,
          AddMauMau,
-         Games::Maumau::Props::Get,
          {Games::Maumau::Game::PropCurrent, Games::Maumau::Game::PropTaken,
           Games::Maumau::Game::PropClockwise, Games::Maumau::Game::PropSevens,
           Games::Maumau::Game::PropChosenSuit},
@@ -153,10 +157,8 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                  {Games::Maumau::Game::PropChosenSuit, static_cast<int>(mau.ChosenSuit)}};
          },
          [](const Games::GameBase& game) { return Mau(game).GamesEnded; }},
-        {"cre",
-         Core::GameName::Cre,
+        {Core::GameName::Cre,
          AddCrazyEights,
-         Games::CrazyEights::Props::Get,
          {Games::CrazyEights::Game::PropCurrent, Games::CrazyEights::Game::PropChosenSuit},
          {},
          52,
@@ -172,12 +174,10 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          },
          [](const Games::GameBase& game) { return Cre(game).GamesEnded; },
          [](const Games::GameBase& game) { return Cre(game).EightsLaid.Digest(); }},
-        {"rem",
-         Core::GameName::Rem,
+        {Core::GameName::Rem,
          [](App::RoomScene& scene) -> Games::GameBase* {
              return scene.AddGame<Games::Remi::Game>(Core::GameName::Rem, "RemTable");
          },
-         Games::Remi::Props::Get,
          {Games::Remi::Game::PropCurrent},
          RemiMelds(),
          52,
@@ -195,7 +195,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          [](const Games::GameBase& game) {
              return static_cast<const Games::Remi::Game&>(game).DiscardsMade.Digest();
          }},
-    };
+    });
     return entries;
 }
 

@@ -23,12 +23,9 @@ namespace Sim {
 class SimGameTable {
   public:
     struct Entry {
-        std::string key;
         Core::GameName name;
         // Adds the game's table and its controller to a room scene.
         std::function<Games::GameBase*(App::RoomScene&)> addTo;
-        // The game's part of the room's creation properties.
-        std::function<Net::PropertySet()> initialProps;
         // The game keys a client mirrors besides its piles ("current", ...).
         std::vector<std::string> fieldKeys;
         // The piles besides "Deck", "Board" and the hands that hold cards of the deck (the team
@@ -43,6 +40,9 @@ class SimGameTable {
         // What the client remembers of the game beyond the room (its bots' memory), as a
         // digest; null for a game whose clients decide from the room alone.
         std::function<std::size_t(const Games::GameBase&)> memory = nullptr;
+        // From the game's definition: its code and the room's creation properties.
+        std::string key = {};
+        std::function<Net::PropertySet()> initialProps = nullptr;
     };
 
     static const std::vector<Entry>& Entries();

@@ -38,11 +38,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
-#include "games/crazyeights/props.hpp"
-#include "games/maumau/props.hpp"
-#include "games/remi/props.hpp"
-#include "games/sevens/props.hpp"
-#include "games/tablanet/props.hpp"
+#include "games/game_definition.hpp"
 #include "localization/translatable_text.hpp"
 #include "ui/dialogs/hide_object_on_escape.hpp"
 #include "ui/dialogs/register_dialog_templates.hpp"
@@ -79,11 +75,8 @@ class LobbyScene {
 
     // The games this build carries.
     static void RegisterGames() {
-        Core::GamePropsRegistry::Register(Core::GameName::Sdm, &Games::Sevens::Props::Get);
-        Core::GamePropsRegistry::Register(Core::GameName::Tbl, &Games::Tablanet::Props::Get);
-        Core::GamePropsRegistry::Register(Core::GameName::Mau, &Games::Maumau::Props::Get);
-        Core::GamePropsRegistry::Register(Core::GameName::Cre, &Games::CrazyEights::Props::Get);
-        Core::GamePropsRegistry::Register(Core::GameName::Rem, &Games::Remi::Props::Get);
+        for (const Games::GameDefinition& game : Games::GameDefinition::All())
+            Core::GamePropsRegistry::Register(game.name, game.initialProperties);
     }
 
     // Builds the lobby in the current engine and shows it through Screens, which also switches

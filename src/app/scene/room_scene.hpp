@@ -199,25 +199,7 @@ class RoomScene {
                 Teams.AttachTo(*game);
         }
         AddDeckCount(*table, *deck);
-        switch (name) {
-            case Core::GameName::Sdm:
-                Rum->SdmGame = game;
-                break;
-            case Core::GameName::Tbl:
-                Rum->TblGame = game;
-                break;
-            case Core::GameName::Mau:
-                Rum->MauGame = game;
-                break;
-            case Core::GameName::Cre:
-                Rum->CreGame = game;
-                break;
-            case Core::GameName::Rem:
-                Rum->RemGame = game;
-                break;
-            case Core::GameName::All:
-                break;
-        }
+        Rum->GameControllers[name] = game;
         return game;
     }
 
