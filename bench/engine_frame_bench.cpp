@@ -10,7 +10,7 @@ using namespace Platform;
 
 namespace {
 
-struct Counter : Component {
+struct Counter : Component, FrameHandler {
     long frames = 0;
     void OnFrame() override { ++frames; }
 };

@@ -13,7 +13,7 @@ namespace Cards {
 
 // Shows how many active cards lie below its object (nothing for none). The cards are counted
 // again only after the tree below changed.
-class CardStackCount : public Platform::Component {
+class CardStackCount : public Platform::Component, public Platform::AfterFrameHandler {
   public:
     Platform::Text* CountText = nullptr;
     // Optional: what the count is drawn on, shown only while there is a count.

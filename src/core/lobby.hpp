@@ -27,7 +27,7 @@ namespace Core {
 // list and the room (Game, Players, Speed; the profile lives in LobbySelections).
 //
 // The scene sets the references below and then activates the object.
-class Lobby : public Utils::SingletonNetComponent<Lobby> {
+class Lobby : public Utils::SingletonNetComponent<Lobby>, public Platform::FrameHandler {
   public:
     static constexpr const char* GameVersion = "2";
     static constexpr std::size_t StoredNameLength = 20;

@@ -33,7 +33,7 @@ class Player;
 // when every seat is taken, offers leaving, reacts to pauses, master changes and disconnection.
 // The table it fills (Players, Me, Speed, CardTime, BotTime) is the RoomTable; the accessors
 // below read it.
-class Rum : public Utils::SingletonNetComponent<Rum> {
+class Rum : public Utils::SingletonNetComponent<Rum>, public Platform::FrameHandler {
   public:
     static constexpr const char* PropGame = RoomTable::PropGame;
     static constexpr const char* PropSpeed = RoomTable::PropSpeed;

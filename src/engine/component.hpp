@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/frame_handlers.hpp"
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
 
@@ -13,10 +14,11 @@ class Engine;
 //   OnCreate        once, when the component is added (even if its object is inactive: then at
 //                   the first activation, before OnActivate)
 //   OnActivate      each time it becomes active and enabled in the hierarchy
-//   OnFirstFrame    once, before its first OnFixedTick or OnFrame
-//   OnFixedTick     at each fixed-rate tick (0.02 s of engine time)
-//   OnFrame         every frame while active and enabled
-//   OnAfterFrame    every frame, after every component's OnFrame and the frame's routines
+//   OnFirstFrame    once, in the first frame step (fixed tick or frame) after activation
+//   OnFixedTick     at each fixed-rate tick, for a FixedTickHandler
+//   OnFrame         every frame while active and enabled, for a FrameHandler
+//   OnAfterFrame    every frame, after every OnFrame and the frame's routines, for an
+//                   AfterFrameHandler
 //   OnDeactivate    each time it stops being active and enabled
 //   OnDestroyed     once, when its object or the component itself is destroyed
 //   OnPause(bool)   when the application is paused or resumed
@@ -25,9 +27,8 @@ class Engine;
 // first (see Scene for the exact walk). OnFirstFrame comes in the first frame step (fixed tick
 // or frame) after activation. Deactivation stops the component's routines before
 // OnDeactivate runs; routines can only be started while the component is active and enabled.
-// OnFixedTick, OnFrame and OnAfterFrame: the scene stops calling a moment on a component whose
-// class does not override it (the base version tells it so), so idle components cost nothing
-// per frame. An override need not call the base version, and must not.
+// The per-frame moments are the handlers' of frame_handlers.hpp: a component that wants one
+// derives from that handler too.
 class Component : public Object {
   public:
     Component() = default;
@@ -53,9 +54,6 @@ class Component : public Object {
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFixedTick() { _skips |= SkipsFixedTick; }
-    virtual void OnFrame() { _skips |= SkipsFrame; }
-    virtual void OnAfterFrame() { _skips |= SkipsAfterFrame; }
     virtual void OnDeactivate() {}
     virtual void OnDestroyed() {}
     virtual void OnPause(bool /*paused*/) {}
@@ -72,10 +70,14 @@ class Component : public Object {
     bool _activeCalled = false;  // OnActivate ran without a matching OnDeactivate
     bool _destroyedCalled = false;
 
-    // Per-frame moments this component's class leaves to the base (learnt on the first call),
+    // The per-frame moments this component's class handles (found once, when first listed),
     // and the scene's moment lists that hold it; a list keeps registration order by _serial.
-    enum : unsigned char { SkipsFixedTick = 1, SkipsFrame = 2, SkipsAfterFrame = 4 };
-    unsigned char _skips = 0;
+    enum : unsigned char { FixedTickMoment = 1, FrameMoment = 2, AfterFrameMoment = 4 };
+    FixedTickHandler* _fixedTick = nullptr;
+    FrameHandler* _frame = nullptr;
+    AfterFrameHandler* _afterFrame = nullptr;
+    bool _handlersFound = false;
+    unsigned char _handled = 0;
     unsigned char _listed = 0;
     unsigned long long _serial = 0;
 };

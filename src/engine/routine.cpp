@@ -21,7 +21,7 @@ Routine::~Routine() {
         _handle.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Coroutine h) noexcept {
     RoutineTask* task = h.promise().task;
     std::coroutine_handle<> continuation = h.promise().continuation;
     if (task && !task->frames.empty() && task->frames.back() == h)
@@ -38,7 +38,7 @@ void Routine::promise_type::unhandled_exception() {
     LogException(task ? task->Describe() : std::string("routine"), std::current_exception());
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Coroutine parent) noexcept {
     RoutineTask* task = parent.promise().task;
     child.promise().task = task;
     child.promise().continuation = parent;
@@ -56,14 +56,14 @@ bool WaitAwaiter::await_ready() {
     switch (kind) {
         case WaitKind::Until:
             return condition && condition();
-        case WaitKind::Handle:
+        case WaitKind::Routine:
             return !awaited || awaited->finished;
         default:
             return false;
     }
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) {
+void WaitAwaiter::await_suspend(Routine::Coroutine h) {
     RoutineTask* task = h.promise().task;
     const Clock& clock = task->scheduler->GetClock();
     task->wait = kind;
@@ -101,7 +101,7 @@ bool RoutineHandle::Done() const {
 }
 
 WaitAwaiter RoutineHandle::operator co_await() const {
-    return {WaitKind::Handle, 0, {}, _task.lock(), {}};
+    return {WaitKind::Routine, 0, {}, _task.lock(), {}};
 }
 
 }  // namespace Platform

@@ -45,11 +45,12 @@ struct RoutineTask;
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    // The coroutine a routine owns; a RoutineHandle is what names a started routine.
+    using Coroutine = std::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        std::coroutine_handle<> await_suspend(Coroutine h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -57,7 +58,7 @@ class Routine {
         RoutineTask* task = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        Routine get_return_object() { return Routine(Coroutine::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -66,9 +67,9 @@ class Routine {
 
     // Awaiting a routine runs it as part of the awaiting one, to its end.
     struct NestedAwaiter {
-        Handle child;
+        Coroutine child;
         bool await_ready() const noexcept { return !child; }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        std::coroutine_handle<> await_suspend(Coroutine parent) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -85,13 +86,13 @@ class Routine {
 
   private:
     friend class RoutineScheduler;
-    explicit Routine(Handle h) : _handle(h) {}
-    Handle Release() { return std::exchange(_handle, nullptr); }
+    explicit Routine(Coroutine h) : _handle(h) {}
+    Coroutine Release() { return std::exchange(_handle, nullptr); }
 
-    Handle _handle;
+    Coroutine _handle;
 };
 
-enum class WaitKind { None, Seconds, Until, NextFrame, EndOfFrame, FixedTick, Handle, Signal };
+enum class WaitKind { None, Seconds, Until, NextFrame, EndOfFrame, FixedTick, Routine, Signal };
 
 // How often a Signal has been set; shared by the signal and the routines waiting on it.
 struct SignalCount {
@@ -107,7 +108,7 @@ struct WaitAwaiter {
     std::shared_ptr<const SignalCount> signal;
 
     bool await_ready();
-    void await_suspend(Routine::Handle h);
+    void await_suspend(Routine::Coroutine h);
     void await_resume() noexcept {}
 };
 
@@ -142,7 +143,7 @@ class RoutineHandle {
 struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;  // null for routines started on the engine itself
-    std::vector<Routine::Handle> frames;
+    std::vector<Routine::Coroutine> frames;
     WaitKind wait = WaitKind::None;
     double deadline = 0;
     long long waitFrame = 0;

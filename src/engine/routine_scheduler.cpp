@@ -12,7 +12,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     auto task = std::make_shared<RoutineTask>();
     task->scheduler = this;
     task->owner = owner;
-    Routine::Handle h = routine.Release();
+    Routine::Coroutine h = routine.Release();
     h.promise().task = task.get();
     task->frames.push_back(h);
     _tasks.push_back(task);
@@ -53,7 +53,7 @@ void RoutineScheduler::Stop(RoutineTask& task) {
 void RoutineScheduler::DestroyFrames(RoutineTask& task) {
     // Innermost first: each frame's awaiter no longer owns the frame below it.
     while (!task.frames.empty()) {
-        Routine::Handle h = task.frames.back();
+        Routine::Coroutine h = task.frames.back();
         task.frames.pop_back();
         h.destroy();
     }
@@ -111,7 +111,7 @@ void RoutineScheduler::RunFrame() {
                 }
                 return holds;
             }
-            case WaitKind::Handle:
+            case WaitKind::Routine:
                 return !t.awaited || t.awaited->finished;
             case WaitKind::Signal:
                 return t.waitFrame < frame && t.signal->sets != t.signalSets;
@@ -129,7 +129,7 @@ void RoutineScheduler::RunFrame() {
         resumed = false;
         snapshot = _tasks;
         for (auto& t : snapshot) {
-            if (!t->finished && !t->running && t->wait == WaitKind::Handle &&
+            if (!t->finished && !t->running && t->wait == WaitKind::Routine &&
                 (!t->awaited || t->awaited->finished)) {
                 Resume(t);
                 resumed = true;
@@ -156,7 +156,7 @@ bool RoutineScheduler::HasPerFrameWaiters() const {
         switch (t->wait) {
             case WaitKind::Seconds:
                 break;
-            case WaitKind::Handle:
+            case WaitKind::Routine:
                 if (!t->awaited || t->awaited->finished)
                     return true;
                 break;

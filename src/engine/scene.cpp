@@ -65,8 +65,18 @@ void Scene::Register(Component* component) {
 }
 
 void Scene::List(Component& c) {
+    if (!c._handlersFound) {
+        c._handlersFound = true;
+        c._fixedTick = dynamic_cast<FixedTickHandler*>(&c);
+        c._frame = dynamic_cast<FrameHandler*>(&c);
+        c._afterFrame = dynamic_cast<AfterFrameHandler*>(&c);
+        c._handled = (c._fixedTick ? Component::FixedTickMoment : 0) |
+                     (c._frame ? Component::FrameMoment : 0) |
+                     (c._afterFrame ? Component::AfterFrameMoment : 0);
+    }
+    // Until its first frame step every component is listed: that step brings OnFirstFrame.
     auto insert = [&](std::vector<Component*>& list, unsigned char moment) {
-        if ((c._skips & moment) || (c._listed & moment))
+        if ((c._started && !(c._handled & moment)) || (c._listed & moment))
             return;
         c._listed |= moment;
         auto at = std::upper_bound(list.begin(), list.end(), c._serial,
@@ -75,14 +85,14 @@ void Scene::List(Component& c) {
                                    });
         list.insert(at, &c);
     };
-    insert(_fixedTickers, Component::SkipsFixedTick);
-    insert(_framers, Component::SkipsFrame);
-    insert(_afterFramers, Component::SkipsAfterFrame);
+    insert(_fixedTickers, Component::FixedTickMoment);
+    insert(_framers, Component::FrameMoment);
+    insert(_afterFramers, Component::AfterFrameMoment);
 }
 
 void Scene::Unlist(std::vector<Component*>& list, unsigned char moment) {
     std::erase_if(list, [moment](Component* c) {
-        if (c->IsAlive() && c->_activeCalled && !(c->_skips & moment))
+        if (c->IsAlive() && c->_activeCalled && (!c->_started || (c->_handled & moment)))
             return false;
         c->_listed &= static_cast<unsigned char>(~moment);
         return true;
@@ -154,9 +164,11 @@ void Scene::FixedTick() {
             if (!c->IsActiveAndEnabled())
                 continue;
         }
-        Guarded([&] { return Where(*c, "OnFixedTick"); }, [&] { c->OnFixedTick(); });
+        if (c->_fixedTick != nullptr)
+            Guarded([&] { return Where(*c, "OnFixedTick"); },
+                    [&] { c->_fixedTick->OnFixedTick(); });
     }
-    Unlist(_fixedTickers, Component::SkipsFixedTick);
+    Unlist(_fixedTickers, Component::FixedTickMoment);
 }
 
 void Scene::FirstFrameAndFrame() {
@@ -169,19 +181,20 @@ void Scene::FirstFrameAndFrame() {
         }
     }
     for (Component* c : snapshot) {
-        if (c->_activeCalled && c->IsActiveAndEnabled() && c->_started)
-            Guarded([&] { return Where(*c, "OnFrame"); }, [&] { c->OnFrame(); });
+        if (c->_frame != nullptr && c->_activeCalled && c->IsActiveAndEnabled() && c->_started)
+            Guarded([&] { return Where(*c, "OnFrame"); }, [&] { c->_frame->OnFrame(); });
     }
-    Unlist(_framers, Component::SkipsFrame);
+    Unlist(_framers, Component::FrameMoment);
 }
 
 void Scene::AfterFrame() {
     auto snapshot = _afterFramers;
     for (Component* c : snapshot) {
-        if (c->_activeCalled && c->IsActiveAndEnabled() && c->_started)
-            Guarded([&] { return Where(*c, "OnAfterFrame"); }, [&] { c->OnAfterFrame(); });
+        if (c->_afterFrame != nullptr && c->_activeCalled && c->IsActiveAndEnabled() && c->_started)
+            Guarded([&] { return Where(*c, "OnAfterFrame"); },
+                    [&] { c->_afterFrame->OnAfterFrame(); });
     }
-    Unlist(_afterFramers, Component::SkipsAfterFrame);
+    Unlist(_afterFramers, Component::AfterFrameMoment);
 }
 
 void Scene::Pause(bool paused) {
@@ -245,9 +258,9 @@ void Scene::FlushDestroyed() {
             objects.push_back(std::move(o));
     }
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
-    Unlist(_fixedTickers, Component::SkipsFixedTick);
-    Unlist(_framers, Component::SkipsFrame);
-    Unlist(_afterFramers, Component::SkipsAfterFrame);
+    Unlist(_fixedTickers, Component::FixedTickMoment);
+    Unlist(_framers, Component::FrameMoment);
+    Unlist(_afterFramers, Component::AfterFrameMoment);
     // Components destroyed on their own leave their (live) object now; the others go with theirs.
     for (Component* c : components) {
         GameObject& owner = c->Owner();

@@ -230,7 +230,7 @@ void OnlineRoomService::Received(std::uint64_t generation, const std::string& te
         return;
     }
     try {
-        Handle(message);
+        OnServerMessage(message);
     } catch (const std::exception& error) {  // a malformed server message, not a listener
         std::string what = std::string("bad message from the server: ") + error.what();
         _listeners.Notify([&what](RoomListener& l) { l.OnError(ErrorCode::BadMessage, what); });
@@ -245,7 +245,7 @@ std::pair<ErrorCode, std::string> Failure(const Json& message) {
 
 }  // namespace
 
-void OnlineRoomService::Handle(const Json& message) {
+void OnlineRoomService::OnServerMessage(const Json& message) {
     const std::string type = message.at("type").get<std::string>();
     if (type == "welcome") {
         if (auto token = message.find("token"); token != message.end()) {

@@ -57,7 +57,7 @@ class OnlineRoomService : public RoomService {
     void Opened(std::uint64_t generation);
     void Received(std::uint64_t generation, const std::string& text);
     void Closed(std::uint64_t generation, const std::string& reason);
-    void Handle(const nlohmann::json& message);
+    void OnServerMessage(const nlohmann::json& message);
     void EnterRoom(const nlohmann::json& message);
     void Lost(const std::string& reason);
     void Send(nlohmann::json message);

@@ -23,7 +23,7 @@ namespace UI {
 // "player{s}-Gifts" (replacing what it had) and tells the recipient's client alone, which shows
 // a notice naming the sender. The component lives on the dialog's panel, which is inactive while
 // the dialog is closed; Player::GiftOther reaches it through the hook InstallHook sets.
-class GiftDialog : public Utils::SingletonComponent<GiftDialog> {
+class GiftDialog : public Utils::SingletonComponent<GiftDialog>, public Platform::FrameHandler {
   public:
     static constexpr std::size_t MaxGifts = 3;
     // The child of a gift toggle that shows the gift's picture.

@@ -100,6 +100,39 @@ TEST_F(ComponentMoments, DisablingAndEnablingAComponent) {
     EXPECT_EQ(log, (Moments{"o.OnActivate", "o.OnFirstFrame", "o.OnFrame", "o.OnAfterFrame"}));
 }
 
+// A component gets the per-frame moments of the handlers it derives from and no others; one
+// with none still has its first frame, and a handler keeps its moments across a reactivation.
+TEST_F(ComponentMoments, PerFrameMomentsAreThoseOfTheHandlersAComponentDerivesFrom) {
+    struct Idle : Component {
+        explicit Idle(Moments& out) : out(out) {}
+        void OnFirstFrame() override { out.push_back("idle.OnFirstFrame"); }
+        Moments& out;
+    };
+    struct Framed : Component, FrameHandler {
+        explicit Framed(Moments& out) : out(out) {}
+        void OnFrame() override { out.push_back("framed.OnFrame"); }
+        Moments& out;
+    };
+    struct Ticked : Component, FixedTickHandler, AfterFrameHandler {
+        explicit Ticked(Moments& out) : out(out) {}
+        void OnFixedTick() override { out.push_back("ticked.OnFixedTick"); }
+        void OnAfterFrame() override { out.push_back("ticked.OnAfterFrame"); }
+        Moments& out;
+    };
+    GameObject* o = GameObject::Create("o");
+    o->AddComponent<Idle>(log);
+    o->AddComponent<Framed>(log);
+    o->AddComponent<Ticked>(log);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Moments{"idle.OnFirstFrame", "ticked.OnFixedTick", "framed.OnFrame",
+                            "ticked.OnAfterFrame"}));
+    log.clear();
+    o->SetActive(false);
+    o->SetActive(true);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Moments{"ticked.OnFixedTick", "framed.OnFrame", "ticked.OnAfterFrame"}));
+}
+
 TEST_F(ComponentMoments, MovingUnderAnInactiveParentDeactivates) {
     BuildTree();
     a->SetActive(false);

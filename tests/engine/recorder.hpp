@@ -12,7 +12,10 @@ namespace EngineTest {
 
 // Records every moment it receives as "<object>.<Moment>" into a shared list; a moment can be
 // given an action to run (which may change the tree) or made to throw.
-class Recorder : public Platform::Component {
+class Recorder : public Platform::Component,
+                 public Platform::FixedTickHandler,
+                 public Platform::FrameHandler,
+                 public Platform::AfterFrameHandler {
   public:
     explicit Recorder(std::vector<std::string>& out) : _out(out) {}
 

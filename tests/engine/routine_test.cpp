@@ -261,7 +261,7 @@ TEST_F(Routines, StopRoutineByHandle) {
 }
 
 TEST(HeadlessDriverTest, JumpsToTheNextDeadlineWithAConsistentClock) {
-    struct Ticker : Component {
+    struct Ticker : Component, FixedTickHandler, FrameHandler {
         int ticks = 0;
         double frameTime = 0;
         void OnFixedTick() override { ++ticks; }

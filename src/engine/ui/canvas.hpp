@@ -12,7 +12,7 @@ class GameObject;
 // pixels, and the canvas's own units are its reference units (scaled by its CanvasScaler).
 // Root canvases are drawn and hit-tested by sorting order, higher on top; among equal orders
 // the one activated later is on top. A canvas below another canvas is just part of that tree.
-class Canvas : public Component {
+class Canvas : public Component, public FrameHandler {
   public:
     enum class RenderMode { ScreenSpace, WorldSpace };
 

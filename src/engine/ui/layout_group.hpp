@@ -16,7 +16,7 @@ class GameObject;
 // their placement), their own rectangle or their own settings, and at once when marked dirty. A
 // placed child gets anchors and pivot at its upper-left corner measured from the parent's
 // upper-left corner.
-class LayoutGroup : public Component {
+class LayoutGroup : public Component, public AfterFrameHandler {
   public:
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;

@@ -15,6 +15,7 @@ class Graphic;
 // target graphic per state. A derived control may override DoStateTransition to change what a
 // state looks like (e.g. recolour its label when disabled).
 class Selectable : public Component,
+                   public FrameHandler,
                    public PointerEnterHandler,
                    public PointerExitHandler,
                    public PointerDownHandler,

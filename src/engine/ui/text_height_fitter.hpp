@@ -9,7 +9,7 @@ namespace Platform {
 // Keeps its object's height at the height of the Text on it, wrapped at the object's width,
 // plus a margin below, so that a long text can be the content of a ScrollRect. Anchor the
 // object with equal vertical anchors; the pivot decides which edge stays put.
-class TextHeightFitter : public Component {
+class TextHeightFitter : public Component, public AfterFrameHandler {
   public:
     float BottomMargin() const { return _bottomMargin; }
     void SetBottomMargin(float units) { _bottomMargin = units; }

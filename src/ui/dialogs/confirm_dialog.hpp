@@ -16,7 +16,7 @@ inline namespace Dialogs {
 
 // A question with Confirm and Cancel. Each button hides the dialog and runs its own callback
 // once; the other callback stays until it is replaced. Escape acts as Cancel.
-class ConfirmDialog : public Dialog<ConfirmDialog> {
+class ConfirmDialog : public Dialog<ConfirmDialog>, public Platform::FrameHandler {
   public:
     Platform::Ref<Platform::Button> ConfirmButton;
     Platform::Ref<Platform::Text> ConfirmText;  // carries a TranslatableText

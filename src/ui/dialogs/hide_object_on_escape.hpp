@@ -17,7 +17,7 @@ inline namespace Dialogs {
 // activation order; Escape closes only the top one and then runs OnHide. One Escape press is
 // taken by one panel at most, so closing the top panel never lets the next one (or the screen
 // behind) react to the same press.
-class HideObjectOnEscape : public Platform::Component {
+class HideObjectOnEscape : public Platform::Component, public Platform::FrameHandler {
   public:
     std::function<void()> OnHide;
 

@@ -15,7 +15,7 @@ namespace UI {
 inline namespace Dialogs {
 
 // A message shown while something is on its way, with a Cancel button (Escape acts as Cancel).
-class LoadingPanel : public Modal {
+class LoadingPanel : public Modal, public Platform::FrameHandler {
   public:
     Platform::Ref<Platform::Text> MessageText;
     Platform::Ref<Platform::Button> CancelButton;

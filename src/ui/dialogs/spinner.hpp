@@ -11,7 +11,7 @@ namespace UI {
 inline namespace Dialogs {
 
 // Sweeps the radial fill of the image on its object round and round, one turn per Time seconds.
-class Spinner : public Platform::Component {
+class Spinner : public Platform::Component, public Platform::FrameHandler {
   public:
     float Time = 1;
 

@@ -243,7 +243,7 @@ TEST_F(EventSystemTest, DestroyedPressTargetIsSkippedOnRelease) {
 }
 
 // Reads the keyboard in OnFrame, as game components do.
-class KeyProbe : public Component {
+class KeyProbe : public Component, public FrameHandler {
   public:
     std::vector<bool> down, held;
 

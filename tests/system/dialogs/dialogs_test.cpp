@@ -28,7 +28,7 @@ using UI::HideObjectOnEscape;
 class Dialogs : public DialogTesting::Screen {};
 
 // Stands for a screen that reacts to Escape only when no panel takes it.
-class ScreenBehind : public Platform::Component {
+class ScreenBehind : public Platform::Component, public Platform::FrameHandler {
   public:
     int escapes = 0;
 
