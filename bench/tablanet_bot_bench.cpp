@@ -7,13 +7,13 @@
 #include "cards/card_name.hpp"
 #include "cards/deck.hpp"
 #include "extensions/list_extensions.hpp"
-#include "games/tablanet/rules/bot_rules.hpp"
+#include "rules/tablanet/bot_rules.hpp"
 #include "utils/subtractive_random.hpp"
 
 namespace {
 
-using Games::Tablanet::BotRules;
-using Games::Tablanet::RuleCard;
+using Rules::Tablanet::BotRules;
+using Rules::Tablanet::RuleCard;
 
 std::vector<RuleCard> Shuffled(int seed) {
     auto names = Cards::Deck::Serialized52();

@@ -96,6 +96,9 @@ struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
 struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
     static constexpr const char* kCode = "sdm";
     CARDROOM_RULES_FACE(Sevens)
+    static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
+        Sevens::AdvanceInPlace(p, seed, &moves);
+    }
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Sevens::State::GameStart; }
     static Move Bot(const Position& p, BotContext& c) { return Sevens::Bot(p, c.random); }
@@ -114,6 +117,9 @@ struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
 struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
     static constexpr const char* kCode = "tbl";
     CARDROOM_RULES_FACE(Tablanet)
+    static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
+        Tablanet::AdvanceInPlace(p, seed, &moves);
+    }
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Tablanet::State::Start; }
     static Move Bot(const Position& p, BotContext& c) { return Tablanet::Bot(p, c.random); }

@@ -129,8 +129,8 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
              };
              return Net::PropertySet{
                  {"current", seat(tbl.CurrentPlayer)}, {"first", seat(tbl.FirstPlayer)},
-                 {"last", seat(tbl.LastPlayer)},       {"tablesFirst", tbl.Tables[0]},
-                 {"tablesSecond", tbl.Tables[1]},      {"Pile0", names(tbl.FirstPile)},
+                 {"last", seat(tbl.LastPlayer)},       {"tablesFirst", tbl.Tables()[0]},
+                 {"tablesSecond", tbl.Tables()[1]},    {"Pile0", names(tbl.FirstPile)},
                  {"Pile1", names(tbl.SecondPile)}};
          },
          [](const Games::GameBase& game) {

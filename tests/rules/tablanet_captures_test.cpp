@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "games/tablanet/rules/rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 #include "rules/tablanet/captures.hpp"
 #include "rules/team_piles.hpp"
 #include "utils/subtractive_random.hpp"
@@ -16,8 +16,8 @@ using namespace Rules;
 std::vector<std::uint64_t> EverySubsetThatCaptures(Card hand, const Pile& board) {
     std::vector<std::uint64_t> found;
     for (std::uint64_t mask = 1; mask < (std::uint64_t{1} << board.Size()); ++mask)
-        if (Games::Tablanet::Rules::CanCapture(FaceOf(hand),
-                                               Faces(Tablanet::Selected(board, mask))))
+        if (Rules::Tablanet::CaptureRules::CanCapture(FaceOf(hand),
+                                                      Faces(Tablanet::Selected(board, mask))))
             found.push_back(mask);
     return found;
 }

@@ -23,6 +23,8 @@
 
 namespace Games::Sevens {
 
+using ::Rules::Sevens::TrickRules;
+
 RuleCard Game::ToRuleCard(const Cards::Card& card) {
     return {card.Suit, card.Rank};
 }
@@ -36,38 +38,27 @@ std::vector<RuleCard> Game::ToRuleCards(const std::vector<Cards::Card*>& cards) 
 }
 
 bool Game::IsValuableCard(const Cards::Card& card) {
-    return Rules::IsValuableCard(ToRuleCard(card));
+    return TrickRules::IsValuableCard(ToRuleCard(card));
 }
 
 bool Game::IsContinuationCard(const Cards::Card& card) const {
-    const std::vector<RuleCard> board = Board ? ToRuleCards(Board->Cards) : std::vector<RuleCard>{};
-    return Rules::IsContinuationCard(ToRuleCard(card), board);
+    const auto& shown = Table.Shown();
+    const std::vector<RuleCard> board =
+        shown ? ::Rules::Faces(shown->board) : std::vector<RuleCard>{};
+    return TrickRules::IsContinuationCard(ToRuleCard(card), board);
 }
 
-Core::Player* Game::GetRoundWinner() const {
-    if (Board == nullptr || FirstPlayer == nullptr)
-        return nullptr;
-    const auto seat = Rules::GetRoundWinner(ToRuleCards(Board->Cards), FirstPlayer->Seat,
-                                            static_cast<int>(Core::RoomTable::Players().size()));
-    return seat ? PlayerAt(*seat) : nullptr;
-}
+Game::Game()
+    : Table(*this, [this](const ::Rules::Sevens::Position& shown) {
+          FirstPlayer = PlayerAt(shown.first);
+          LastPlayer = PlayerAt(shown.last);
+      }) {}
 
 Core::Player* Game::PlayerAt(int seat) {
     auto& players = Core::RoomTable::Players();
     if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
         return nullptr;
     return players[static_cast<std::size_t>(seat)];
-}
-
-Cards::Card* Game::TakeOut(std::vector<Cards::Card*>& list, const std::string& cardRef) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->Owner().Name() == cardRef) {
-            Cards::Card* card = *it;
-            list.erase(it);
-            return card;
-        }
-    }
-    return nullptr;
 }
 
 bool Game::OtherHumansInRoom() {
@@ -114,6 +105,7 @@ std::string Game::StateName(int state) const {
 void Game::ReadFields(const Net::PropertySet& room) {
     FirstPlayer = PlayerAt(GetInt(room, PropFirst));
     LastPlayer = PlayerAt(GetInt(room, PropLast));
+    Table.Read(room, static_cast<int>(Core::RoomTable::Players().size()));
     InPlay = false;
 }
 

@@ -1,21 +1,29 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "games/sevens/rules/rules.hpp"
+#include "games/rules_table.hpp"
 #include "games/team_game_base.hpp"
+#include "rules/games.hpp"
+#include "rules/sevens/trick_rules.hpp"
 
 namespace Games::Sevens {
 
-// The Sevens controller: the frame's replicated state machine on the team piles, with the
-// leader of the trick and the taker of the game's last trick mirrored from the room.
+using RuleCard = Rules::Sevens::RuleCard;
+
+// The Sevens controller: the frame's replicated state machine on the team piles. The table is
+// a rules position; the leader of the trick and the taker of the game's last trick are
+// mirrored from it as players.
 class Game : public TeamGameBase {
   public:
     static constexpr const char* PropFirst = "first";
     static constexpr const char* PropLast = "last";
     static constexpr const char* PropDropCard = "card";
+
+    Game();
 
     // Leads the current trick; refilled first.
     Core::Player* FirstPlayer = nullptr;
@@ -27,21 +35,19 @@ class Game : public TeamGameBase {
     // Games this client has played to the end.
     int GamesEnded = 0;
 
+    // This client's copy of the room, which the scene's piles show.
+    RulesTable<::Rules::SevensGame> Table;
+
     static RuleCard ToRuleCard(const Cards::Card& card);
     static std::vector<RuleCard> ToRuleCards(const std::vector<Cards::Card*>& cards);
 
     // An Ace or a Ten.
     static bool IsValuableCard(const Cards::Card& card);
-    // A Seven or a card of the rank led; reads the current board.
+    // A Seven or a card of the rank led.
     bool IsContinuationCard(const Cards::Card& card) const;
-    // Who holds the trick on the board now; null for an empty board.
-    Core::Player* GetRoundWinner() const;
 
     // Seat to player, null for a seat nobody holds.
     static Core::Player* PlayerAt(int seat);
-    // Takes the card named cardRef out of list; null (list unchanged) when it is not there.
-    static Cards::Card* TakeOut(std::vector<Cards::Card*>& list, const std::string& cardRef);
-
     // Whether another member is connected to the room (a human besides this client's).
     static bool OtherHumansInRoom();
 
@@ -49,7 +55,9 @@ class Game : public TeamGameBase {
 
   protected:
     std::string StateName(int state) const override;
-    int TurnTimeFor(int speed) const override { return Rules::TurnTime(speed); }
+    int TurnTimeFor(int speed) const override {
+        return ::Rules::Sevens::TrickRules::TurnTime(speed);
+    }
     void ReadFields(const Net::PropertySet& room) override;
     void OnHide() override;
 };

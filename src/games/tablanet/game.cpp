@@ -3,10 +3,8 @@
 #include <stdexcept>
 
 #include "cards/card.hpp"
-#include "cards/card_stack.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
-#include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "games/tablanet/states/deal.hpp"
 #include "games/tablanet/states/end.hpp"
@@ -24,6 +22,11 @@ namespace Games::Tablanet {
 
 std::string Game::PropTables(Core::Team team) {
     return team == Core::Team::First ? "tablesFirst" : "tablesSecond";
+}
+
+std::array<int, 2> Game::Tables() const {
+    const auto& shown = Table.Shown();
+    return shown ? shown->tables : std::array<int, 2>{0, 0};
 }
 
 void Game::ShowIllegalMove() {
@@ -46,46 +49,20 @@ std::vector<RuleCard> Game::ToRuleCards(const std::vector<Cards::Card*>& cards) 
 }
 
 int Game::CountScore(const std::vector<Cards::Card*>& cards) {
-    return Rules::CountScore(ToRuleCards(cards));
+    return ::Rules::Tablanet::CaptureRules::CountScore(ToRuleCards(cards));
 }
+
+Game::Game()
+    : Table(*this, [this](const ::Rules::Tablanet::Position& shown) {
+          FirstPlayer = PlayerAt(shown.first);
+          LastPlayer = PlayerAt(shown.last);
+      }) {}
 
 Core::Player* Game::PlayerAt(int seat) {
     auto& players = Core::RoomTable::Players();
     if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
         return nullptr;
     return players[static_cast<std::size_t>(seat)];
-}
-
-Cards::Card* Game::TakeOut(std::vector<Cards::Card*>& list, const std::string& cardRef) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->Owner().Name() == cardRef) {
-            Cards::Card* card = *it;
-            list.erase(it);
-            return card;
-        }
-    }
-    return nullptr;
-}
-
-Core::Player* Game::AnnounceNext(Net::PropertySet& props) {
-    Core::Player& next = Core::RoomTable::Right(*CurrentPlayer);
-    const int nextHand = next.Hand ? static_cast<int>(next.Hand->Cards.size()) : 0;
-    const int deck = Deck ? static_cast<int>(Deck->Cards.size()) : 0;
-    States::State state = States::State::End;
-    switch (Rules::AfterMove(nextHand, deck)) {
-        case NextStep::Play:
-            state = States::State::Play;
-            break;
-        case NextStep::Deal:
-            state = States::State::Deal;
-            break;
-        case NextStep::End:
-            state = States::State::End;
-            break;
-    }
-    props[PropCurrent] = next.Seat;
-    props[PropState] = static_cast<int>(state);
-    return &next;
 }
 
 std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
@@ -124,8 +101,7 @@ std::string Game::StateName(int state) const {
 void Game::ReadFields(const Net::PropertySet& room) {
     FirstPlayer = PlayerAt(GetInt(room, PropFirst));
     LastPlayer = PlayerAt(GetInt(room, PropLast));
-    Tables = {GetInt(room, PropTables(Core::Team::First)),
-              GetInt(room, PropTables(Core::Team::Second))};
+    Table.Read(room, static_cast<int>(Core::RoomTable::Players().size()));
     InPlay = false;
 }
 

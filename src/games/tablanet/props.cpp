@@ -22,7 +22,7 @@ Net::PropertySet Props::Get() {
 
 std::vector<std::string> Props::GetSerializedDeck() {
     std::vector<std::string> deck;
-    deck.reserve(Rules::kDeckSize);
+    deck.reserve(::Rules::Tablanet::CaptureRules::kDeckSize);
     for (int suit = 0; suit < Cards::kSuitCount; ++suit)
         for (int rank = 0; rank <= static_cast<int>(Cards::CardRank::Ace); ++rank)
             deck.push_back(Cards::Card::Serialize(static_cast<Cards::CardSuit>(suit),

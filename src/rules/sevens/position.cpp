@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "games/sevens/rules/bot_rules.hpp"
-#include "games/sevens/rules/game_end_rules.hpp"
-#include "games/sevens/rules/rules.hpp"
+#include "rules/sevens/bot_rules.hpp"
+#include "rules/sevens/game_end_rules.hpp"
+#include "rules/sevens/trick_rules.hpp"
 
 namespace Rules::Sevens {
 
 namespace {
-
-using TrickRules = Games::Sevens::Rules;
 
 void Set(Position& p, State state) {
     p.state = static_cast<int>(state);
@@ -99,7 +97,7 @@ Position Apply(Position p, const Move& move) {
     return p;
 }
 
-void AdvanceInPlace(Position& p, std::int32_t seed) {
+void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::GameStart:
             p.seed = seed;
@@ -114,8 +112,11 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
                 TrickRules::CardsToDeal(p.deck.Size(), p.HandOf(p.first).Size(), p.players);
             int seat = p.first;
             for (int i = 0; i < p.players; ++i, seat = p.Right(seat))
-                for (int n = 0; n < each && !p.deck.Empty(); ++n)
-                    p.HandOf(seat).PushBack(p.deck.PopFront());
+                for (int n = 0; n < each && !p.deck.Empty(); ++n) {
+                    const Card card = p.deck.PopFront();
+                    p.HandOf(seat).PushBack(card);
+                    Record(moves, card, PileRef::Deck(), PileRef::Hand(seat));
+                }
             Set(p, State::Play);
             break;
         }
@@ -126,15 +127,16 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
                 throw RoomError("Sevens: " + CardName(p.card) + " is not in the hand of seat " +
                                 std::to_string(p.current));
             p.board.PushBack(hand.RemoveAt(index));
+            Record(moves, p.card, PileRef::Hand(p.current), PileRef::Board());
             p.current = p.Right(p.current);
             switch (TrickRules::GetAfterPlay(Faces(p.board), p.first, p.current, p.players)) {
-                case Games::Sevens::AfterPlay::Play:
+                case AfterPlay::Play:
                     Set(p, State::Play);
                     break;
-                case Games::Sevens::AfterPlay::PlayOrSurrend:
+                case AfterPlay::PlayOrSurrend:
                     Set(p, State::PlayOrSurrend);
                     break;
-                case Games::Sevens::AfterPlay::RoundEnd:
+                case AfterPlay::RoundEnd:
                     Set(p, State::RoundEnd);
                     break;
             }
@@ -146,9 +148,12 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
         case State::RoundEnd: {
             const int winner = RoundWinner(p);
             const bool lastTrick = TrickRules::IsLastTrick(p.HandOf(p.first).Size(), p.deck.Size());
-            Pile& pile = p.teams.Of(TeamPiles::TeamOf(winner));
-            for (Card card : p.board)
+            const int team = TeamPiles::TeamOf(winner);
+            Pile& pile = p.teams.Of(team);
+            for (Card card : p.board) {
                 pile.PushBack(card);
+                Record(moves, card, PileRef::Board(), PileRef::Team(team));
+            }
             p.board.Clear();
             if (lastTrick) {
                 p.last = winner;
@@ -162,18 +167,20 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
         case State::GameEnd: {
             std::vector<std::vector<Cards::CardName::Parsed>> piles{Faces(p.teams.Of(0)),
                                                                     Faces(p.teams.Of(1))};
-            const auto won = Games::Sevens::GameEndRules::GetWinner(piles, p.last);
+            const auto won = GameEndRules::GetWinner(piles, p.last);
             const int winningTeam = won.team.value_or(TeamPiles::TeamOf(p.last));
             for (int seat = 0; seat < p.players; ++seat) {
-                Pile& pile = p.teams.Of(TeamPiles::TeamOf(seat));
-                for (Card card : pile)
+                const int team = TeamPiles::TeamOf(seat);
+                Pile& pile = p.teams.Of(team);
+                for (Card card : pile) {
                     p.deck.PushBack(card);
+                    Record(moves, card, PileRef::Team(team), PileRef::Deck(), MoveStyle::Instant);
+                }
                 pile.Clear();
             }
             for (int seat = 0; seat < p.players; ++seat)
                 if (TeamPiles::TeamOf(seat) == winningTeam)
-                    p.points[static_cast<std::size_t>(seat)] +=
-                        Games::Sevens::GameEndRules::kPointsPerWin;
+                    p.points[static_cast<std::size_t>(seat)] += GameEndRules::kPointsPerWin;
             p.first = p.current = winningTeam;  // the winners' lowest seat leads
             Set(p, State::GameStart);
             break;
@@ -250,14 +257,13 @@ Move Bot(const Position& p, Utils::SubtractiveRandom& random) {
     const auto hand = Faces(p.Hand());
     const auto board = Faces(p.board);
     if (p.GetState() == State::PlayOrSurrend) {
-        const auto move = Games::Sevens::BotRules::GetBotLeaderMove(
-            hand, board, [&random] { return random.Sample(); });
+        const auto move =
+            BotRules::GetBotLeaderMove(hand, board, [&random] { return random.Sample(); });
         if (!move)
             return {MoveKind::Surrend};
         return {MoveKind::Card, p.Hand()[static_cast<int>(*move)]};
     }
-    const std::size_t index =
-        Games::Sevens::BotRules::GetBotPlay(hand, board, p.first, p.current, p.players);
+    const std::size_t index = BotRules::GetBotPlay(hand, board, p.first, p.current, p.players);
     return {MoveKind::Card, p.Hand()[static_cast<int>(index)]};
 }
 

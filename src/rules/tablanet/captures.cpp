@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "games/tablanet/rules/rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 #include "rules/team_piles.hpp"
 
 namespace Rules::Tablanet {
 
 namespace {
-
-using CaptureRules = Games::Tablanet::Rules;
 
 struct GroupSearch {
     const Pile& board;

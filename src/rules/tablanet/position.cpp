@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "games/tablanet/rules/bot_rules.hpp"
-#include "games/tablanet/rules/rules.hpp"
-#include "games/tablanet/rules/scoring.hpp"
+#include "rules/tablanet/bot_rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 #include "rules/tablanet/captures.hpp"
+#include "rules/tablanet/scoring.hpp"
 
 namespace Rules::Tablanet {
 
 namespace {
-
-using CaptureRules = Games::Tablanet::Rules;
 
 constexpr int kBoardAtStart = CaptureRules::kBoardAtStart;
 constexpr int kDealPacket = CaptureRules::kDealPacket;
@@ -27,13 +25,13 @@ void Set(Position& p, State state) {
 void AnnounceNext(Position& p) {
     p.current = p.Right(p.current);
     switch (CaptureRules::AfterMove(p.Hand().Size(), p.deck.Size())) {
-        case Games::Tablanet::NextStep::Play:
+        case NextStep::Play:
             Set(p, State::Play);
             break;
-        case Games::Tablanet::NextStep::Deal:
+        case NextStep::Deal:
             Set(p, State::Deal);
             break;
-        case Games::Tablanet::NextStep::End:
+        case NextStep::End:
             Set(p, State::End);
             break;
     }
@@ -131,7 +129,7 @@ Position Apply(Position p, const Move& move) {
     return p;
 }
 
-void AdvanceInPlace(Position& p, std::int32_t seed) {
+void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
             p.seed = seed;
@@ -139,16 +137,22 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             break;
         case State::Shuffle:
             p.ShuffleDeck(p.seed);
-            for (int i = 0; i < kBoardAtStart && !p.deck.Empty(); ++i)
-                p.board.PushBack(p.deck.PopFront());
+            for (int i = 0; i < kBoardAtStart && !p.deck.Empty(); ++i) {
+                const Card card = p.deck.PopFront();
+                p.board.PushBack(card);
+                Record(moves, card, PileRef::Deck(), PileRef::Board());
+            }
             Set(p, State::Deal);
             break;
         case State::Deal:
             for (int pass = 0; pass < kPasses; ++pass) {
                 int seat = p.first;
                 for (int i = 0; i < p.players; ++i, seat = p.Right(seat))
-                    for (int c = 0; c < kDealPacket && !p.deck.Empty(); ++c)
-                        p.HandOf(seat).PushBack(p.deck.PopFront());
+                    for (int c = 0; c < kDealPacket && !p.deck.Empty(); ++c) {
+                        const Card card = p.deck.PopFront();
+                        p.HandOf(seat).PushBack(card);
+                        Record(moves, card, PileRef::Deck(), PileRef::Hand(seat));
+                    }
             }
             Set(p, State::Play);
             break;
@@ -162,15 +166,18 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             hand.RemoveAt(index);
             if (p.GetState() == State::Given) {
                 p.board.PushBack(p.handCard);
+                Record(moves, p.handCard, PileRef::Hand(p.current), PileRef::Board());
             } else {
                 const int team = TeamPiles::TeamOf(p.current);
                 Pile& pile = p.teams.Of(team);
                 pile.PushBack(p.handCard);
+                Record(moves, p.handCard, PileRef::Hand(p.current), PileRef::Team(team));
                 for (Card card : p.boardCards) {
                     const int at = p.board.IndexOf(card);
                     if (at < 0)
                         throw RoomError("Tablanet: " + CardName(card) + " is not on the board");
                     pile.PushBack(p.board.RemoveAt(at));
+                    Record(moves, card, PileRef::Board(), PileRef::Team(team));
                 }
                 if (CaptureRules::IsTabla(p.board.Size()))
                     ++p.tables[static_cast<std::size_t>(team)];
@@ -181,21 +188,27 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
         }
         case State::End: {
             if (!p.board.Empty()) {
-                Pile& pile = p.teams.Of(TeamPiles::TeamOf(p.last));
-                for (Card card : p.board)
+                const int team = TeamPiles::TeamOf(p.last);
+                Pile& pile = p.teams.Of(team);
+                for (Card card : p.board) {
                     pile.PushBack(card);
+                    Record(moves, card, PileRef::Board(), PileRef::Team(team), MoveStyle::Instant);
+                }
                 p.board.Clear();
             }
-            std::array<Games::Tablanet::TeamTake, 2> takes;
+            std::array<TeamTake, 2> takes;
             for (int team = 0; team < 2; ++team)
                 takes[static_cast<std::size_t>(team)] = {Faces(p.teams.Of(team)),
                                                          p.tables[static_cast<std::size_t>(team)]};
-            const auto scores = Games::Tablanet::Scoring::GetTeamsScore(takes);
+            const auto scores = Scoring::GetTeamsScore(takes);
             p.tables = {0, 0};
             for (int seat = 0; seat < p.players; ++seat) {
-                Pile& pile = p.teams.Of(TeamPiles::TeamOf(seat));
-                for (Card card : pile)
+                const int team = TeamPiles::TeamOf(seat);
+                Pile& pile = p.teams.Of(team);
+                for (Card card : pile) {
                     p.deck.PushBack(card);
+                    Record(moves, card, PileRef::Team(team), PileRef::Deck(), MoveStyle::Instant);
+                }
                 pile.Clear();
                 p.points[static_cast<std::size_t>(seat)] +=
                     scores[static_cast<std::size_t>(TeamPiles::TeamOf(seat))];
@@ -275,9 +288,8 @@ RoomProperties Writes(const Position& before, const Position& after) {
 
 Move Bot(const Position& p, Utils::SubtractiveRandom& random) {
     const auto hand = Faces(p.Hand());
-    const auto move =
-        Games::Tablanet::BotRules::GetBotMove(hand, Faces(p.board), CaptureRules::TurnTime(p.speed),
-                                              [&random] { return random.Sample(); });
+    const auto move = BotRules::GetBotMove(hand, Faces(p.board), CaptureRules::TurnTime(p.speed),
+                                           [&random] { return random.Sample(); });
     if (!move.take)
         return {MoveKind::Give, p.Hand()[static_cast<int>(move.giveIndex)], {}};
     Move take{MoveKind::Take, p.Hand()[static_cast<int>(move.take->handIndex)], {}};

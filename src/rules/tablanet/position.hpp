@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/card_move.hpp"
 #include "rules/room_value.hpp"
 #include "rules/table.hpp"
 #include "rules/team_piles.hpp"
@@ -62,7 +63,8 @@ void ApplyInPlace(Position& position, const Move& move);
 Position Apply(Position position, const Move& move);
 
 // Start (with its seed), Shuffle, Deal, Given, Taken and End.
-void AdvanceInPlace(Position& position, std::int32_t seed = 0);
+// `moves`, when given, receives the transition's card moves in the order a player sees them.
+void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
 Position Advance(Position position, std::int32_t seed = 0);
 
 RoomProperties Writes(const Position& before, const Position& after);

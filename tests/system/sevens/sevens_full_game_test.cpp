@@ -2,16 +2,16 @@
 
 #include <set>
 
-#include "games/sevens/rules/rules.hpp"
 #include "games/sevens/states/state.hpp"
+#include "rules/sevens/trick_rules.hpp"
 #include "system/sevens/sevens_world.hpp"
 
 namespace {
 
-using Games::Sevens::BotRules;
 using Games::Sevens::Game;
-using Games::Sevens::RuleCard;
 using Games::Sevens::States::State;
+using Rules::Sevens::BotRules;
+using Rules::Sevens::RuleCard;
 using SevensWorld::Client;
 using SevensWorld::Names;
 using SevensWorld::StateOf;

@@ -118,28 +118,28 @@ TEST_F(SevensTurnTest, AClickPlaysTheCardAndStopsTheTimer) {
 }
 
 TEST_F(SevensTurnTest, ALeaderWithAContinuationCardGetsTheButtonAndOnlyThoseCards) {
-    // King led; the other player holds the trick with a Seven.
+    // King led; the other player holds the trick with a Seven. Every card lies in one pile.
     Client& a =
-        Seat0OnTurn(State::PlayOrSurrend, {"1-11", "2-9", "3-5", "0-8"}, {"0-11", "2-5"}, 0);
+        Seat0OnTurn(State::PlayOrSurrend, {"1-11", "2-9", "1-5", "0-8"}, {"0-11", "2-5"}, 0);
     EXPECT_TRUE(ButtonShown(a));
     a.In([&] {
         Cards::CardStack* hand = Core::Rum::Me()->Hand;
         EXPECT_NE(ClickOf(Named(hand, "1-11")), nullptr);
-        EXPECT_NE(ClickOf(Named(hand, "3-5")), nullptr);
+        EXPECT_NE(ClickOf(Named(hand, "1-5")), nullptr);
         EXPECT_EQ(ClickOf(Named(hand, "2-9")), nullptr);
         EXPECT_EQ(ClickOf(Named(hand, "0-8")), nullptr);
     });
     EXPECT_EQ(ColorOf(a, "2-9"), kGrey);
     EXPECT_EQ(ColorOf(a, "0-8"), kGrey);
-    EXPECT_EQ(ColorOf(a, "3-5"), kWhite);
+    EXPECT_EQ(ColorOf(a, "1-5"), kWhite);
 
     a.In([&] {
-        ClickOf(Named(Core::Rum::Me()->Hand, "3-5"))->OnClickCb();
+        ClickOf(Named(Core::Rum::Me()->Hand, "1-5"))->OnClickCb();
         return 0;
     });
     ASSERT_NE(WriteOfStep(a, 51), nullptr);
     EXPECT_EQ(StateOf(*WriteOfStep(a, 51)), S(State::Played));
-    EXPECT_EQ(WriteOfStep(a, 51)->at("card"), Net::Value("3-5"));
+    EXPECT_EQ(WriteOfStep(a, 51)->at("card"), Net::Value("1-5"));
     EXPECT_FALSE(ButtonShown(a));
     a.In([&] {
         EXPECT_FALSE(a.game->AltActionButton->OnClick().HasSubscribers());

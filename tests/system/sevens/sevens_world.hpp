@@ -25,11 +25,11 @@
 #include "engine/ui/button.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/props.hpp"
-#include "games/sevens/rules/bot_rules.hpp"
 #include "net/callback_component.hpp"
 #include "net/in_memory_network.hpp"
 #include "net/room.hpp"
 #include "net/room_client.hpp"
+#include "rules/sevens/bot_rules.hpp"
 #include "ui/dialogs/register_dialog_templates.hpp"
 #include "ui/timer.hpp"
 #include "utils/g_random.hpp"
@@ -252,7 +252,7 @@ class Fixture : public ::testing::Test {
             const auto board = Game::ToRuleCards(game.Board->Cards);
             if (game.AltActionButton->Owner().ActiveSelf()) {
                 const auto move =
-                    Games::Sevens::BotRules::GetBotLeaderMove(hand, board, [] { return 0.9; });
+                    Rules::Sevens::BotRules::GetBotLeaderMove(hand, board, [] { return 0.9; });
                 if (move)
                     ClickOf(me->Hand->Cards[*move])->OnClickCb();
                 else
@@ -260,7 +260,7 @@ class Fixture : public ::testing::Test {
                 return 0;
             }
             const size_t index =
-                Games::Sevens::BotRules::GetBotPlay(hand, board, game.FirstPlayer->Seat, me->Seat,
+                Rules::Sevens::BotRules::GetBotPlay(hand, board, game.FirstPlayer->Seat, me->Seat,
                                                     static_cast<int>(Core::Rum::Players().size()));
             ClickOf(me->Hand->Cards[index])->OnClickCb();
             return 0;

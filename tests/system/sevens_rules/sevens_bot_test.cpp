@@ -1,4 +1,4 @@
-#include "games/sevens/rules/bot_rules.hpp"
+#include "rules/sevens/bot_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Games::Sevens::BotRules;
+using Rules::Sevens::BotRules;
 using RuleTests::At;
 using RuleTests::Cs;
 

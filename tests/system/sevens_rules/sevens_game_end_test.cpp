@@ -1,4 +1,4 @@
-#include "games/sevens/rules/game_end_rules.hpp"
+#include "rules/sevens/game_end_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 namespace {
 
-using Games::Sevens::GameEndRules;
-using Games::Sevens::RuleCard;
-using Games::Sevens::Rules;
-using Games::Sevens::TeamWon;
-using Games::Sevens::WonType;
+using Rules::Sevens::GameEndRules;
+using Rules::Sevens::RuleCard;
+using Rules::Sevens::TeamWon;
+using Rules::Sevens::TrickRules;
+using Rules::Sevens::WonType;
 using Piles = std::vector<std::vector<RuleCard>>;
 
 // The 32 cards dealt out: `valuablesFirst` of the 8 Aces and Tens and `cardsFirst` cards in
@@ -27,8 +27,8 @@ Piles Split(int valuablesFirst, int cardsFirst) {
     const int othersFirst = cardsFirst - valuablesFirst;
     for (const auto& name : Cards::Deck::Serialized32()) {
         const auto card = Cards::CardName::Parse(name);
-        const bool first =
-            Rules::IsValuableCard(card) ? valuables++ < valuablesFirst : others++ < othersFirst;
+        const bool first = TrickRules::IsValuableCard(card) ? valuables++ < valuablesFirst
+                                                            : others++ < othersFirst;
         piles[first ? 0 : 1].push_back(card);
     }
     return piles;

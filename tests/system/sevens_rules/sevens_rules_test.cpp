@@ -1,4 +1,4 @@
-#include "games/sevens/rules/rules.hpp"
+#include "rules/sevens/trick_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,23 @@
 
 namespace {
 
-using Games::Sevens::AfterPlay;
-using Games::Sevens::Rules;
+using Rules::Sevens::AfterPlay;
+using Rules::Sevens::TrickRules;
 using RuleTests::C;
 using RuleTests::Cs;
 
 TEST(SevensPredicates, ValuablesAndContinuations) {
     for (const auto& card : Cs("AH TS"))
-        EXPECT_TRUE(Rules::IsValuableCard(card));
+        EXPECT_TRUE(TrickRules::IsValuableCard(card));
     for (const auto& card : Cs("7C 8D 9H JS QC KD"))
-        EXPECT_FALSE(Rules::IsValuableCard(card));
+        EXPECT_FALSE(TrickRules::IsValuableCard(card));
 
     const auto board = Cs("9H 8S");
-    EXPECT_TRUE(Rules::IsContinuationCard(C("9C"), board));
-    EXPECT_TRUE(Rules::IsContinuationCard(C("7D"), board));
-    EXPECT_FALSE(Rules::IsContinuationCard(C("8C"), board));  // the rank of a later card
-    EXPECT_TRUE(Rules::IsContinuationCard(C("7D"), {}));
-    EXPECT_FALSE(Rules::IsContinuationCard(C("9D"), {}));
+    EXPECT_TRUE(TrickRules::IsContinuationCard(C("9C"), board));
+    EXPECT_TRUE(TrickRules::IsContinuationCard(C("7D"), board));
+    EXPECT_FALSE(TrickRules::IsContinuationCard(C("8C"), board));  // the rank of a later card
+    EXPECT_TRUE(TrickRules::IsContinuationCard(C("7D"), {}));
+    EXPECT_FALSE(TrickRules::IsContinuationCard(C("9D"), {}));
 }
 
 TEST(SevensRoundWinner, Table) {
@@ -48,13 +48,13 @@ TEST(SevensRoundWinner, Table) {
         {"8H 9S TC JD 8S 7C QD AH", 3, 4, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rules::GetRoundWinner(Cs(c.board), c.first, c.players),
+        EXPECT_EQ(TrickRules::GetRoundWinner(Cs(c.board), c.first, c.players),
                   std::optional<int>(c.holder))
             << c.board << " led by " << c.first;
     }
-    EXPECT_EQ(Rules::GetRoundWinner({}, 0, 4), std::nullopt);
-    EXPECT_THROW(Rules::GetRoundWinner(Cs("8H"), 4, 4), std::invalid_argument);
-    EXPECT_THROW(Rules::GetRoundWinner(Cs("8H"), 0, 0), std::invalid_argument);
+    EXPECT_EQ(TrickRules::GetRoundWinner({}, 0, 4), std::nullopt);
+    EXPECT_THROW(TrickRules::GetRoundWinner(Cs("8H"), 4, 4), std::invalid_argument);
+    EXPECT_THROW(TrickRules::GetRoundWinner(Cs("8H"), 0, 0), std::invalid_argument);
 }
 
 TEST(SevensAfterPlay, LeaderContinuesOnlyWhenTheOtherTeamHolds) {
@@ -73,7 +73,7 @@ TEST(SevensAfterPlay, LeaderContinuesOnlyWhenTheOtherTeamHolds) {
         {"9H 7S 8C", 1, 0, 4, AfterPlay::Play},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rules::GetAfterPlay(Cs(c.board), c.first, c.next, c.players), c.expected)
+        EXPECT_EQ(TrickRules::GetAfterPlay(Cs(c.board), c.first, c.next, c.players), c.expected)
             << c.board;
     }
 }
@@ -87,30 +87,30 @@ TEST(SevensRefill, BackToFourWhileTheStockLasts) {
         {2, 0, 2, 1},  {0, 3, 4, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rules::CardsToDeal(c.deck, c.leaderHand, c.players), c.expected)
+        EXPECT_EQ(TrickRules::CardsToDeal(c.deck, c.leaderHand, c.players), c.expected)
             << c.deck << " in stock, " << c.leaderHand << " in hand";
     }
 }
 
 TEST(SevensTrick, PointsAndLabel) {
-    EXPECT_EQ(Rules::TrickPoints(Cs("AH TS 7C KD"), false), 2);
-    EXPECT_EQ(Rules::TrickPoints(Cs("8H 9S"), true), 1);  // the last trick counts one more
-    EXPECT_EQ(Rules::PileLabel(Rules::TrickPoints(Cs("8H 9S"), false)), "+0");
-    EXPECT_EQ(Rules::PileLabel(3), "+3");
-    EXPECT_TRUE(Rules::IsLastTrick(0, 0));
-    EXPECT_FALSE(Rules::IsLastTrick(0, 4));
-    EXPECT_FALSE(Rules::IsLastTrick(1, 0));
+    EXPECT_EQ(TrickRules::TrickPoints(Cs("AH TS 7C KD"), false), 2);
+    EXPECT_EQ(TrickRules::TrickPoints(Cs("8H 9S"), true), 1);  // the last trick counts one more
+    EXPECT_EQ(TrickRules::PileLabel(TrickRules::TrickPoints(Cs("8H 9S"), false)), "+0");
+    EXPECT_EQ(TrickRules::PileLabel(3), "+3");
+    EXPECT_TRUE(TrickRules::IsLastTrick(0, 0));
+    EXPECT_FALSE(TrickRules::IsLastTrick(0, 4));
+    EXPECT_FALSE(TrickRules::IsLastTrick(1, 0));
 }
 
 TEST(SevensTiming, TurnTimesAndHumanSurrenderDelay) {
-    EXPECT_EQ(Rules::TurnTime(0), 10);
-    EXPECT_EQ(Rules::TurnTime(1), 4);
+    EXPECT_EQ(TrickRules::TurnTime(0), 10);
+    EXPECT_EQ(TrickRules::TurnTime(1), 4);
 
     Utils::SubtractiveRandom rng(12345);
-    EXPECT_EQ(Rules::HumanSurrenderDelay(false, 10, 1.5f, rng), 1.5f);
+    EXPECT_EQ(TrickRules::HumanSurrenderDelay(false, 10, 1.5f, rng), 1.5f);
     std::set<float> seen;
     for (int i = 0; i < 200; ++i)
-        seen.insert(Rules::HumanSurrenderDelay(true, 4, 1.5f, rng));
+        seen.insert(TrickRules::HumanSurrenderDelay(true, 4, 1.5f, rng));
     EXPECT_EQ(seen, (std::set<float>{2.0f, 3.0f}));
 }
 

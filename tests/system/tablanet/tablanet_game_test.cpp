@@ -323,8 +323,8 @@ class FullGameTest : public TablanetGameTest {
                 expect("current", game.CurrentPlayer->Seat);
                 expect("first", game.FirstPlayer->Seat);
                 expect("last", game.LastPlayer->Seat);
-                expect("tablesFirst", game.Tables[0]);
-                expect("tablesSecond", game.Tables[1]);
+                expect("tablesFirst", game.Tables()[0]);
+                expect("tablesSecond", game.Tables()[1]);
                 return 0;
             });
         };

@@ -20,11 +20,11 @@
 #include "engine/log_sink.hpp"
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/props.hpp"
-#include "games/tablanet/rules/bot_rules.hpp"
 #include "net/callback_component.hpp"
 #include "net/in_memory_network.hpp"
 #include "net/room.hpp"
 #include "net/room_client.hpp"
+#include "rules/tablanet/bot_rules.hpp"
 #include "ui/dialogs/register_dialog_templates.hpp"
 #include "ui/timer.hpp"
 #include "utils/g_random.hpp"
@@ -219,7 +219,7 @@ class Fixture : public ::testing::Test {
                 return 0;
             auto hand = me->Hand->Cards;
             auto board = game.Board->Cards;
-            const auto take = Games::Tablanet::BotRules::GetBotTakeMove(Game::ToRuleCards(hand),
+            const auto take = Rules::Tablanet::BotRules::GetBotTakeMove(Game::ToRuleCards(hand),
                                                                         Game::ToRuleCards(board));
             Cards::Card* played = nullptr;
             if (take) {
@@ -227,7 +227,7 @@ class Fixture : public ::testing::Test {
                     ClickOf(board[index])->OnClickCb();
                 played = hand[take->handIndex];
             } else {
-                played = hand[Games::Tablanet::BotRules::GetBotGiveMove(Game::ToRuleCards(hand))];
+                played = hand[Rules::Tablanet::BotRules::GetBotGiveMove(Game::ToRuleCards(hand))];
             }
             ClickOf(played)->OnClickCb();
             return 0;

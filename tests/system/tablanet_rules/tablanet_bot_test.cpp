@@ -1,4 +1,4 @@
-#include "games/tablanet/rules/bot_rules.hpp"
+#include "rules/tablanet/bot_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Games::Tablanet::BotRules;
+using Rules::Tablanet::BotRules;
 using RuleTests::At;
 using RuleTests::Cs;
 

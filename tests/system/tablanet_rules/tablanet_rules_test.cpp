@@ -1,4 +1,4 @@
-#include "games/tablanet/rules/rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 namespace {
 
 using Cards::CardRank;
-using Games::Tablanet::HandCardMove;
-using Games::Tablanet::NextStep;
-using Games::Tablanet::Rules;
+using Rules::Tablanet::CaptureRules;
+using Rules::Tablanet::HandCardMove;
+using Rules::Tablanet::NextStep;
 using RuleTests::C;
 using RuleTests::Cs;
 
@@ -23,30 +23,31 @@ TEST(TablanetCardValues, EveryRankBothWays) {
     const int high[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 11};
     const int one[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 1};
     for (int r = 0; r < 13; ++r) {
-        EXPECT_EQ(Rules::CardValueAceAsEleven(static_cast<CardRank>(r)), high[r]) << r;
-        EXPECT_EQ(Rules::CardValueAceOne(static_cast<CardRank>(r)), one[r]) << r;
+        EXPECT_EQ(CaptureRules::CardValueAceAsEleven(static_cast<CardRank>(r)), high[r]) << r;
+        EXPECT_EQ(CaptureRules::CardValueAceOne(static_cast<CardRank>(r)), one[r]) << r;
     }
 }
 
 TEST(TablanetCardValues, RankOutOfRangeIsAnError) {
-    EXPECT_THROW(Rules::CardValueAceOne(static_cast<CardRank>(13)), std::out_of_range);
-    EXPECT_THROW(Rules::CardValueAceAsEleven(static_cast<CardRank>(-1)), std::out_of_range);
+    EXPECT_THROW(CaptureRules::CardValueAceOne(static_cast<CardRank>(13)), std::out_of_range);
+    EXPECT_THROW(CaptureRules::CardValueAceAsEleven(static_cast<CardRank>(-1)), std::out_of_range);
 }
 
 TEST(TablanetCardValues, OnlyTheFirstOneBecomesEleven) {
-    EXPECT_EQ(Rules::GetItemsWithOneAceAsEleven({2, 1, 5, 1}), (std::vector<int>{2, 11, 5, 1}));
-    EXPECT_EQ(Rules::GetItemsWithOneAceAsEleven({2, 10}), (std::vector<int>{2, 10}));
+    EXPECT_EQ(CaptureRules::GetItemsWithOneAceAsEleven({2, 1, 5, 1}),
+              (std::vector<int>{2, 11, 5, 1}));
+    EXPECT_EQ(CaptureRules::GetItemsWithOneAceAsEleven({2, 10}), (std::vector<int>{2, 10}));
 }
 
 TEST(TablanetCardValues, SmallAndBigAreSingleCards) {
-    EXPECT_TRUE(Rules::IsSmall(C("2C")));
-    EXPECT_TRUE(Rules::IsBig(C("TD")));
+    EXPECT_TRUE(CaptureRules::IsSmall(C("2C")));
+    EXPECT_TRUE(CaptureRules::IsBig(C("TD")));
     for (const auto& card : Cs("2D 2H 2S TC")) {
-        EXPECT_FALSE(Rules::IsSmall(card));
-        EXPECT_FALSE(Rules::IsBig(card));
+        EXPECT_FALSE(CaptureRules::IsSmall(card));
+        EXPECT_FALSE(CaptureRules::IsBig(card));
     }
-    EXPECT_FALSE(Rules::IsBig(C("TH")));
-    EXPECT_FALSE(Rules::IsSmall(C("3C")));
+    EXPECT_FALSE(CaptureRules::IsBig(C("TH")));
+    EXPECT_FALSE(CaptureRules::IsSmall(C("3C")));
 }
 
 TEST(TablanetCapture, Table) {
@@ -76,33 +77,33 @@ TEST(TablanetCapture, Table) {
     };
     for (const auto& c : cases) {
         const auto selected = Cs(c.selected);
-        EXPECT_EQ(Rules::JudgeHandCard(C(c.drop), selected), c.expected)
+        EXPECT_EQ(CaptureRules::JudgeHandCard(C(c.drop), selected), c.expected)
             << c.drop << " on " << c.selected;
-        EXPECT_EQ(Rules::CanCapture(C(c.drop), selected), c.expected == HandCardMove::Take)
+        EXPECT_EQ(CaptureRules::CanCapture(C(c.drop), selected), c.expected == HandCardMove::Take)
             << c.drop << " on " << c.selected;
     }
 }
 
 TEST(TablanetCardPoints, CardsAndTheWholeDeck) {
-    EXPECT_EQ(Rules::CountScore(Cs("2C")), 1);
-    EXPECT_EQ(Rules::CountScore(Cs("TD")), 2);
-    EXPECT_EQ(Rules::CountScore(Cs("TH JS QC KD AH")), 5);
-    EXPECT_EQ(Rules::CountScore(Cs("2D 3C 9S")), 0);
-    std::vector<Games::Tablanet::RuleCard> deck;
+    EXPECT_EQ(CaptureRules::CountScore(Cs("2C")), 1);
+    EXPECT_EQ(CaptureRules::CountScore(Cs("TD")), 2);
+    EXPECT_EQ(CaptureRules::CountScore(Cs("TH JS QC KD AH")), 5);
+    EXPECT_EQ(CaptureRules::CountScore(Cs("2D 3C 9S")), 0);
+    std::vector<Rules::Tablanet::RuleCard> deck;
     for (const auto& name : Cards::Deck::Serialized52())
         deck.push_back(Cards::CardName::Parse(name));
-    EXPECT_EQ(Rules::CountScore(deck), 22);
+    EXPECT_EQ(CaptureRules::CountScore(deck), 22);
 }
 
 TEST(TablanetDeal, DealsPerGameAndNextStep) {
-    EXPECT_EQ(Rules::DealsPerGame(2), 4);
-    EXPECT_EQ(Rules::DealsPerGame(4), 2);
-    EXPECT_EQ(Rules::CardsPerDeal(4), 24);
-    EXPECT_THROW(Rules::DealsPerGame(3), std::invalid_argument);
+    EXPECT_EQ(CaptureRules::DealsPerGame(2), 4);
+    EXPECT_EQ(CaptureRules::DealsPerGame(4), 2);
+    EXPECT_EQ(CaptureRules::CardsPerDeal(4), 24);
+    EXPECT_THROW(CaptureRules::DealsPerGame(3), std::invalid_argument);
 
-    EXPECT_EQ(Rules::AfterMove(5, 0), NextStep::Play);
-    EXPECT_EQ(Rules::AfterMove(0, 12), NextStep::Deal);
-    EXPECT_EQ(Rules::AfterMove(0, 0), NextStep::End);
+    EXPECT_EQ(CaptureRules::AfterMove(5, 0), NextStep::Play);
+    EXPECT_EQ(CaptureRules::AfterMove(0, 12), NextStep::Deal);
+    EXPECT_EQ(CaptureRules::AfterMove(0, 0), NextStep::End);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "games/tablanet/rules/scoring.hpp"
+#include "rules/tablanet/scoring.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using Games::Tablanet::RuleCard;
-using Games::Tablanet::Scoring;
-using Games::Tablanet::TeamTake;
+using Rules::Tablanet::RuleCard;
+using Rules::Tablanet::Scoring;
+using Rules::Tablanet::TeamTake;
 using RuleTests::Cs;
 using Scores = Scoring::TeamScores;
 
@@ -64,8 +64,8 @@ TEST(TablanetScoring, BoardGoesToTheLastCapturerAndCountsInNumber) {
     std::vector<RuleCard> second(deck.begin() + 25, deck.begin() + 49);
     const std::vector<RuleCard> board(deck.begin() + 49, deck.end());  // QS KS AS
     const auto scores = Scoring::ScoreGame({TeamTake{first, 0}, TeamTake{second, 0}}, board, 1);
-    EXPECT_EQ(scores[0], Games::Tablanet::Rules::CountScore(first));
-    EXPECT_EQ(scores[1], Games::Tablanet::Rules::CountScore(second) + 3 + 3);
+    EXPECT_EQ(scores[0], Rules::Tablanet::CaptureRules::CountScore(first));
+    EXPECT_EQ(scores[1], Rules::Tablanet::CaptureRules::CountScore(second) + 3 + 3);
 
     // Nobody captured: the leader's side gets the whole table and the bonus.
     EXPECT_EQ(Scoring::ScoreGame({TeamTake{}, TeamTake{}}, deck, 1), (Scores{0, 25}));

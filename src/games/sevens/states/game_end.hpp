@@ -1,14 +1,6 @@
 #pragma once
 
-#include <map>
-
-#include "core/team.hpp"
-#include "games/sevens/rules/game_end_rules.hpp"
 #include "games/sevens/states/state_impl.hpp"
-
-namespace Cards {
-class CardStack;
-}
 
 namespace Games::Sevens::States {
 
@@ -19,10 +11,6 @@ class GameEnd : public StateImpl {
   public:
     explicit GameEnd(Game& ctx) : StateImplOf(ctx) {}
     Platform::Routine Handle() override;
-
-    // The winning team and the kind of win, from the team piles in Team order; no team on an
-    // even split of the valuables.
-    static TeamWon GetTeamWonAndType(const std::map<Core::Team, Cards::CardStack*>& teamsPile);
 };
 
 }  // namespace Games::Sevens::States

@@ -7,9 +7,9 @@
 namespace Games::Sevens::States {
 
 Platform::Routine GameStart::Handle() {
-    Ctx.TrySetProperties({{Game::PropState, static_cast<int>(State::Shuffle)},
-                          {Game::PropSeed, Utils::GRandom::Instance().Next()}});
-    co_return;
+    // Every client proposes a seed of its own; the first write applied is the room's.
+    co_await Ctx.Table.Run(Ctx.Table.Entering(static_cast<int>(State::GameStart)),
+                           Utils::GRandom::Instance().Next());
 }
 
 }  // namespace Games::Sevens::States

@@ -9,13 +9,13 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "games/sevens/game.hpp"
-#include "games/sevens/rules/bot_rules.hpp"
 #include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
+#include "utils/g_random.hpp"
 
 namespace Games::Sevens::States {
 
-Play::Play(Game& ctx) : StateImplOf(ctx), _turn(ctx) {}
+Play::Play(Game& ctx, State state) : StateImplOf(ctx), _turn(ctx), _state(state) {}
 
 Play::~Play() {
     // Left behind when the game stops in the middle of a turn.
@@ -81,22 +81,18 @@ void Play::ResetInteraction() {
 }
 
 void Play::BotMove() {
-    Game& game = Ctx;
-    const std::vector<Cards::Card*>& hand = game.CurrentPlayer->Hand->Cards;
-    const int firstSeat = game.FirstPlayer ? game.FirstPlayer->Seat : game.CurrentPlayer->Seat;
-    const std::size_t index = BotRules::GetBotPlay(
-        Game::ToRuleCards(hand), Game::ToRuleCards(game.Board->Cards), firstSeat,
-        game.CurrentPlayer->Seat, static_cast<int>(Core::RoomTable::Players().size()));
-    PerformPlay(*hand.at(index));
+    const auto position = Ctx.Table.Entering(static_cast<int>(_state));
+    if (position)
+        Decide(::Rules::Sevens::Bot(*position, Utils::GRandom::Instance()));
 }
 
 void Play::PerformPlay(const Cards::Card& card) {
-    SetProps({{Game::PropState, static_cast<int>(State::Played)},
-              {Game::PropDropCard, card.Owner().Name()}});
+    Decide({::Rules::Sevens::MoveKind::Card, ::Rules::MakeCard(card.Suit, card.Rank)});
 }
 
-void Play::SetProps(Net::PropertySet props) {
-    Ctx.WriteDecision(std::move(props));
+void Play::Decide(const ::Rules::Sevens::Move& move) {
+    if (const auto position = Ctx.Table.Entering(static_cast<int>(_state)))
+        Ctx.Table.Decide(*position, move);
     HasPlayed = true;
 }
 

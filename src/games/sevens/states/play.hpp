@@ -6,8 +6,9 @@
 
 #include "engine/object.hpp"
 #include "games/human_turn.hpp"
+#include "games/sevens/states/state.hpp"
 #include "games/sevens/states/state_impl.hpp"
-#include "net/property_set.hpp"
+#include "rules/sevens/position.hpp"
 
 namespace Cards {
 class Card;
@@ -20,14 +21,15 @@ namespace Games::Sevens::States {
 // other client waits for the move.
 class Play : public StateImpl {
   public:
-    explicit Play(Game& ctx);
+    explicit Play(Game& ctx, State state = State::Play);
     ~Play() override;
     Platform::Routine Handle() override;
 
     // Announces the card as played.
     void PerformPlay(const Cards::Card& card);
-    // A bot's move is a compare-and-set on "step", a human's an unconditional write.
-    void SetProps(Net::PropertySet props);
+    // Writes the decision as the rules core does: a bot's move is a compare-and-set on "step",
+    // a human's an unconditional write.
+    void Decide(const ::Rules::Sevens::Move& move);
 
     // Set once this client has written the turn's decision.
     bool HasPlayed = false;
@@ -44,9 +46,13 @@ class Play : public StateImpl {
     // The handlers of the human's turn; they check that this state still exists.
     HumanTurn _turn;
 
+    // The bot's decision from the table as this client shows it.
+    void BotMove();
+
   private:
     void OfferTurn();
-    void BotMove();
+
+    State _state;
 
     std::vector<Platform::Ref<Cards::Card>> _offered;
 };

@@ -8,14 +8,13 @@
 #include "engine/ui/button.hpp"
 #include "extensions/enumerable_extensions.hpp"
 #include "games/sevens/game.hpp"
-#include "games/sevens/rules/bot_rules.hpp"
 #include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
 #include "utils/g_random.hpp"
 
 namespace Games::Sevens::States {
 
-PlayOrSurrend::PlayOrSurrend(Game& ctx) : Play(ctx) {}
+PlayOrSurrend::PlayOrSurrend(Game& ctx) : Play(ctx, State::PlayOrSurrend) {}
 
 PlayOrSurrend::~PlayOrSurrend() {
     _turn.RestoreTint();
@@ -45,7 +44,7 @@ Platform::Routine PlayOrSurrend::Handle() {
         // pause that does not tell the others whether he thought about it.
         const float delay = player->PlaysAsBot()
                                 ? Core::RoomTable::BotTime()
-                                : Rules::HumanSurrenderDelay(
+                                : ::Rules::Sevens::TrickRules::HumanSurrenderDelay(
                                       Game::OtherHumansInRoom(), game.TurnTime,
                                       Core::RoomTable::BotTime(), Utils::GRandom::Instance());
         co_await Platform::Wait::Seconds(delay);
@@ -88,20 +87,8 @@ void PlayOrSurrend::ResetPlayOrSurrend() {
     _turn.HideButton();
 }
 
-void PlayOrSurrend::BotMove() {
-    Game& game = Ctx;
-    const std::vector<Cards::Card*>& hand = game.CurrentPlayer->Hand->Cards;
-    const auto move =
-        BotRules::GetBotLeaderMove(Game::ToRuleCards(hand), Game::ToRuleCards(game.Board->Cards),
-                                   [] { return Utils::GRandom::Instance().Sample(); });
-    if (move)
-        PerformPlay(*hand.at(*move));
-    else
-        Surrend();
-}
-
 void PlayOrSurrend::Surrend() {
-    SetProps({{Game::PropState, static_cast<int>(State::Surrended)}});
+    Decide({::Rules::Sevens::MoveKind::Surrend});
 }
 
 }  // namespace Games::Sevens::States

@@ -26,7 +26,6 @@ class PlayOrSurrend : public Play {
 
   private:
     void OfferTurn();
-    void BotMove();
     // The surrender button's click.
     void GiveUp();
 

@@ -1,60 +1,34 @@
 #include "games/sevens/states/played.hpp"
 
-#include "cards/card.hpp"
-#include "cards/card_stack.hpp"
-#include "cards/property_set_extensions.hpp"
+#include <exception>
+
 #include "core/player.hpp"
-#include "core/room_table.hpp"
 #include "engine/log.hpp"
 #include "games/sevens/game.hpp"
 #include "games/sevens/states/state.hpp"
 
 namespace Games::Sevens::States {
 
-namespace {
-
-State ToState(AfterPlay next) {
-    switch (next) {
-        case AfterPlay::Play:
-            return State::Play;
-        case AfterPlay::PlayOrSurrend:
-            return State::PlayOrSurrend;
-        case AfterPlay::RoundEnd:
-            return State::RoundEnd;
-    }
-    return State::RoundEnd;
-}
-
-}  // namespace
-
 Platform::Routine Played::Handle() {
     Game& game = Ctx;
-    Core::Player* player = game.CurrentPlayer;
-    if (player == nullptr || player->Hand == nullptr || game.Board == nullptr ||
-        game.FirstPlayer == nullptr)
+    if (game.CurrentPlayer != nullptr)
+        game.CurrentPlayer->ResetColor();
+    auto before = game.Table.Entering(static_cast<int>(State::Played));
+    if (!before)
         co_return;
-    player->ResetColor();
-    Cards::Card* card = Game::TakeOut(player->Hand->Cards, _handCardRef);
-    if (card == nullptr) {
-        Platform::Log::Error("Played: " + _handCardRef + " is not in the hand of seat " +
-                             std::to_string(player->Seat));
+    try {
+        before->card = ::Rules::ParseCard(_handCardRef);
+    } catch (const std::exception& error) {
+        Platform::Log::Error("Played: " + std::string(error.what()));
         co_return;
     }
-    game.Board->Cards.push_back(card);
-
-    Net::PropertySet props;
-    Extensions::PropertySetExtensions::Add(props, *player->Hand);
-    Extensions::PropertySetExtensions::Add(props, *game.Board);
-    Core::Player& next = Core::RoomTable::Right(*player);
-    game.CurrentPlayer = &next;
-    props[Game::PropCurrent] = next.Seat;
-    const AfterPlay after =
-        Rules::GetAfterPlay(Game::ToRuleCards(game.Board->Cards), game.FirstPlayer->Seat, next.Seat,
-                            static_cast<int>(Core::RoomTable::Players().size()));
-    props[Game::PropState] = static_cast<int>(ToState(after));
-    game.TrySetProperties(std::move(props));
-
-    co_await card->MoveTo(*game.Board);
+    ::Rules::CardMoves moves;
+    const auto after = game.Table.Advanced(*before, moves);
+    if (!after)
+        co_return;
+    game.CurrentPlayer = Game::PlayerAt(after->current);
+    game.Table.Show(*before, *after);
+    co_await game.Table.View().Play(std::move(moves));
 }
 
 }  // namespace Games::Sevens::States

@@ -3,21 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/sevens/position.hpp"
+
 namespace Games::Sevens::States {
 
-// The values of the room's "state".
-enum class State : std::int32_t {
-    GameStart = 0,
-    Shuffle = 1,
-    RoundStart = 2,
-    Play = 3,
-    Played = 4,
-    PlayOrSurrend = 5,
-    Surrended = 6,
-    RoundEnd = 7,
-    GameEnd = 8,
-    Vote = 9,  // reserved: no state announces it
-};
+// The values of the room's "state", as the rules core names them (Vote is reserved: no state
+// announces it).
+using State = ::Rules::Sevens::State;
 
 inline constexpr std::int32_t kStateCount = 10;
 

@@ -7,11 +7,9 @@
 namespace Games::Sevens::States {
 
 Platform::Routine Surrended::Handle() {
-    Game& game = Ctx;
-    if (game.CurrentPlayer != nullptr)
-        game.CurrentPlayer->ResetColor();
-    game.TrySetProperties({{Game::PropState, static_cast<int>(State::RoundEnd)}});
-    co_return;
+    if (Ctx.CurrentPlayer != nullptr)
+        Ctx.CurrentPlayer->ResetColor();
+    co_await Ctx.Table.Run(Ctx.Table.Entering(static_cast<int>(State::Surrended)));
 }
 
 }  // namespace Games::Sevens::States

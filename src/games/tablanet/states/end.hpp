@@ -1,14 +1,6 @@
 #pragma once
 
-#include <array>
-#include <map>
-
-#include "core/team.hpp"
 #include "games/tablanet/states/state_impl.hpp"
-
-namespace Cards {
-class CardStack;
-}
 
 namespace Games::Tablanet::States {
 
@@ -19,11 +11,6 @@ class End : public StateImpl {
   public:
     explicit End(Game& ctx) : StateImplOf(ctx) {}
     Platform::Routine Handle() override;
-
-    // Per team: the card points of its pile, 3 more for strictly more cards, 1 per tabla
-    // (tablas by Team value).
-    static std::map<Core::Team, int> GetTeamsScore(
-        const std::map<Core::Team, Cards::CardStack*>& teamsPile, const std::array<int, 2>& tablas);
 };
 
 }  // namespace Games::Tablanet::States

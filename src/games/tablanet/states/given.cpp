@@ -1,41 +1,45 @@
 #include "games/tablanet/states/given.hpp"
 
+#include <exception>
+
 #include "cards/card.hpp"
-#include "cards/card_stack.hpp"
-#include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
 #include "engine/log.hpp"
 #include "games/tablanet/game.hpp"
+#include "games/tablanet/states/state.hpp"
 
 namespace Games::Tablanet::States {
 
 Platform::Routine Given::Handle() {
     Game& game = Ctx;
     Core::Player* player = game.CurrentPlayer;
-    if (player == nullptr || player->Hand == nullptr || game.Board == nullptr)
+    if (player == nullptr)
         co_return;
     player->ResetColor();
-    Cards::Card* card = Game::TakeOut(player->Hand->Cards, _handCardRef);
-    if (card == nullptr) {
-        Platform::Log::Error("Given: " + _handCardRef + " is not in the hand of seat " +
-                             std::to_string(player->Seat));
+    auto before = game.Table.Entering(static_cast<int>(State::Given));
+    if (!before)
+        co_return;
+    try {
+        before->handCard = ::Rules::ParseCard(_handCardRef);
+    } catch (const std::exception& error) {
+        Platform::Log::Error("Given: " + std::string(error.what()));
         co_return;
     }
-    game.Board->Cards.push_back(card);
+    ::Rules::CardMoves moves;
+    const auto after = game.Table.Advanced(*before, moves);
+    if (!after)
+        co_return;
+    Core::Player* next = Game::PlayerAt(after->current);
+    game.Table.Show(*before, *after);
 
-    Net::PropertySet props;
-    Extensions::PropertySetExtensions::Add(props, *player->Hand);
-    Extensions::PropertySetExtensions::Add(props, *game.Board);
-    Core::Player* next = game.AnnounceNext(props);
-    game.TrySetProperties(std::move(props));
-
-    Platform::Ref<Cards::Card> alive(card);
-    if (!player->Me) {
+    // Another player's card shows its face for a moment before it goes to the board.
+    Platform::Ref<Cards::Card> card(game.Table.View().CardOf(before->handCard));
+    if (!player->Me && card) {
         card->SetIsShown(true);
         co_await Platform::Wait::Seconds(1.5);
     }
-    if (alive)
-        co_await alive->MoveTo(*game.Board);
+    if (card)
+        co_await game.Table.View().Play(std::move(moves));
     game.CurrentPlayer = next;
 }
 

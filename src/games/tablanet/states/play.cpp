@@ -9,7 +9,6 @@
 #include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "games/tablanet/game.hpp"
-#include "games/tablanet/rules/bot_rules.hpp"
 #include "games/tablanet/states/colors.hpp"
 #include "games/tablanet/states/state.hpp"
 #include "utils/g_random.hpp"
@@ -97,16 +96,16 @@ void Play::OnTimeOut() {
 
 bool Play::OnHandCardSelected(Cards::Card& dropCard) {
     const std::vector<RuleCard> selected = Game::ToRuleCards(_selectedBoardCards);
-    switch (Rules::JudgeHandCard(Game::ToRuleCard(dropCard), selected)) {
-        case HandCardMove::Give:
+    switch (::Rules::Tablanet::CaptureRules::JudgeHandCard(Game::ToRuleCard(dropCard), selected)) {
+        case ::Rules::Tablanet::HandCardMove::Give:
             Give(dropCard);
             return true;
-        case HandCardMove::Take: {
+        case ::Rules::Tablanet::HandCardMove::Take: {
             const std::vector<Cards::Card*> taken = std::exchange(_selectedBoardCards, {});
             Take(dropCard, taken);
             return true;
         }
-        case HandCardMove::Refused:
+        case ::Rules::Tablanet::HandCardMove::Refused:
             break;
     }
     Ctx.ShowIllegalMove();
@@ -125,39 +124,26 @@ void Play::OnBoardCardSelected(Cards::Card& card) {
 }
 
 void Play::BotMove() {
-    Game& game = Ctx;
-    const std::vector<Cards::Card*>& hand = game.CurrentPlayer->Hand->Cards;
-    const std::vector<Cards::Card*>& board = game.Board->Cards;
-    const Tablanet::BotMove move =
-        BotRules::GetBotMove(Game::ToRuleCards(hand), Game::ToRuleCards(board), game.TurnTime,
-                             [] { return Utils::GRandom::Instance().Sample(); });
-    if (!move.take) {
-        Give(*hand.at(move.giveIndex));
-        return;
-    }
-    std::vector<Cards::Card*> taken;
-    for (std::size_t index : move.take->boardIndices)
-        taken.push_back(board.at(index));
-    Take(*hand.at(move.take->handIndex), taken);
+    if (const auto position = Ctx.Table.Entering(static_cast<int>(State::Play)))
+        Decide(::Rules::Tablanet::Bot(*position, Utils::GRandom::Instance()));
 }
 
 void Play::Give(const Cards::Card& handCard) {
-    SetProps({{Game::PropState, static_cast<int>(State::Given)},
-              {Game::PropHandCard, handCard.Owner().Name()}});
+    Decide(
+        {::Rules::Tablanet::MoveKind::Give, ::Rules::MakeCard(handCard.Suit, handCard.Rank), {}});
 }
 
 void Play::Take(const Cards::Card& handCard, const std::vector<Cards::Card*>& boardCards) {
-    Net::Value::Strings names;
-    names.reserve(boardCards.size());
+    ::Rules::Tablanet::Move take{
+        ::Rules::Tablanet::MoveKind::Take, ::Rules::MakeCard(handCard.Suit, handCard.Rank), {}};
     for (const Cards::Card* card : boardCards)
-        names.push_back(card->Owner().Name());
-    SetProps({{Game::PropState, static_cast<int>(State::Taken)},
-              {Game::PropHandCard, handCard.Owner().Name()},
-              {Game::PropBoardCards, std::move(names)}});
+        take.captured.PushBack(::Rules::MakeCard(card->Suit, card->Rank));
+    Decide(take);
 }
 
-void Play::SetProps(Net::PropertySet props) {
-    Ctx.WriteDecision(std::move(props));
+void Play::Decide(const ::Rules::Tablanet::Move& move) {
+    if (const auto position = Ctx.Table.Entering(static_cast<int>(State::Play)))
+        Ctx.Table.Decide(*position, move);
     _hasPlayed = true;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/object.hpp"
 #include "games/human_turn.hpp"
 #include "games/tablanet/states/state_impl.hpp"
-#include "net/property_set.hpp"
+#include "rules/tablanet/position.hpp"
 
 namespace Cards {
 class Card;
@@ -29,8 +29,9 @@ class Play : public StateImpl {
     // The moves, written by the acting client.
     void Give(const Cards::Card& handCard);
     void Take(const Cards::Card& handCard, const std::vector<Cards::Card*>& boardCards);
-    // A bot's move is a compare-and-set on "step", a human's an unconditional write.
-    void SetProps(Net::PropertySet props);
+    // Writes the decision as the rules core does: a bot's move is a compare-and-set on
+    // "step", a human's an unconditional write.
+    void Decide(const ::Rules::Tablanet::Move& move);
 
     // A hand card dropped or clicked: a give, a legal capture, or the "Move not allowed" alert
     // that changes nothing (false).

@@ -3,19 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/tablanet/position.hpp"
+
 namespace Games::Tablanet::States {
 
-// The values of the room's "state".
-enum class State : std::int32_t {
-    Start = 0,
-    Shuffle = 1,
-    Deal = 2,
-    Play = 3,
-    Given = 4,
-    Taken = 5,
-    End = 6,
-    Vote = 7,  // reserved: no state announces it
-};
+// The values of the room's "state", as the rules core names them (Vote is reserved: no state
+// announces it).
+using State = ::Rules::Tablanet::State;
 
 inline constexpr std::int32_t kStateCount = 8;
 

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "cards/card_rank.hpp"
-#include "games/sevens/rules/rules.hpp"
+#include "rules/sevens/trick_rules.hpp"
 
-namespace Games::Sevens {
+namespace Rules::Sevens {
 
 // How a computer player chooses its card. Hand order is dealing order; results are positions
 // in the hand passed in.
@@ -38,4 +38,4 @@ class BotRules {
                                                   const std::function<double()>& draw);
 };
 
-}  // namespace Games::Sevens
+}  // namespace Rules::Sevens

@@ -1,20 +1,20 @@
-#include "games/tablanet/rules/scoring.hpp"
+#include "rules/tablanet/scoring.hpp"
 
 #include <stdexcept>
 #include <string>
 
-namespace Games::Tablanet {
+namespace Rules::Tablanet {
 
 Scoring::TeamScores Scoring::GetTeamsScore(const std::array<TeamTake, 2>& teams) {
     TeamScores scores{};
     for (size_t t = 0; t < teams.size(); ++t)
-        scores[t] = Rules::CountScore(teams[t].pile) + teams[t].tablas;
+        scores[t] = CaptureRules::CountScore(teams[t].pile) + teams[t].tablas;
     const auto first = teams[0].pile.size();
     const auto second = teams[1].pile.size();
     if (first > second)
-        scores[0] += Rules::kMostCardsBonus;
+        scores[0] += CaptureRules::kMostCardsBonus;
     else if (second > first)
-        scores[1] += Rules::kMostCardsBonus;
+        scores[1] += CaptureRules::kMostCardsBonus;
     return scores;
 }
 
@@ -40,4 +40,4 @@ std::optional<int> Scoring::GetWinningTeam(const TeamScores& scores) {
     return scores[0] > scores[1] ? 0 : 1;
 }
 
-}  // namespace Games::Tablanet
+}  // namespace Rules::Tablanet

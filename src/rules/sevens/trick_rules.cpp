@@ -1,21 +1,21 @@
-#include "games/sevens/rules/rules.hpp"
+#include "rules/sevens/trick_rules.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace Games::Sevens {
+namespace Rules::Sevens {
 
 using Cards::CardRank;
 
-bool Rules::IsValuableCard(const RuleCard& card) {
+bool TrickRules::IsValuableCard(const RuleCard& card) {
     return card.rank == CardRank::Ace || card.rank == CardRank::Ten;
 }
 
-bool Rules::IsContinuationCard(const RuleCard& card, std::span<const RuleCard> board) {
+bool TrickRules::IsContinuationCard(const RuleCard& card, std::span<const RuleCard> board) {
     return card.rank == CardRank::Seven || (!board.empty() && card.rank == board.front().rank);
 }
 
-std::optional<size_t> Rules::GetRoundWinnerIndex(std::span<const RuleCard> board) {
+std::optional<size_t> TrickRules::GetRoundWinnerIndex(std::span<const RuleCard> board) {
     for (size_t i = board.size(); i > 0; --i) {
         if (IsContinuationCard(board[i - 1], board))
             return i - 1;
@@ -23,8 +23,8 @@ std::optional<size_t> Rules::GetRoundWinnerIndex(std::span<const RuleCard> board
     return std::nullopt;
 }
 
-std::optional<int> Rules::GetRoundWinner(std::span<const RuleCard> board, int firstSeat,
-                                         int players) {
+std::optional<int> TrickRules::GetRoundWinner(std::span<const RuleCard> board, int firstSeat,
+                                              int players) {
     if (players < 1)
         throw std::invalid_argument("GetRoundWinner: no players");
     if (firstSeat < 0 || firstSeat >= players)
@@ -37,8 +37,8 @@ std::optional<int> Rules::GetRoundWinner(std::span<const RuleCard> board, int fi
                             static_cast<size_t>(players));
 }
 
-AfterPlay Rules::GetAfterPlay(std::span<const RuleCard> board, int firstSeat, int nextSeat,
-                              int players) {
+AfterPlay TrickRules::GetAfterPlay(std::span<const RuleCard> board, int firstSeat, int nextSeat,
+                                   int players) {
     if (nextSeat != firstSeat)
         return AfterPlay::Play;
     const auto holder = GetRoundWinner(board, firstSeat, players);
@@ -47,7 +47,7 @@ AfterPlay Rules::GetAfterPlay(std::span<const RuleCard> board, int firstSeat, in
     return TeamOf(*holder) == TeamOf(firstSeat) ? AfterPlay::RoundEnd : AfterPlay::PlayOrSurrend;
 }
 
-int Rules::CardsToDeal(int deckCount, int leaderHandCount, int players) {
+int TrickRules::CardsToDeal(int deckCount, int leaderHandCount, int players) {
     if (players < 1)
         throw std::invalid_argument("CardsToDeal: no players");
     const int needed = std::max(0, kHandSize - leaderHandCount);
@@ -56,7 +56,7 @@ int Rules::CardsToDeal(int deckCount, int leaderHandCount, int players) {
     return needed;
 }
 
-int Rules::TrickPoints(std::span<const RuleCard> board, bool lastTrick) {
+int TrickRules::TrickPoints(std::span<const RuleCard> board, bool lastTrick) {
     int points = lastTrick ? 1 : 0;
     for (const auto& card : board) {
         if (IsValuableCard(card))
@@ -65,15 +65,15 @@ int Rules::TrickPoints(std::span<const RuleCard> board, bool lastTrick) {
     return points;
 }
 
-std::string Rules::PileLabel(int points) {
+std::string TrickRules::PileLabel(int points) {
     return "+" + std::to_string(points);
 }
 
-float Rules::HumanSurrenderDelay(bool otherHumans, int turnTime, float botTime,
-                                 Utils::SubtractiveRandom& rng) {
+float TrickRules::HumanSurrenderDelay(bool otherHumans, int turnTime, float botTime,
+                                      Utils::SubtractiveRandom& rng) {
     if (!otherHumans)
         return botTime;
     return static_cast<float>(rng.Next(2, turnTime));
 }
 
-}  // namespace Games::Sevens
+}  // namespace Rules::Sevens

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "games/tablanet/rules/rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 
-namespace Games::Tablanet {
+namespace Rules::Tablanet {
 
 // What one team (by Team value: 0 First, 1 Second) brings to the end of a game.
 struct TeamTake {
@@ -36,4 +36,4 @@ class Scoring {
     static std::optional<int> GetWinningTeam(const TeamScores& scores);
 };
 
-}  // namespace Games::Tablanet
+}  // namespace Rules::Tablanet

@@ -1,9 +1,9 @@
-#include "games/sevens/rules/game_end_rules.hpp"
+#include "rules/sevens/game_end_rules.hpp"
 
 #include <stdexcept>
 #include <string>
 
-namespace Games::Sevens {
+namespace Rules::Sevens {
 
 TeamWon GameEndRules::GetTeamWonAndType(std::span<const std::vector<RuleCard>> teamsPile) {
     size_t cardsCount = 0;
@@ -19,7 +19,7 @@ TeamWon GameEndRules::GetTeamWonAndType(std::span<const std::vector<RuleCard>> t
     for (const auto& pile : teamsPile) {
         int count = 0;
         for (const auto& card : pile)
-            count += Rules::IsValuableCard(card) ? 1 : 0;
+            count += TrickRules::IsValuableCard(card) ? 1 : 0;
         counts.push_back(count);
         valuables += count;
     }
@@ -38,14 +38,14 @@ TeamWon GameEndRules::GetWinner(std::span<const std::vector<RuleCard>> teamsPile
                                 int lastPlayerSeat) {
     auto won = GetTeamWonAndType(teamsPile);
     if (!won.team)
-        won = {Rules::TeamOf(lastPlayerSeat), WonType::MostOfValuables};
+        won = {TrickRules::TeamOf(lastPlayerSeat), WonType::MostOfValuables};
     return won;
 }
 
 std::vector<int> GameEndRules::GetSeatPoints(int winningTeam, int players) {
     std::vector<int> points;
     for (int seat = 0; seat < players; ++seat)
-        points.push_back(Rules::TeamOf(seat) == winningTeam ? kPointsPerWin : 0);
+        points.push_back(TrickRules::TeamOf(seat) == winningTeam ? kPointsPerWin : 0);
     return points;
 }
 
@@ -56,4 +56,4 @@ int GameEndRules::GetNextLeader(int winningTeam, int players) {
     return winningTeam;  // team t's lowest seat is seat t
 }
 
-}  // namespace Games::Sevens
+}  // namespace Rules::Sevens

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "games/sevens/rules/rules.hpp"
+#include "rules/sevens/trick_rules.hpp"
 
-namespace Games::Sevens {
+namespace Rules::Sevens {
 
 // The kind of a win; it does not change the points.
 enum class WonType {
@@ -41,4 +41,4 @@ class GameEndRules {
     static int GetNextLeader(int winningTeam, int players);
 };
 
-}  // namespace Games::Sevens
+}  // namespace Rules::Sevens

@@ -9,7 +9,7 @@
 #include "cards/card_rank.hpp"
 #include "utils/subtractive_random.hpp"
 
-namespace Games::Sevens {
+namespace Rules::Sevens {
 
 // A card by identity: suit and rank. Its card name is CardName::Serialize(suit, rank). The
 // states map their pile lists to these, in order, and back by position.
@@ -23,7 +23,7 @@ enum class AfterPlay {
 };
 
 // Tricks: who holds them, what follows a card, the refill, the points of a trick.
-class Rules {
+class TrickRules {
   public:
     static constexpr int kHandSize = 4;
 
@@ -71,4 +71,4 @@ class Rules {
                                      Utils::SubtractiveRandom& rng);
 };
 
-}  // namespace Games::Sevens
+}  // namespace Rules::Sevens

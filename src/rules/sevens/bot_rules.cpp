@@ -1,9 +1,9 @@
-#include "games/sevens/rules/bot_rules.hpp"
+#include "rules/sevens/bot_rules.hpp"
 
 #include <stdexcept>
 #include <vector>
 
-namespace Games::Sevens {
+namespace Rules::Sevens {
 
 using Cards::CardRank;
 
@@ -54,7 +54,7 @@ std::optional<size_t> BotRules::GetBotStartingCard(std::span<const RuleCard> car
 
 std::optional<size_t> BotRules::GetBotValuableCard(std::span<const RuleCard> cards) {
     for (size_t i = 0; i < cards.size(); ++i) {
-        if (Rules::IsValuableCard(cards[i]))
+        if (TrickRules::IsValuableCard(cards[i]))
             return i;
     }
     return std::nullopt;
@@ -75,8 +75,8 @@ size_t BotRules::GetBotPlay(std::span<const RuleCard> hand, std::span<const Rule
     if (board.empty()) {
         choice = GetBotStartingCard(hand);
     } else {
-        const int holder = *Rules::GetRoundWinner(board, firstSeat, players);
-        if (Rules::TeamOf(holder) == Rules::TeamOf(botSeat))
+        const int holder = *TrickRules::GetRoundWinner(board, firstSeat, players);
+        if (TrickRules::TeamOf(holder) == TrickRules::TeamOf(botSeat))
             choice = GetBotValuableCard(hand);
         else
             choice = GetBotCardForWin(hand, board.front().rank);
@@ -98,4 +98,4 @@ std::optional<size_t> BotRules::GetBotLeaderMove(std::span<const RuleCard> hand,
     return std::nullopt;
 }
 
-}  // namespace Games::Sevens
+}  // namespace Rules::Sevens

@@ -1,11 +1,11 @@
-#include "games/tablanet/rules/rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 
 #include <string>
 
 #include "algorithms/algorithms.hpp"
 #include "cards/card_suit.hpp"
 
-namespace Games::Tablanet {
+namespace Rules::Tablanet {
 
 using Algorithms::Algorithms;
 using Cards::CardRank;
@@ -33,23 +33,23 @@ int FaceValue(CardRank rank) {
 }
 
 bool Partitions(const std::vector<int>& values, const RuleCard& dropCard) {
-    return Algorithms::KPartitions(values, Rules::CardValueAceOne(dropCard)) ||
-           Algorithms::KPartitions(values, Rules::CardValueAceAsEleven(dropCard));
+    return Algorithms::KPartitions(values, CaptureRules::CardValueAceOne(dropCard)) ||
+           Algorithms::KPartitions(values, CaptureRules::CardValueAceAsEleven(dropCard));
 }
 
 }  // namespace
 
-int Rules::CardValueAceAsEleven(CardRank rank) {
+int CaptureRules::CardValueAceAsEleven(CardRank rank) {
     const int value = FaceValue(rank);
     return rank == CardRank::Ace ? 11 : value;
 }
 
-int Rules::CardValueAceOne(CardRank rank) {
+int CaptureRules::CardValueAceOne(CardRank rank) {
     const int value = FaceValue(rank);
     return rank == CardRank::Ace ? 1 : value;
 }
 
-std::vector<int> Rules::GetItemsWithOneAceAsEleven(const std::vector<int>& items) {
+std::vector<int> CaptureRules::GetItemsWithOneAceAsEleven(const std::vector<int>& items) {
     std::vector<int> result = items;
     for (int& value : result) {
         if (value == 1) {
@@ -60,15 +60,15 @@ std::vector<int> Rules::GetItemsWithOneAceAsEleven(const std::vector<int>& items
     return result;
 }
 
-bool Rules::IsSmall(const RuleCard& card) {
+bool CaptureRules::IsSmall(const RuleCard& card) {
     return card.suit == CardSuit::Club && card.rank == CardRank::Two;
 }
 
-bool Rules::IsBig(const RuleCard& card) {
+bool CaptureRules::IsBig(const RuleCard& card) {
     return card.suit == CardSuit::Diamond && card.rank == CardRank::Ten;
 }
 
-bool Rules::CanCapture(const RuleCard& dropCard, std::span<const RuleCard> selected) {
+bool CaptureRules::CanCapture(const RuleCard& dropCard, std::span<const RuleCard> selected) {
     if (selected.empty())
         return false;
     std::vector<int> values;
@@ -83,13 +83,14 @@ bool Rules::CanCapture(const RuleCard& dropCard, std::span<const RuleCard> selec
     return hasAce && Partitions(GetItemsWithOneAceAsEleven(values), dropCard);
 }
 
-HandCardMove Rules::JudgeHandCard(const RuleCard& dropCard, std::span<const RuleCard> selected) {
+HandCardMove CaptureRules::JudgeHandCard(const RuleCard& dropCard,
+                                         std::span<const RuleCard> selected) {
     if (selected.empty())
         return HandCardMove::Give;
     return CanCapture(dropCard, selected) ? HandCardMove::Take : HandCardMove::Refused;
 }
 
-int Rules::CountScore(std::span<const RuleCard> cards) {
+int CaptureRules::CountScore(std::span<const RuleCard> cards) {
     int score = 0;
     for (const auto& card : cards) {
         if (IsSmall(card))
@@ -102,21 +103,21 @@ int Rules::CountScore(std::span<const RuleCard> cards) {
     return score;
 }
 
-NextStep Rules::AfterMove(int nextHandCount, int deckCount) {
+NextStep CaptureRules::AfterMove(int nextHandCount, int deckCount) {
     if (nextHandCount > 0)
         return NextStep::Play;
     return deckCount > 0 ? NextStep::Deal : NextStep::End;
 }
 
-int Rules::CardsPerDeal(int players) {
+int CaptureRules::CardsPerDeal(int players) {
     if (players != 2 && players != 4)
         throw std::invalid_argument("Tablanet is played by 2 or 4 players, not " +
                                     std::to_string(players));
     return players * kHandSize;
 }
 
-int Rules::DealsPerGame(int players) {
+int CaptureRules::DealsPerGame(int players) {
     return (kDeckSize - kBoardAtStart) / CardsPerDeal(players);
 }
 
-}  // namespace Games::Tablanet
+}  // namespace Rules::Tablanet

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "games/tablanet/rules/rules.hpp"
+#include "rules/tablanet/capture_rules.hpp"
 
-namespace Games::Tablanet {
+namespace Rules::Tablanet {
 
 // A capture chosen for a bot, by position in the lists it was chosen from.
 struct TakeMove {
@@ -52,4 +52,4 @@ class BotRules {
                               const std::function<double()>& draw);
 };
 
-}  // namespace Games::Tablanet
+}  // namespace Rules::Tablanet

@@ -7,7 +7,7 @@
 #include "cards/card_name.hpp"
 #include "cards/card_rank.hpp"
 
-namespace Games::Tablanet {
+namespace Rules::Tablanet {
 
 // A card by identity: suit and rank. Its card name is CardName::Serialize(suit, rank). The
 // states map their pile lists to these, in order, and back by position.
@@ -28,7 +28,7 @@ enum class NextStep {
 };
 
 // Card values, the capture test and card points.
-class Rules {
+class CaptureRules {
   public:
     static constexpr int kDeckSize = 52;
     static constexpr int kBoardAtStart = 4;
@@ -79,4 +79,4 @@ class Rules {
     static int TurnTime(int speed) { return speed == 0 ? 20 : 10; }
 };
 
-}  // namespace Games::Tablanet
+}  // namespace Rules::Tablanet

@@ -1,4 +1,4 @@
-#include "games/tablanet/rules/bot_rules.hpp"
+#include "rules/tablanet/bot_rules.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include "algorithms/algorithms.hpp"
 
-namespace Games::Tablanet {
+namespace Rules::Tablanet {
 
 using Algorithms::Algorithms;
 using Cards::CardRank;
@@ -26,15 +26,15 @@ std::optional<size_t> FindForValue(int value, const std::vector<size_t>& remaini
     if (value == 1 || value == 11)
         return first([](const RuleCard& c) { return c.rank == CardRank::Ace; });
     if (value == 2) {
-        if (auto small = first([](const RuleCard& c) { return Rules::IsSmall(c); }))
+        if (auto small = first([](const RuleCard& c) { return CaptureRules::IsSmall(c); }))
             return small;
     }
     if (value == 10) {
-        if (auto big = first([](const RuleCard& c) { return Rules::IsBig(c); }))
+        if (auto big = first([](const RuleCard& c) { return CaptureRules::IsBig(c); }))
             return big;
     }
     return first([value](const RuleCard& c) {
-        return c.rank != CardRank::Ace && Rules::CardValueAceOne(c) == value;
+        return c.rank != CardRank::Ace && CaptureRules::CardValueAceOne(c) == value;
     });
 }
 
@@ -47,10 +47,10 @@ size_t BotRules::GetBotGiveMove(std::span<const RuleCard> handCards) {
         std::optional<size_t> best;
         for (size_t i = 0; i < handCards.size(); ++i) {
             const auto& card = handCards[i];
-            if (skipSpecial && (Rules::IsSmall(card) || Rules::IsBig(card)))
+            if (skipSpecial && (CaptureRules::IsSmall(card) || CaptureRules::IsBig(card)))
                 continue;
-            if (!best ||
-                Rules::CardValueAceAsEleven(card) < Rules::CardValueAceAsEleven(handCards[*best]))
+            if (!best || CaptureRules::CardValueAceAsEleven(card) <
+                             CaptureRules::CardValueAceAsEleven(handCards[*best]))
                 best = i;
         }
         return best;
@@ -72,11 +72,11 @@ std::optional<TakeMove> BotRules::GetBotTakeMove(std::span<const RuleCard> handC
         candidates.push_back(i);
     };
     for (size_t i = 0; i < handCards.size(); ++i) {
-        if (Rules::IsBig(handCards[i]))
+        if (CaptureRules::IsBig(handCards[i]))
             add(i);
     }
     for (size_t i = 0; i < handCards.size(); ++i) {
-        if (Rules::IsSmall(handCards[i]))
+        if (CaptureRules::IsSmall(handCards[i]))
             add(i);
     }
     for (size_t i = 0; i < handCards.size(); ++i)
@@ -85,9 +85,10 @@ std::optional<TakeMove> BotRules::GetBotTakeMove(std::span<const RuleCard> handC
     std::vector<int> v;
     v.reserve(boardCards.size());
     for (const auto& card : boardCards)
-        v.push_back(Rules::CardValueAceOne(card));
+        v.push_back(CaptureRules::CardValueAceOne(card));
     const bool hasAce = std::find(v.begin(), v.end(), 1) != v.end();
-    const std::vector<int> w = hasAce ? Rules::GetItemsWithOneAceAsEleven(v) : std::vector<int>{};
+    const std::vector<int> w =
+        hasAce ? CaptureRules::GetItemsWithOneAceAsEleven(v) : std::vector<int>{};
 
     std::optional<TakeMove> best;
     int bestScore = 0;
@@ -95,7 +96,7 @@ std::optional<TakeMove> BotRules::GetBotTakeMove(std::span<const RuleCard> handC
     std::vector<RuleCard> scored;
     for (size_t candidate : candidates) {
         const auto& card = handCards[candidate];
-        std::vector<int> values{Rules::CardValueAceOne(card)};
+        std::vector<int> values{CaptureRules::CardValueAceOne(card)};
         if (card.rank == CardRank::Ace)
             values.push_back(11);
         for (int g : values) {
@@ -121,7 +122,7 @@ std::optional<TakeMove> BotRules::GetBotTakeMove(std::span<const RuleCard> handC
                 for (size_t k : taken)
                     scored.push_back(boardCards[k]);
                 scored.push_back(card);
-                const int score = Rules::CountScore(scored);
+                const int score = CaptureRules::CountScore(scored);
                 if (score > bestScore || (score == bestScore && taken.size() > bestCount)) {
                     best = TakeMove{candidate, taken};
                     bestScore = score;
@@ -154,4 +155,4 @@ BotMove BotRules::GetBotMove(std::span<const RuleCard> handCards,
     return BotMove{std::nullopt, GetBotGiveMove(handCards)};
 }
 
-}  // namespace Games::Tablanet
+}  // namespace Rules::Tablanet
