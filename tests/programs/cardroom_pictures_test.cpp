@@ -149,11 +149,15 @@ INSTANTIATE_TEST_SUITE_P(FiveGames, CardroomTablePictures,
 // Seed 3 deals the local player of a two-player Crazy Eights table the eight of clubs ("0-6"),
 // playable at once: laying it opens the suit dialog; the timer runs during the turn before.
 const std::string kEightScene = "--scene offline:cre:2 --seed 3" + kNoServer;
+// The local player's turn has begun once its timer shows.
+const std::string kUntilTurn = "until @Timer 30";
 
 TEST_F(CardroomPictures, TurnTimerIsARingThatEmpties) {
-    // A second into the turn the ring is nearly whole, so its draw spans the timer's square;
-    // two seconds later the same square holds less of it.
-    const auto shots = Walk("timer", kEightScene, {{"turn", "at 8"}, {"later", "at 10"}});
+    // Just into the turn the ring is nearly whole, so its draw spans the timer's square; two
+    // seconds later the same square holds less of it. The turn is waited for, not timed: a
+    // loaded machine starts it later.
+    const auto shots =
+        Walk("timer", kEightScene, {{"turn", kUntilTurn + "\nwait 0.6"}, {"later", "wait 2"}});
     Box square;
     std::vector<double> swept;
     for (const auto& shot : shots) {
@@ -198,7 +202,7 @@ TEST_F(CardroomPictures, TurnTimerIsARingThatEmpties) {
 TEST_F(CardroomPictures, SuitDialogShowsTheFourSuitsAndTheNamedOne) {
     // The eight's centre lies under the next card of the hand: a first run finds its left edge,
     // which stays uncovered, and the second clicks there.
-    const auto look = Walk("hand", kEightScene, {{"hand", "at 8.5"}});
+    const auto look = Walk("hand", kEightScene, {{"hand", kUntilTurn + "\nwait 1"}});
     const Screen hand(look[0]);
     const Drawn* eight = hand.Find("0-6");
     ASSERT_NE(eight, nullptr) << "seed 3 no longer deals the eight of clubs to the local hand";
@@ -207,7 +211,7 @@ TEST_F(CardroomPictures, SuitDialogShowsTheFourSuitsAndTheNamedOne) {
     // The named suit shows once the eight has reached the board, until the next card covers
     // it: a few looks at it.
     const auto shots = Walk("suits", kEightScene,
-                            {{"dialog", "at 8.5\n" + click + "\nwait 0.5"},
+                            {{"dialog", kUntilTurn + "\nwait 1\n" + click + "\nwait 0.5"},
                              {"named", "click @HeartButton\nwait 0.3"},
                              {"named2", "wait 0.3"},
                              {"named3", "wait 0.3"},
