@@ -8,7 +8,7 @@
 #include "cards/card_name.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "games/game_base.hpp"
 #include "net/room.hpp"
@@ -148,7 +148,7 @@ std::optional<std::string> DesyncChecker::Compare(SimClient& client,
     client.In([&] {
         std::map<std::string, const Cards::CardStack*> piles = {{"Deck", client.Game->Deck},
                                                                 {"Board", client.Game->Board}};
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             piles["Hand" + std::to_string(p->Seat)] = p->Hand;
         const Net::PropertySet fields = game.fields(*client.Game);
         for (const std::string& key : PileKeys(players)) {

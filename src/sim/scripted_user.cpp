@@ -4,7 +4,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/clickable.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input/event_system.hpp"
 #include "engine/input/input.hpp"
@@ -63,7 +63,7 @@ void ScriptedUser::Act(SimClient& client, bool cardsToo) {
                 }
             }
         } else if (cardsToo) {
-            Core::Player* me = Core::Rum::Me();
+            Core::Player* me = Core::RoomTable::Me();
             if (me != nullptr && me->Hand != nullptr) {
                 for (Cards::Card* card : me->Hand->Cards) {
                     if (card->Owner().GetComponent<Cards::Clickable>() != nullptr) {

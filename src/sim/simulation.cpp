@@ -8,7 +8,7 @@
 
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/log_sink.hpp"
 #include "engine/ui/button.hpp"
 #include "games/game_base.hpp"
@@ -280,7 +280,7 @@ void Simulation::AfterStep() {
             break;
         if (_chaos && _chaos->Frozen(*client))
             continue;
-        const bool seatedHuman = client->In([] { return Core::Rum::Playing(); });
+        const bool seatedHuman = client->In([] { return Core::RoomTable::Playing(); });
         if (seatedHuman)
             ScriptedUser::Act(*client, _chaos ? _chaos->Clicks(*client)
                                               : _options.humans == SimOptions::Humans::Auto);
@@ -306,7 +306,7 @@ void Simulation::CheckStall() {
         }
         const bool settled = client->In([&] {
             const UI::SuitDialog* dialog = UI::SuitDialog::Existing();
-            limit = std::max(limit, client->Game->TurnTime + double(Core::Rum::BotTime()));
+            limit = std::max(limit, client->Game->TurnTime + double(Core::RoomTable::BotTime()));
             return _game.settled(*client->Game) && (dialog == nullptr || !dialog->IsShown());
         });
         if (!settled) {
@@ -367,14 +367,16 @@ bool Simulation::Setup() {
     room.maxPlayers = players;
     room.visible = true;
     room.properties = _game.initialProps();
-    room.properties[Core::Rum::PropGame] = static_cast<int>(_game.name);
-    room.properties[Core::Rum::PropSpeed] = _chaos && _chaos->Fast() ? 1 : 0;
+    room.properties[Core::RoomTable::PropGame] = static_cast<int>(_game.name);
+    room.properties[Core::RoomTable::PropSpeed] = _chaos && _chaos->Fast() ? 1 : 0;
 
     auto fail = [&](const std::string& what) {
         _log << "setup failed: " << what << '\n';
         return false;
     };
-    auto seated = [](SimClient& c) { return c.In([] { return Core::Rum::Me() != nullptr; }); };
+    auto seated = [](SimClient& c) {
+        return c.In([] { return Core::RoomTable::Me() != nullptr; });
+    };
 
     if (_options.clients == 1) {
         SimClient& client = AddClient(0);
@@ -425,7 +427,7 @@ bool Simulation::Setup() {
     SimClient& master = *_clients.front();
     const auto humansSeen = [&] {
         return master.In([&] {
-            return static_cast<int>(Core::Rum::SeatsAvailable().size()) ==
+            return static_cast<int>(Core::RoomTable::SeatsAvailable().size()) ==
                    players - _options.clients;
         });
     };
@@ -433,7 +435,7 @@ bool Simulation::Setup() {
         return fail("the master did not see every human seated");
     for (int seat = _options.clients; seat < players; ++seat) {
         const auto freeSeats = [&] {
-            return master.In([] { return Core::Rum::SeatsAvailable().size(); });
+            return master.In([] { return Core::RoomTable::SeatsAvailable().size(); });
         };
         const std::size_t before = freeSeats();
         master.In([&] {
@@ -520,7 +522,7 @@ Simulation::Result Simulation::Run() {
         // Every client shows the room's score.
         for (auto& client : _clients) {
             client->In([&] {
-                for (Core::Player* p : Core::Rum::Players()) {
+                for (Core::Player* p : Core::RoomTable::Players()) {
                     const auto seat = static_cast<std::size_t>(p->Seat);
                     if (seat < _result.points.size() && p->Points != _result.points[seat]) {
                         ++_result.desyncs;
