@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "net/binding_store.hpp"
 #include "net/binding_table.hpp"
 
 namespace {
@@ -61,6 +62,33 @@ void LoadFullTable(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// What the server's loop pays per new nickname with a state directory: the bind and its log
+// line (the table file is folded on another thread once the log is long).
+void LogNewBindings(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    Net::BindingPolicy policy;
+    policy.maxBindings = 2 * size + 10'000'000;
+    policy.newPerAddressPerHour = policy.maxBindings;
+    Net::BindingTable table(policy);
+    for (std::size_t i = 0; i < size; ++i) {
+        table.Bind("guest-" + std::to_string(i) + "-0123456789abcdef", "10.0.0.1", kNow);
+    }
+    const std::string path = TablePath();
+    Net::BindingStore store(path, policy);
+    std::string error;
+    if (!store.Open(table, kNow, error)) {
+        state.SkipWithError(error.c_str());
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        table.Bind("new-" + std::to_string(i++) + "-0123456789abcdef", "10.0.0.2", kNow);
+        store.Append(table.TakeChanges());
+    }
+    store.Close(table, kNow, error);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".log");
+}
+
 void CheckToken(benchmark::State& state) {
     std::string token;
     Net::BindingTable table = FullTable(1000, &token);
@@ -74,6 +102,7 @@ void CheckToken(benchmark::State& state) {
 
 BENCHMARK(SaveFullTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFullTable)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogNewBindings)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CheckToken);
 
 BENCHMARK_MAIN();

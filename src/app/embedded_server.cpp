@@ -1,5 +1,6 @@
 #include "app/embedded_server.hpp"
 
+#include <chrono>
 #include <exception>
 
 #include "engine/log.hpp"
@@ -19,6 +20,11 @@ EmbeddedServer::EmbeddedServer(Net::WebSocketEndpoint endpoint) : _endpoint(std:
     options.log = [](std::string_view) {};  // the client's own log says what matters
     auto server = std::make_unique<Net::WebSocketServer>(options);
     auto core = std::make_unique<Net::ServerCore>(limits, *server);
+    // As the standalone server: a player whose connection dropped finds the room again.
+    core->SetRoomGrace(Net::ServerCore::DefaultRoomGrace, [] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    });
     auto handler = std::make_unique<Net::WebSocketCoreHandler>(*core);
     try {
         server->Start(*handler);

@@ -607,15 +607,15 @@ void Lobby::CreateRoom(bool isPublic, const std::string& roomName) {
 }
 
 void Lobby::JoinRoom() {
-    JoinRoom(TextOf(JoinRoomNameInputField));
+    JoinRoom(TextOf(JoinRoomNameInputField), TextOf(JoinRoomCodeInputField));
 }
 
-void Lobby::JoinRoom(const std::string& roomName) {
+void Lobby::JoinRoom(const std::string& roomName, const std::string& code) {
     Net::RoomClient* client = Client();
     if (client == nullptr)
         return;
     ShowLoading();
-    if (!client->JoinRoom(roomName)) {
+    if (!client->JoinRoom(roomName, code)) {
         Platform::Log::Warning("Joining a room is not possible now (not connected)");
         HideLoading();
     }
@@ -700,7 +700,7 @@ void Lobby::OnRoomJoined() {
     _returning = false;
     Net::RoomClient* client = Client();
     if (client != nullptr && !client->IsOffline() && client->CurrentRoom() != nullptr)
-        RoomReturn::Entered(client->CurrentRoom()->name);
+        RoomReturn::Entered(client->CurrentRoom()->name, client->CurrentRoom()->joinCode);
     HideLoading();
     Show(JoinRoomDialog, false);
     if (Screens* screens = Screens::Instance())
@@ -718,7 +718,7 @@ void Lobby::OnLobbyJoined() {
     if (!room.empty() && IsActiveAndEnabled() && client->CurrentRoom() == nullptr) {
         _returning = true;
         LobbySelections::Current().Returning = true;
-        JoinRoom(room);
+        JoinRoom(room, RoomReturn::LastRoomCode());
     }
 }
 

@@ -69,6 +69,7 @@ class Lobby : public Utils::SingletonNetComponent<Lobby>, public Platform::Frame
     Platform::Button* JoinRoomButton2 = nullptr;  // joins
     Platform::GameObject* JoinRoomDialog = nullptr;
     Platform::InputField* JoinRoomNameInputField = nullptr;
+    Platform::InputField* JoinRoomCodeInputField = nullptr;  // empty for a room without one
     Platform::Text* JoinRoomErrText = nullptr;
     Platform::Button* CreateRoomButton = nullptr;   // opens the create dialog
     Platform::Button* CreateRoomButton2 = nullptr;  // creates
@@ -108,7 +109,8 @@ class Lobby : public Utils::SingletonNetComponent<Lobby>, public Platform::Frame
     void CreateRoom();
     void CreateRoom(bool isPublic, const std::string& roomName);
     void JoinRoom();
-    void JoinRoom(const std::string& roomName);
+    // `code`: the private room's join code, empty for a room without one.
+    void JoinRoom(const std::string& roomName, const std::string& code = {});
     void JoinRandomRoom();
     void CreateOfflineRoom();
     void ShowHelp();

@@ -45,10 +45,18 @@ std::string RoomReturn::LastRoom() {
     return Owned() ? Platform::Prefs::GetString(PrefsLastRoom) : std::string();
 }
 
-void RoomReturn::Entered(const std::string& roomName) {
-    if (!Owned() || roomName == LastRoom())
+std::string RoomReturn::LastRoomCode() {
+    return Owned() ? Platform::Prefs::GetString(PrefsLastRoomCode) : std::string();
+}
+
+void RoomReturn::Entered(const std::string& roomName, const std::string& joinCode) {
+    if (!Owned() || (roomName == LastRoom() && joinCode == LastRoomCode()))
         return;
     Platform::Prefs::SetString(PrefsLastRoom, roomName);
+    if (joinCode.empty())
+        Platform::Prefs::DeleteKey(PrefsLastRoomCode);
+    else
+        Platform::Prefs::SetString(PrefsLastRoomCode, joinCode);
     Platform::Prefs::Save();
 }
 
@@ -56,6 +64,7 @@ void RoomReturn::Forget() {
     if (!Owned() || !Platform::Prefs::HasKey(PrefsLastRoom))
         return;
     Platform::Prefs::DeleteKey(PrefsLastRoom);
+    Platform::Prefs::DeleteKey(PrefsLastRoomCode);
     Platform::Prefs::Save();
 }
 

@@ -16,6 +16,7 @@ class RoomReturn {
     static constexpr const char* PrefsNickname = "nickname";
     static constexpr const char* PrefsToken = "reconnectToken";
     static constexpr const char* PrefsLastRoom = "lastRoom";
+    static constexpr const char* PrefsLastRoomCode = "lastRoomCode";
 
     // Gives the client the stored nickname and token, or a new nickname (then stored).
     static void Restore(Net::RoomClient& client, const std::string& newNickname);
@@ -24,7 +25,9 @@ class RoomReturn {
 
     // The online room the player is in, "" for none.
     static std::string LastRoom();
-    static void Entered(const std::string& roomName);
+    // Its join code, "" for none.
+    static std::string LastRoomCode();
+    static void Entered(const std::string& roomName, const std::string& joinCode = {});
     // Left on purpose (or the room is gone): nothing to go back to.
     static void Forget();
 };

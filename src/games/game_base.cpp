@@ -103,6 +103,10 @@ Platform::Routine GameBase::WaitForLocalTurn(bool& shouldAct) {
     shouldAct = !HasQueuedState();
 }
 
+Platform::Routine GameBase::WaitForHumanMove(std::function<bool()> played) {
+    co_await Platform::Wait::Until([&] { return played() || HasQueuedState(); });
+}
+
 Platform::Routine GameBase::RunSequentially(std::vector<Platform::Routine> routines) {
     for (Platform::Routine& routine : routines)
         co_await std::move(routine);

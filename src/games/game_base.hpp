@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -84,6 +85,10 @@ class GameBase : public Net::CallbackComponent {
     // A decision state's wait: until this client acts for CurrentPlayer or a later state is
     // queued. Returns (after the wait) whether this client should act.
     Platform::Routine WaitForLocalTurn(bool& shouldAct);
+    // A human decision's wait: until `played` holds, or a later state is queued because
+    // someone else decided for the seat (the master's bot stood in for a player who was away
+    // and came back during the turn): the turn is over then.
+    Platform::Routine WaitForHumanMove(std::function<bool()> played);
 
     // Runs routines one after another on this controller, each to its end.
     Platform::Routine RunSequentially(std::vector<Platform::Routine> routines);

@@ -139,8 +139,10 @@ constexpr std::array<std::string_view, Translate::TranslationCount> kKeyNames{
     "Version",
     "SameSizeAndPace",
     "RemHelp",
+    "JoinCode",
 };
-static_assert(static_cast<int>(Translate::Translation::RemHelp) == Translate::TranslationCount - 1);
+static_assert(static_cast<int>(Translate::Translation::JoinCode) ==
+              Translate::TranslationCount - 1);
 
 constexpr std::array<std::string_view, Translate::LanguageCount> kLanguageNames{
     "English", "Slovene", "SerboCroatian", "Romanian"};

@@ -147,9 +147,10 @@ class Translate : public Utils::SingletonComponent<Translate> {
         Version,
         SameSizeAndPace,
         RemHelp,
+        JoinCode,
     };
 
-    static constexpr int TranslationCount = 125;
+    static constexpr int TranslationCount = 126;
     static constexpr int LanguageCount = 4;
     static constexpr const char* PrefsLanguage = "selectedLanguage";
 

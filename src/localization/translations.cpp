@@ -63,6 +63,7 @@ Translate::Table Build() {
     b.Row(T::Name, "Name", "Ime", "Ime", "Nume");
     b.Row(T::PlayerName, "Player name", "Ime igralca", "Ime igrača", "Numele jucătorului");
     b.Row(T::RoomName, "Room name", "Ime sobe", "Ime sobe", "Numele camerei de joc");
+    b.Row(T::JoinCode, "Join code", "Koda za vstop", "Kod za ulaz", "Codul de intrare");
     b.Row(T::Public, "For everyone", "Za vse", "Za sve", "Pentru toți");
     b.Row(T::Players, "Players", "Igralci", "Igrači", "Jucători");
     b.Row(T::Speed, "Speed", "Hitrost", "Brzina", "Viteză");

@@ -125,8 +125,9 @@ BindingTable::BindResult BindingTable::Bind(const std::string& nickname, const s
     binding.hash = TokenHash(binding.salt, token);
     binding.lastSeen = now;
     binding.savedSeen = now;
-    _bindings.insert_or_assign(nickname, std::move(binding));
+    auto [entry, fresh] = _bindings.insert_or_assign(nickname, std::move(binding));
     _dirty = true;
+    Note(nickname, &entry->second);
     return {ErrorCode::None, std::move(token), ""};
 }
 
@@ -135,6 +136,21 @@ void BindingTable::Touch(Binding& binding, std::int64_t now) {
     if (binding.lastSeen - binding.savedSeen >= kSeenPrecisionSeconds) {
         _dirty = true;
     }
+}
+
+// A binding as it now is (null: forgotten), for the change log.
+void BindingTable::Note(const std::string& nickname, const Binding* binding) {
+    if (!_keepChanges) {
+        return;
+    }
+    Json line = {{"nick", nickname}};
+    if (binding != nullptr) {
+        line["salt"] = binding->salt;
+        line["hash"] = binding->hash;
+        line["seen"] = binding->lastSeen;
+    }
+    _changes += line.dump();
+    _changes += '\n';
 }
 
 void BindingTable::Attach(std::string_view nickname, ConnectionId connection, std::int64_t now) {
@@ -148,15 +164,26 @@ void BindingTable::Release(std::string_view nickname, std::int64_t now) {
     if (auto found = _bindings.find(std::string(nickname)); found != _bindings.end()) {
         found->second.connection.reset();
         Touch(found->second, now);
+        // The log learns when a nickname was last used as its holder goes.
+        if (_keepChanges &&
+            found->second.lastSeen - found->second.savedSeen >= kSeenPrecisionSeconds) {
+            found->second.savedSeen = found->second.lastSeen;
+            Note(found->first, &found->second);
+        }
     }
 }
 
 std::size_t BindingTable::Expire(std::int64_t now) {
     const std::size_t before = _bindings.size();
-    std::erase_if(_bindings, [&](const auto& entry) {
-        const Binding& binding = entry.second;
-        return !binding.connection && now - binding.lastSeen > _policy.idleExpirySeconds;
-    });
+    for (auto it = _bindings.begin(); it != _bindings.end();) {
+        const Binding& binding = it->second;
+        if (!binding.connection && now - binding.lastSeen > _policy.idleExpirySeconds) {
+            Note(it->first, nullptr);
+            it = _bindings.erase(it);
+        } else {
+            ++it;
+        }
+    }
     std::erase_if(_quotas, [&](const auto& entry) {
         return now - entry.second.windowStart >= kQuotaWindowSeconds;
     });
@@ -206,6 +233,42 @@ bool BindingTable::Save(const std::string& path, std::int64_t now, std::string& 
     }
     _dirty = false;
     return true;
+}
+
+std::size_t BindingTable::Replay(std::string_view log) {
+    std::size_t applied = 0;
+    while (!log.empty()) {
+        const auto end = log.find('\n');
+        if (end == std::string_view::npos) {
+            break;  // the last line was being written when the process died
+        }
+        const Json line = Json::parse(log.substr(0, end), nullptr, false);
+        log.remove_prefix(end + 1);
+        if (!line.is_object() || !line.contains("nick") || !line["nick"].is_string()) {
+            break;
+        }
+        const std::string nickname = line["nick"].get<std::string>();
+        if (!line.contains("salt")) {
+            _bindings.erase(nickname);
+            ++applied;
+            continue;
+        }
+        if (!line["salt"].is_string() || !line.contains("hash") || !line["hash"].is_string() ||
+            !line.contains("seen") || !line["seen"].is_number_integer()) {
+            break;
+        }
+        Binding binding;
+        binding.salt = line["salt"].get<std::string>();
+        binding.hash = line["hash"].get<std::string>();
+        if (!IsHex(binding.salt, kSaltBytes * 2) || !IsHex(binding.hash, 64)) {
+            break;
+        }
+        binding.lastSeen = line["seen"].get<std::int64_t>();
+        binding.savedSeen = binding.lastSeen;
+        _bindings.insert_or_assign(nickname, std::move(binding));
+        ++applied;
+    }
+    return applied;
 }
 
 bool BindingTable::Load(const std::string& path, std::string& error) {

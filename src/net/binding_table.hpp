@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "net/binding_policy.hpp"
 #include "net/connection_sink.hpp"
@@ -51,6 +52,14 @@ class BindingTable {
     // message in error then.
     bool Load(const std::string& path, std::string& error);
 
+    // The changes since the last TakeChanges, one JSON object a line (Replay reads them), kept
+    // only once KeepChanges was called.
+    void KeepChanges() { _keepChanges = true; }
+    std::string TakeChanges() { return std::exchange(_changes, {}); }
+    // Applies the change lines of a log written from TakeChanges; a line cut short by a crash
+    // ends it. Returns the lines applied.
+    std::size_t Replay(std::string_view log);
+
   private:
     struct Binding {
         std::string salt;  // hex
@@ -65,12 +74,15 @@ class BindingTable {
     };
 
     void Touch(Binding& binding, std::int64_t now);
+    void Note(const std::string& nickname, const Binding* binding);
 
     BindingPolicy _policy;
     std::unordered_map<std::string, Binding> _bindings;
     std::unordered_map<std::string, AddressQuota> _quotas;
     std::optional<std::int64_t> _lastFullSweep;
     bool _dirty = false;
+    bool _keepChanges = false;
+    std::string _changes;
 };
 
 }  // namespace Net

@@ -28,4 +28,14 @@ MessageRateLimit::Verdict MessageRateLimit::Admit(std::size_t bytes, double now)
     return ++_refusals > _maxRefusals ? Verdict::Close : Verdict::Refuse;
 }
 
+void MessageRateLimit::Charge(std::size_t bytes, double now) {
+    _messages.Spend(1, now);
+    _bytes.Spend(static_cast<double>(bytes), now);
+}
+
+bool MessageRateLimit::Rested(double now) {
+    return _messages.Full(now) && _bytes.Full(now) &&
+           (_refusals == 0 || now - _windowStart >= kWindowSeconds);
+}
+
 }  // namespace Net

@@ -18,6 +18,11 @@ class MessageRateLimit {
     MessageRateLimit(const ServerLimits& limits, double now);
 
     Verdict Admit(std::size_t bytes, double now);
+    // Takes a message's cost even when that leaves a debt (one read under another budget).
+    void Charge(std::size_t bytes, double now);
+    // Whether forgetting this budget now would give its owner nothing back: both buckets full,
+    // no refusal still counting.
+    bool Rested(double now);
 
   private:
     TokenBucket _messages;

@@ -31,7 +31,7 @@ bool OfflineRoomService::CreateRoom(const std::optional<std::string>& name,
     return Enter(name.value_or("offline"), options, true);
 }
 
-bool OfflineRoomService::JoinRoom(const std::string& name) {
+bool OfflineRoomService::JoinRoom(const std::string& name, const std::string& /*code*/) {
     return Enter(name, {}, false);
 }
 

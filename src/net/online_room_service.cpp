@@ -90,15 +90,24 @@ bool OnlineRoomService::CreateRoom(const std::optional<std::string>& name,
     if (name) {
         message["room"] = *name;
     }
+    if (!options.joinCode.empty()) {
+        message["code"] = options.joinCode;
+    } else if (options.makeJoinCode) {
+        message["code"] = true;
+    }
     Send(std::move(message));
     return true;
 }
 
-bool OnlineRoomService::JoinRoom(const std::string& name) {
+bool OnlineRoomService::JoinRoom(const std::string& name, const std::string& code) {
     if (_state != State::Lobby) {
         return false;
     }
-    Send({{"type", "join"}, {"room", name}});
+    Json message = {{"type", "join"}, {"room", name}};
+    if (!code.empty()) {
+        message["code"] = code;
+    }
+    Send(std::move(message));
     return true;
 }
 
@@ -349,6 +358,7 @@ void OnlineRoomService::EnterRoom(const Json& message) {
             {member.at("actor").get<int>(), member.at("nick").get<std::string>()});
     }
     entered.properties = Protocol::PropertiesFromJson(room.at("props"));
+    entered.joinCode = room.value("code", "");
     _room = std::move(entered);
     _actor = message.at("actor").get<int>();
     _pendingWrites.clear();

@@ -35,7 +35,7 @@ class OnlineRoomService : public RoomService {
     }
 
     bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) override;
-    bool JoinRoom(const std::string& name) override;
+    bool JoinRoom(const std::string& name, const std::string& code) override;
     bool JoinRandomRoom(const PropertySet& expected, int maxPlayers) override;
     bool LeaveRoom() override;
     bool SetProperties(const PropertySet& properties) override;

@@ -17,6 +17,7 @@ struct Room {
     std::vector<Member> members;  // in joining order
     int masterActor = 0;
     PropertySet properties;
+    std::string joinCode;  // empty when the room has none
 
     const Member* FindMember(int actor) const {
         for (const Member& member : members) {

@@ -42,7 +42,9 @@ class RoomClient {
     bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) {
         return Active().CreateRoom(name, options);
     }
-    bool JoinRoom(const std::string& name) { return Active().JoinRoom(name); }
+    bool JoinRoom(const std::string& name, const std::string& code = {}) {
+        return Active().JoinRoom(name, code);
+    }
     bool JoinRandomRoom(const PropertySet& expected, int maxPlayers) {
         return Active().JoinRandomRoom(expected, maxPlayers);
     }

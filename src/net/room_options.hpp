@@ -14,6 +14,10 @@ struct RoomOptions {
     bool open = true;     // takes new members
     PropertySet properties;
     std::vector<std::string> lobbyProperties;  // keys readable from the room list
+    // A room with a join code is found only by its name and code, and never listed. Either one
+    // chosen here, or one the server makes (the room's joinCode then tells it).
+    std::string joinCode;
+    bool makeJoinCode = false;
 };
 
 }  // namespace Net

@@ -24,7 +24,8 @@ class RoomService {
     virtual bool IsConnected() const = 0;
 
     virtual bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) = 0;
-    virtual bool JoinRoom(const std::string& name) = 0;
+    // `code`: the room's join code, empty for a room without one.
+    virtual bool JoinRoom(const std::string& name, const std::string& code) = 0;
     // maxPlayers 0 takes any size.
     virtual bool JoinRandomRoom(const PropertySet& expected, int maxPlayers) = 0;
     virtual bool LeaveRoom() = 0;

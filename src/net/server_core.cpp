@@ -12,10 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/binding_store.hpp"
 #include "net/binding_table.hpp"
 #include "net/frame_pool.hpp"
 #include "net/message_rate_limit.hpp"
 #include "net/protocol.hpp"
+#include "net/rate_budgets.hpp"
 #include "net/room_properties.hpp"
 #include "net/secure_random.hpp"
 #include "net/write_parser.hpp"
@@ -53,9 +55,10 @@ struct Room {
     int nextActor = 1;
     // Kept without members since this time (ServerCore::SetRoomGrace).
     std::optional<double> emptySince;
-    // The master before the room emptied or the server restarted: it takes the role back when
-    // it returns.
+    // The master before the room emptied, the server restarted or its connection dropped: it
+    // takes the role back when it returns (after a drop, within the room grace).
     std::string formerMaster;
+    std::optional<double> formerMasterUntil;
 
     Member* Find(int actor) {
         auto it = std::find_if(members.begin(), members.end(),
@@ -79,7 +82,32 @@ struct Connection {
     bool queued = false;
     bool overflowed = false;  // being closed: nothing more is read or sent
     std::string closeReason;
-    std::optional<MessageRateLimit> rate;
+    // The budget of its sender (RateBudgets): its address, then its nickname.
+    MessageRateLimit* rate = nullptr;
+    std::string rateKey;
+    // Bytes it wrote into its room (properties, calls) in this and the last window of
+    // RoomTraffic::kWindowSeconds: a member that floods the room is not made master.
+    struct RoomTraffic {
+        static constexpr double kWindowSeconds = 5;
+        double windowStart = 0;
+        std::size_t current = 0;
+        std::size_t previous = 0;
+
+        void Add(std::size_t bytes, double now) {
+            if (now - windowStart >= kWindowSeconds) {
+                previous = now - windowStart < 2 * kWindowSeconds ? current : 0;
+                current = 0;
+                windowStart = now;
+            }
+            current += bytes;
+        }
+        std::size_t Recent(double now) const {
+            if (now - windowStart >= 2 * kWindowSeconds) {
+                return 0;
+            }
+            return now - windowStart >= kWindowSeconds ? current : current + previous;
+        }
+    } roomTraffic;
 };
 
 double SteadySeconds() {
@@ -161,7 +189,7 @@ class ServerCore::Impl {
         Connection& connection = _connections[id];
         connection.id = id;
         connection.address = address;
-        connection.rate.emplace(_limits, _seconds());
+        UseRate(connection, RateBudgets::AddressKey(connection.address));
         Log("open " + std::to_string(id) + " from " + std::string(address));
     }
 
@@ -183,9 +211,11 @@ class ServerCore::Impl {
             return;
         }
         Connection& connection = found->second;
+        _messageTime = _seconds();
         if (!WithinRate(connection, text.size())) {
             return;
         }
+        _messageBytes = text.size();
         if (text.size() > _limits.maxMessageBytes) {
             SendError(connection, ErrorCode::MessageTooLarge,
                       "message over " + std::to_string(_limits.maxMessageBytes) + " bytes", "");
@@ -227,6 +257,7 @@ class ServerCore::Impl {
     }
 
     void Flush() {
+        LogBindings();
         ExpireRooms();
         while (!_overflowed.empty()) {
             std::vector<ConnectionId> closing;
@@ -346,9 +377,8 @@ class ServerCore::Impl {
     // ---- what outlives the process: the nickname table ----
 
     bool UseStateFile(const std::string& path, std::string& error) {
-        _stateFile = path;
-        _lastSave = WallNow();
-        if (!_bindings.Load(path, error)) {
+        _bindingStore = std::make_unique<BindingStore>(path, PolicyOf(_limits));
+        if (!_bindingStore->Open(_bindings, WallNow(), error)) {
             Log("nickname table: " + error);
             return false;
         }
@@ -357,18 +387,26 @@ class ServerCore::Impl {
     }
 
     void SaveState() {
-        if (_stateFile.empty() || !_bindings.Dirty()) {
+        if (!_bindingStore) {
             return;
         }
         std::string error;
-        if (!_bindings.Save(_stateFile, WallNow(), error)) {
+        if (!_bindingStore->Close(_bindings, WallNow(), error)) {
             Log("nickname table: " + error);
         }
-        _lastSave = WallNow();
+    }
+
+    // Every change of the nickname table is on disk before anything that follows from it (a
+    // welcome with a new token) goes out.
+    void LogBindings() {
+        if (_bindingStore) {
+            _bindingStore->Append(_bindings.TakeChanges());
+        }
     }
 
     void Tick() {
         ExpireRooms();
+        _rates.Sweep(_seconds());
         const std::int64_t now = WallNow();
         if (now - _lastExpiry >= kExpirySweepSeconds) {
             _lastExpiry = now;
@@ -376,13 +414,7 @@ class ServerCore::Impl {
                 Log("forgot " + std::to_string(gone) + " idle nicknames");
             }
         }
-        // A rewrite costs about 3 ms per 1000 nicknames; a big table is written less often.
-        // What a crash loses is benign: a lost nickname is bound afresh on its next hello.
-        const auto interval = kSaveIntervalSeconds +
-                              static_cast<std::int64_t>(_bindings.Size() / kBindingsPerSecond);
-        if (now - _lastSave >= interval) {
-            SaveState();
-        }
+        LogBindings();
     }
 
     void SetSteadyClock(SteadyClock clock) { _seconds = std::move(clock); }
@@ -391,9 +423,9 @@ class ServerCore::Impl {
 
   private:
     static constexpr std::int64_t kExpirySweepSeconds = 60;
-    // Coalesces the table's rewrites while many nicknames are new.
-    static constexpr std::int64_t kSaveIntervalSeconds = 5;
-    static constexpr std::size_t kBindingsPerSecond = 2000;
+    // Room traffic of one member within about RoomTraffic::kWindowSeconds that counts as a
+    // flood: a game writes a few hundred bytes a move.
+    static constexpr std::size_t kFloodBytes = 64 * 1024;
 
     std::int64_t WallNow() const { return _wallClock(); }
 
@@ -484,10 +516,18 @@ class ServerCore::Impl {
         _overflowed.push_back(connection.id);
     }
 
+    void UseRate(Connection& connection, std::string key) {
+        if (!connection.rateKey.empty()) {
+            _rates.Release(connection.rateKey);
+        }
+        connection.rate = &_rates.Use(key, _seconds());
+        connection.rateKey = std::move(key);
+    }
+
     // The connection's message budget. A message over it is answered with rateLimited and not
     // read; a connection that keeps sending over it is closed.
     bool WithinRate(Connection& connection, std::size_t bytes) {
-        switch (connection.rate->Admit(bytes, _seconds())) {
+        switch (connection.rate->Admit(bytes, _messageTime)) {
             case MessageRateLimit::Verdict::Accept:
                 return true;
             case MessageRateLimit::Verdict::Refuse:
@@ -627,6 +667,10 @@ class ServerCore::Impl {
         _bindings.Attach(*nickname, connection.id, now);
         connection.welcomed = true;
         connection.nickname = *nickname;
+        // From now on the nickname's budget, which a reconnect does not refill; the hello
+        // counts against it too.
+        UseRate(connection, RateBudgets::NicknameKey(*nickname));
+        connection.rate->Charge(_messageBytes, _messageTime);
         Queue(connection, Encode(std::move(welcome)));
         EnterLobby(connection);
     }
@@ -990,18 +1034,21 @@ class ServerCore::Impl {
         if (created || wasEmpty) {
             room.master = member.actor;
             room.emptySince.reset();
-        } else if (!room.formerMaster.empty() && member.nickname == room.formerMaster) {
+        } else if (!room.formerMaster.empty() && member.nickname == room.formerMaster &&
+                   (!room.formerMasterUntil || Now() <= *room.formerMasterUntil)) {
             // The master of a kept room is back: the role goes back to it.
             room.master = member.actor;
             ToRoom(room, Encode({{"type", "master"}, {"actor", room.master}}), &connection);
         }
         if (member.nickname == room.formerMaster) {
             room.formerMaster.clear();
+            room.formerMasterUntil.reset();
         }
         Changed(room);
         _lobby.erase(connection.id);
         connection.room = &room;
         connection.actor = member.actor;
+        connection.roomTraffic = {};
         Json members = Json::array();
         for (const Member& m : room.members) {
             members.push_back({{"actor", m.actor}, {"nick", m.nickname}});
@@ -1045,6 +1092,7 @@ class ServerCore::Impl {
             if (dropped && _roomGrace > 0) {
                 Log("room " + room->name + " kept for its members to come back");
                 room->formerMaster = connection.nickname;
+                room->formerMasterUntil.reset();
                 room->emptySince = Now();
                 _kept.insert(room->key);
                 return;
@@ -1055,12 +1103,31 @@ class ServerCore::Impl {
         }
         ToRoom(*room, Encode({{"type", "memberLeft"}, {"actor", actor}}));
         if (room->master == actor) {
-            room->master = room->members.front().actor;
+            if (dropped && _roomGrace > 0) {
+                // Its connection may have been closed by the others' traffic (a slow reader's
+                // send queue): it gets the role back when it returns in time.
+                room->formerMaster = connection.nickname;
+                room->formerMasterUntil = Now() + _roomGrace;
+            }
+            room->master = Successor(*room).actor;
             ToRoom(*room, Encode({{"type", "master"}, {"actor", room->master}}));
         }
     }
 
+    // The member present longest that has not flooded the room lately; when every one has, the
+    // one present longest.
+    const Member& Successor(const Room& room) const {
+        const double now = _seconds();
+        for (const Member& member : room.members) {
+            if (member.link->roomTraffic.Recent(now) <= kFloodBytes) {
+                return member;
+            }
+        }
+        return room.members.front();
+    }
+
     void Forget(Connection& connection) {
+        _rates.Release(connection.rateKey);
         Leave(connection, true);
         _lobby.erase(connection.id);
         if (connection.welcomed && _bindings.Holder(connection.nickname) == connection.id) {
@@ -1119,6 +1186,7 @@ class ServerCore::Impl {
         text += properties->dump();
         text += '}';
         Frame frame = MakeFrame(std::move(text));
+        connection.roomTraffic.Add(frame->size(), _messageTime);
         if (compareAndSet) {
             ToRoom(room, frame);
         } else {
@@ -1149,6 +1217,7 @@ class ServerCore::Impl {
         _writeParser.AppendProps(*text);
         *text += '}';
         Frame frame = std::move(text);
+        connection.roomTraffic.Add(frame->size(), _messageTime);
         if (compareAndSet) {
             ToRoom(room, frame);
         } else {
@@ -1321,6 +1390,7 @@ class ServerCore::Impl {
                               {"sender", connection.actor},
                               {"method", *method},
                               {"args", std::move(args)}});
+        connection.roomTraffic.Add(frame->size(), _messageTime);
         if (target != nullptr) {
             Queue(_connections.at(target->connection), frame);
         } else {
@@ -1354,10 +1424,13 @@ class ServerCore::Impl {
     std::set<std::string> _changedRooms;
     std::set<std::string> _kept;
     ClockFunction _wallClock = SystemSeconds;
-    std::string _stateFile;
-    std::int64_t _lastSave = 0;
+    std::unique_ptr<BindingStore> _bindingStore;
     std::int64_t _lastExpiry = 0;
     SteadyClock _seconds = SteadySeconds;
+    RateBudgets _rates{_limits};
+    // The message being read: its size and when it came.
+    std::size_t _messageBytes = 0;
+    double _messageTime = 0;
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)

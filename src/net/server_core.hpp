@@ -51,17 +51,21 @@ class ServerCore {
     // Replaces the system clock (tests).
     void SetClock(ClockFunction clock);
 
-    // Keeps the nickname table in a file: loads it now, rewrites it from Tick while it
-    // changes and on SaveState. False and a message in error when the file could not be read
-    // (an unreadable one is set aside; the server starts with an empty table then).
+    // Keeps the nickname table in a file (BindingStore): loads it now, logs every change
+    // before the next batch goes out, and folds the log into the file off the loop. False and
+    // a message in error when the file could not be read (an unreadable one is set aside; the
+    // server starts with an empty table then).
     bool UseStateFile(const std::string& path, std::string& error);
-    // Writes the nickname table now if it changed (at shutdown).
+    // Writes the whole nickname table into its file (at shutdown).
     void SaveState();
     // Housekeeping the transport calls about once a second: drops the kept rooms whose members
-    // did not come back (ExpireRooms), forgets long-idle nicknames and saves their table.
+    // did not come back (ExpireRooms), forgets long-idle nicknames.
     void Tick();
     // The steady clock unless set (virtual time in the in-memory network).
     void SetSteadyClock(SteadyClock clock);
+
+    // Seconds a room without members is kept when nothing else is configured.
+    static constexpr double DefaultRoomGrace = 60;
 
     // Keeping rooms for players who come back. A room whose last member's connection dropped
     // (not a leave), and every restored room, stays `seconds` without members; the clock gives

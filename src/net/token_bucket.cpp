@@ -37,4 +37,9 @@ double TokenBucket::SecondsUntil(double cost, double now) {
     return cost <= _tokens ? 0 : (cost - _tokens) / _rate;
 }
 
+bool TokenBucket::Full(double now) {
+    Refill(now);
+    return _tokens >= _capacity;
+}
+
 }  // namespace Net

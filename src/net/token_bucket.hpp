@@ -16,6 +16,8 @@ class TokenBucket {
     void Spend(double cost, double now);
     // How long until `cost` tokens are there (0 when they are now).
     double SecondsUntil(double cost, double now);
+    // Whether it has refilled to its capacity.
+    bool Full(double now);
 
   private:
     void Refill(double now);

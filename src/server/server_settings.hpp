@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/server_core.hpp"
 #include "net/server_limits.hpp"
 #include "net/ws/connection_timeouts.hpp"
 #include "net/ws/websocket_endpoint.hpp"
@@ -20,7 +21,7 @@ struct ServerSettings {
     std::string stateDir;
     // Seconds a room without members is kept for them to come back: after its last member's
     // connection dropped, and after a restart from the journal.
-    double roomGrace = 60;
+    double roomGrace = Net::ServerCore::DefaultRoomGrace;
     bool help = false;
     bool version = false;
 

@@ -316,5 +316,31 @@ TEST_F(ServerBudgetsTest, BytesPerSecondAreBudgetedToo) {
     EXPECT_TRUE(sink.closed.empty());
 }
 
+TEST_F(ServerBudgetsTest, AReconnectDoesNotRefillTheBudget) {
+    const std::string write = R"({"v":1,"type":"setProps","props":{"k":1}})";
+    auto a = CreateRoom("a", {{"room", "r"}});
+    const std::string token = Take(a, "welcome").at(0)["token"];
+    for (int i = 0; i < 198; ++i) {
+        core.OnMessage(a, write);
+    }
+    core.Flush();
+    ASSERT_THAT(Take(a, "error"), SizeIs(0)) << "the burst: hello, create and 198 writes";
+    core.OnClose(a);
+    // The same nickname on a new connection, and a stranger from the same address: the
+    // nickname's budget is spent, the address's budget before hello is its own.
+    const Net::ConnectionId again = ++lastId;
+    core.OnOpen(again, "1.2.3.4");
+    Request(again, {{"type", "hello"}, {"nick", "a"}, {"token", token}});
+    ASSERT_THAT(Take(again, "welcome"), SizeIs(1)) << "hello is read under the address's budget";
+    Request(again, {{"type", "create"}, {"room", "r2"}, {"maxPlayers", 2}});
+    EXPECT_EQ(Take(again, "error").at(0)["code"], "rateLimited");
+    auto stranger = CreateRoom("s", {{"room", "s"}});
+    EXPECT_THAT(Take(stranger, "joined"), SizeIs(1));
+    // Refilled with time, as before.
+    now = 1;
+    Request(again, {{"type", "create"}, {"room", "r2"}, {"maxPlayers", 2}});
+    EXPECT_THAT(Take(again, "joined"), SizeIs(1));
+}
+
 }  // namespace
 }  // namespace NetTest

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "net/binding_table.hpp"
 #include "server_core_fixture.hpp"
 
 namespace NetTest {
@@ -148,10 +149,13 @@ class StateFileTest : public IdentityTest {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
+    // What is on disk: the table's file and the log of its changes since.
     std::string Content() {
-        std::ifstream in(file);
         std::stringstream text;
-        text << in.rdbuf();
+        for (const std::string& path : {file, file + ".log"}) {
+            std::ifstream in(path);
+            text << in.rdbuf();
+        }
         return text.str();
     }
 
@@ -189,17 +193,60 @@ TEST_F(StateFileTest, BindingsSurviveARestartWithTheTokenOnlyAsASaltedHash) {
     EXPECT_EQ(hello(3, {{"nick", "bob"}})["code"], "nicknameTaken");
 }
 
-TEST_F(StateFileTest, TickSavesChangesAndForgetsLongIdleNicknames) {
+TEST_F(StateFileTest, ChangesAreOnDiskAtOnceAndLongIdleNicknamesAreForgotten) {
     std::string error;
     ASSERT_TRUE(core.UseStateFile(file, error)) << error;
-    core.OnClose(Hello("idle"));
-    now += 10;
-    core.Tick();
+    const Net::ConnectionId idle = Hello("idle");
+    // Before the welcome is out, without a save: a crash now loses nothing.
     EXPECT_NE(Content().find("idle"), std::string::npos);
+    EXPECT_EQ(Content().find(TokenOf(idle)), std::string::npos) << "token stored in the clear";
+    core.OnClose(idle);
+    Hello("kept");
     now += 31 * kDay;
     core.Tick();
-    EXPECT_EQ(Content().find("idle"), std::string::npos);
-    EXPECT_EQ(Answer(Hello("idle")), "welcome");
+    RecordingSink restartedSink;
+    Net::ServerCore restarted({}, restartedSink);
+    restarted.SetClock([this] { return now; });
+    ASSERT_TRUE(restarted.UseStateFile(file, error)) << error;
+    auto answer = [&](Net::ConnectionId id, const std::string& nick) {
+        restarted.OnOpen(id, "1.2.3.4");
+        restarted.OnMessage(id, Json({{"v", 1}, {"type", "hello"}, {"nick", nick}}).dump());
+        restarted.Flush();
+        return restartedSink.received[id].at(0).value("type", "") == "welcome";
+    };
+    EXPECT_TRUE(answer(1, "idle")) << "forgotten after 30 idle days";
+    EXPECT_FALSE(answer(2, "kept")) << "still connected when the table was swept";
+}
+
+TEST_F(StateFileTest, ALogCutShortByACrashAndAnUnfinishedFoldAreRead) {
+    // A stopped server's leftovers: the table, a log being folded, and a log whose last line
+    // was being written.
+    std::string error;
+    Net::BindingPolicy policy;
+    Net::BindingTable table(policy);
+    const std::string aliceToken = table.Bind("alice", "1.1.1.1", now).token;
+    ASSERT_TRUE(table.Save(file, now, error)) << error;
+    table.KeepChanges();
+    const std::string bobToken = table.Bind("bob", "1.1.1.1", now).token;
+    { std::ofstream(file + ".log.old") << table.TakeChanges(); }
+    const std::string carolToken = table.Bind("carol", "1.1.1.1", now).token;
+    const std::string carol = table.TakeChanges();
+    table.Bind("dave", "1.1.1.1", now);
+    const std::string dave = table.TakeChanges();
+    { std::ofstream(file + ".log") << carol << dave.substr(0, dave.size() / 2); }
+
+    ASSERT_TRUE(core.UseStateFile(file, error)) << error;
+    for (const auto& [nick, token] : {std::pair{"alice", aliceToken}, std::pair{"bob", bobToken},
+                                      std::pair{"carol", carolToken}}) {
+        const Net::ConnectionId id = ++lastId;
+        core.OnOpen(id, "1.2.3.4");
+        Request(id, {{"type", "hello"}, {"nick", nick}});
+        EXPECT_EQ(Answer(id), "nicknameTaken") << nick;
+        Request(id, {{"type", "hello"}, {"nick", nick}, {"token", token}});
+        EXPECT_EQ(Take(id, "welcome").size(), 1u) << nick;
+    }
+    EXPECT_EQ(Answer(Hello("dave")), "welcome") << "its line never ended";
+    EXPECT_FALSE(std::filesystem::exists(file + ".log.old"));
 }
 
 TEST_F(StateFileTest, AnUnreadableFileIsKeptAsideAndTheServerStartsEmpty) {

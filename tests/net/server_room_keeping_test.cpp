@@ -68,4 +68,60 @@ TEST_F(ServerRoomKeeping, ARestoredRoomHandsItsMasterRoleBackAndCountsActorsOn) 
     EXPECT_EQ(core.RoomCount(), 1u);
 }
 
+// A member that floods the room until the slow master's connection is dropped does not inherit
+// the role, and the master, back with its token within the grace, takes it again.
+class FloodedMaster : public ServerCoreTest {
+  protected:
+    FloodedMaster() {
+        core.SetRoomGrace(60, [this] { return now; });
+        core.SetSteadyClock([this] { return now; });
+    }
+    double now = 0;
+};
+
+TEST_F(FloodedMaster, TheFlooderIsPassedOverAndTheMasterGetsTheRoleBack) {
+    const Net::ConnectionId master = CreateRoom("m", {{"room", "r"}});
+    const std::string token = Take(master, "welcome").at(0)["token"];
+    const Net::ConnectionId flooder = JoinRoom("f", "r");  // present longest after the master
+    const Net::ConnectionId quiet = JoinRoom("q", "r");
+    Request(quiet, {{"type", "setProps"}, {"props", {{"step", 1}}}});
+    Clear();
+    const Json big = std::vector<std::string>(15, std::string(2000, 'x'));  // 30 KB
+    for (int i = 0; i < 3; ++i) {
+        core.OnMessage(
+            flooder,
+            Json({{"v", 1}, {"type", "setProps"}, {"props", {{"k" + std::to_string(i), big}}}})
+                .dump());
+    }
+    core.Flush();
+    now = 1;
+    core.OnClose(master);  // as the transport does when the master's socket takes no more
+    core.Flush();
+    EXPECT_EQ(Take(quiet, "master").at(0)["actor"], 3) << "not the flooder (actor 2)";
+
+    now = 30;
+    const Net::ConnectionId back = ++lastId;
+    core.OnOpen(back, "1.2.3.4");
+    Request(back, {{"type", "hello"}, {"nick", "m"}, {"token", token}});
+    Request(back, {{"type", "join"}, {"room", "r"}});
+    const Json joined = Take(back, "joined").at(0);
+    EXPECT_EQ(joined["room"]["master"], joined["actor"]);
+    EXPECT_EQ(Take(flooder, "master").back()["actor"], joined["actor"]);
+}
+
+TEST_F(FloodedMaster, TheRoleStaysWithTheSuccessorWhenTheMasterComesBackLate) {
+    const Net::ConnectionId master = CreateRoom("m", {{"room", "r"}});
+    const std::string token = Take(master, "welcome").at(0)["token"];
+    const Net::ConnectionId other = JoinRoom("o", "r");
+    core.OnClose(master);
+    core.Flush();
+    EXPECT_EQ(Take(other, "master").at(0)["actor"], 2) << "alone and quiet: the successor";
+    now = 61;
+    const Net::ConnectionId back = ++lastId;
+    core.OnOpen(back, "1.2.3.4");
+    Request(back, {{"type", "hello"}, {"nick", "m"}, {"token", token}});
+    Request(back, {{"type", "join"}, {"room", "r"}});
+    EXPECT_EQ(Take(back, "joined").at(0)["room"]["master"], 2);
+}
+
 }  // namespace

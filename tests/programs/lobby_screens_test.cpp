@@ -185,6 +185,19 @@ TEST_F(LobbyScreens, SettingsLanguagesPickersAndRoomListAreReadable) {
     EXPECT_NE(rooms.FindText("Same size and pace"), nullptr);
 }
 
+TEST_F(LobbyScreens, JoinDialogAsksForTheRoomsNameAndItsCode) {
+    Play("click @JoinRoomButton\n" + Shot("join"));
+    const Screen join = Picture("join");
+    EXPECT_GE(ExpectReadable(join, "JoinRoomDialog", "Lobby/JoinRoomDialog"), 3);
+    const Drawn* name = join.FindText("Room name");
+    const Drawn* code = join.FindText("Join code");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(code, nullptr);
+    EXPECT_DOUBLE_EQ(join.VisibleFraction(*code), 1.0) << join.Describe(*code);
+    EXPECT_GE(join.Contrast(*code), 3.0) << join.Describe(*code);
+    EXPECT_LE(name->bounds.Bottom(), code->bounds.y) << "the code field below the name field";
+}
+
 TEST_F(LobbyScreens, RomanianLobbyShowsRomanianLabels) {
     Play(
         "click @SettingsButton\nwait 0.2\nclick @LanguageButton\nwait 0.2\n"

@@ -207,6 +207,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaosCase{"--chaos 14 --game tbl --players 4 --clients 2", 40},
                       ChaosCase{"--chaos 15 --game sdm --players 2 --clients 2", 40}));
 
+// Seeds that once stopped. 265: a player back after a server restart, during its own turn,
+// while the master's bot stood in for its seat, kept waiting on that turn after the bot's move
+// and lost the next one.
+TEST_F(SimProgram, ChaosSeedsThatOnceStoppedEndCleanly) {
+    for (const char* seed : {"265"}) {
+        const SimRun run = Sim(std::string("--chaos ") + seed);
+        EXPECT_EQ(run.exitCode, 0) << seed << run.output;
+        EXPECT_NE(run.output.find("stuck_tables=0 points_errors=0"), std::string::npos)
+            << seed << run.output;
+    }
+}
+
 // One seed alone picks the game, the room and the clients.
 TEST_F(SimProgram, ChaosAloneIsAWholeRun) {
     const SimRun run = Sim("--chaos 3");

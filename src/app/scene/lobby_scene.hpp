@@ -229,8 +229,10 @@ class LobbyScene {
         auto* join = AddPanel(screen, "JoinRoomDialog", {700, 460});
         AddLabel(join, "JoinPrivateRoomLabel", {0, 180}, {600, 50});
         lobby->JoinRoomNameInputField =
-            AddInputField(join, "JoinRoomNameInputField", {0, 60}, {400, 50}, "RoomNameLabel");
-        lobby->JoinRoomErrText = AddText(join, "JoinRoomErrText", "", {0, -30}, {600, 40});
+            AddInputField(join, "JoinRoomNameInputField", {0, 90}, {400, 50}, "RoomNameLabel");
+        lobby->JoinRoomCodeInputField =
+            AddInputField(join, "JoinRoomCodeInputField", {0, 20}, {400, 50}, "JoinCodeLabel");
+        lobby->JoinRoomErrText = AddText(join, "JoinRoomErrText", "", {0, -60}, {600, 40});
         lobby->JoinRoomErrText->Owner().SetActive(false);
         lobby->JoinRoomButton2 =
             AddButton(join, "JoinRoomButton2", {-120, -160}, {200, 60}, "JoinLabel", "");

@@ -91,6 +91,34 @@ TEST_F(LobbyRooms, RefusalsShowTheirTexts) {
     EXPECT_FALSE(cleo.LoadingShown());
 }
 
+TEST_F(LobbyRooms, ARoomWithAJoinCodeIsJoinedWithItsCodeOnly) {
+    Client& anna = AddClient("anna");
+    Client& bert = AddClient("bert");
+    Net::RoomOptions options;
+    options.maxPlayers = 4;
+    options.visible = false;
+    options.properties = LobbyWorld::TestGameProps();
+    options.makeJoinCode = true;
+    ASSERT_TRUE(anna.room->CreateRoom(std::string("club"), options));
+    ASSERT_TRUE(RunUntil([&] { return anna.CurrentRoom() != nullptr; }, 5));
+    const std::string code = anna.CurrentRoom()->joinCode;
+    ASSERT_FALSE(code.empty()) << "the server made one and told its creator";
+
+    Core::Lobby& lobby = bert.Lobby();
+    Click(bert, lobby.JoinRoomButton);
+    Type(bert, lobby.JoinRoomNameInputField, "club");
+    Click(bert, lobby.JoinRoomButton2);
+    ASSERT_TRUE(RunUntil([&] { return lobby.JoinRoomErrText->Owner().ActiveSelf(); }, 5));
+    EXPECT_EQ(lobby.JoinRoomErrText->GetText(), "Room doesn't exist.") << "no code, no room";
+
+    Type(bert, lobby.JoinRoomCodeInputField, code);
+    Click(bert, lobby.JoinRoomButton2);
+    ASSERT_TRUE(InRoom(bert));
+    EXPECT_EQ(bert.CurrentRoom()->joinCode, code);
+    // Kept with the room, so that a program that stopped goes back into it.
+    EXPECT_EQ(std::get<std::string>(bert.Stored().at("lastRoomCode")), code);
+}
+
 TEST_F(LobbyRooms, PrivateRoomButtonsNeedAName) {
     Client& anna = AddClient("anna");
     Core::Lobby& lobby = anna.Lobby();

@@ -60,7 +60,7 @@ Platform::Routine Play::Handle() {
     }
     _hasPlayed = false;
     OfferTurn();
-    co_await Platform::Wait::Until([this] { return _hasPlayed; });
+    co_await Ctx.WaitForHumanMove([this] { return _hasPlayed; });
     ResetInteraction();
 }
 

@@ -60,7 +60,7 @@ Platform::Routine Take::Handle() {
     }
     _hasPlayed = false;
     OfferTurn(deck.empty() ? nullptr : deck.back(), board.empty() ? nullptr : board.back());
-    co_await Platform::Wait::Until([this] { return _hasPlayed; });
+    co_await Ctx.WaitForHumanMove([this] { return _hasPlayed; });
     ResetInteraction();
 }
 

@@ -45,7 +45,7 @@ Platform::Routine Play::Handle() {
         co_return;
     }
     OfferTurn();
-    co_await Platform::Wait::Until([this] { return HasPlayed; });
+    co_await Ctx.WaitForHumanMove([this] { return HasPlayed; });
 }
 
 void Play::OfferTurn() {

@@ -57,7 +57,7 @@ Platform::Routine PlayOrSurrend::Handle() {
         co_return;
     }
     OfferTurn();
-    co_await Platform::Wait::Until([this] { return HasPlayed; });
+    co_await Ctx.WaitForHumanMove([this] { return HasPlayed; });
 }
 
 void PlayOrSurrend::OfferTurn() {

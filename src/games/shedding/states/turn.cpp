@@ -48,6 +48,9 @@ Localization::Action LabelOf(Choice::Kind kind) {
 Turn::Turn(Game& ctx, int state) : StateImpl(ctx), _state(state), _turn(ctx) {}
 
 Turn::~Turn() {
+    // Over before a suit was named (someone else decided for the seat): the question goes.
+    if (UI::SuitDialog* dialog = _dialog.Get())
+        dialog->Hide();
     ReleaseSuitButtons();
 }
 
@@ -92,7 +95,7 @@ Platform::Routine Turn::Handle() {
         co_return;
     }
     OfferTurn();
-    co_await Platform::Wait::Until([this] { return _hasPlayed; });
+    co_await game.WaitForHumanMove([this] { return _hasPlayed; });
 }
 
 void Turn::OfferTurn() {

@@ -54,7 +54,7 @@ Platform::Routine Play::Handle() {
         co_return;
     }
     OfferTurn();
-    co_await Platform::Wait::Until([this] { return _hasPlayed; });
+    co_await Ctx.WaitForHumanMove([this] { return _hasPlayed; });
 }
 
 void Play::OfferTurn() {
