@@ -54,13 +54,6 @@ Game::Game()
           LastPlayer = PlayerAt(shown.last);
       }) {}
 
-Core::Player* Game::PlayerAt(int seat) {
-    auto& players = Core::RoomTable::Players();
-    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
-        return nullptr;
-    return players[static_cast<std::size_t>(seat)];
-}
-
 bool Game::OtherHumansInRoom() {
     Net::RoomClient* client = Client();
     const Net::Room* room = client ? client->CurrentRoom() : nullptr;

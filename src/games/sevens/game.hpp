@@ -46,8 +46,6 @@ class Game : public TeamGameBase {
     // A Seven or a card of the rank led.
     bool IsContinuationCard(const Cards::Card& card) const;
 
-    // Seat to player, null for a seat nobody holds.
-    static Core::Player* PlayerAt(int seat);
     // Whether another member is connected to the room (a human besides this client's).
     static bool OtherHumansInRoom();
 

@@ -58,13 +58,6 @@ Game::Game()
           LastPlayer = PlayerAt(shown.last);
       }) {}
 
-Core::Player* Game::PlayerAt(int seat) {
-    auto& players = Core::RoomTable::Players();
-    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
-        return nullptr;
-    return players[static_cast<std::size_t>(seat)];
-}
-
 std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
     using namespace States;
     switch (static_cast<State>(state)) {

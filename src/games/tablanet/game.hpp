@@ -56,9 +56,6 @@ class Game : public TeamGameBase {
     // above 9 one each).
     static int CountScore(const std::vector<Cards::Card*>& cards);
 
-    // Seat to player, null for a seat nobody holds.
-    static Core::Player* PlayerAt(int seat);
-
     std::unique_ptr<StateImpl> CreateState(int state, const Net::PropertySet& changed) override;
 
   protected:
