@@ -1,5 +1,5 @@
 // The table of games is the one list: each game in it reaches the simulator, the lobby's room
-// creation and the room screen, under the names the table gives.
+// creation and its help, and the room screen, under the names the table gives.
 
 #include "games/game_definition.hpp"
 
@@ -14,6 +14,7 @@
 #include "core/rum.hpp"
 #include "engine/engine.hpp"
 #include "games/game_base.hpp"
+#include "localization/translate.hpp"
 #include "sim/sim_game_table.hpp"
 
 namespace {
@@ -37,6 +38,7 @@ TEST(GameDefinitionTest, EveryGameIsWiredThroughUnderItsOwnNames) {
         const Core::GamePropsRegistry::Getter* props = Core::GamePropsRegistry::Find(game.name);
         ASSERT_NE(props, nullptr);
         EXPECT_TRUE((*props)().contains(Games::GameBase::PropState));
+        EXPECT_GT(Localization::Translate::Get(game.helpKey).size(), 200u) << "its rules";
 
         Games::GameBase* controller = room.Rum->GameControllers[game.name];
         ASSERT_NE(controller, nullptr);
