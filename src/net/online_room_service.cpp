@@ -263,14 +263,7 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
         _state = State::Lobby;
         _listeners.Notify([](RoomListener& l) { l.OnLobbyJoined(); });
     } else if (type == "roomList") {
-        std::vector<RoomInfo> list;
-        for (const Json& entry : message.at("rooms")) {
-            list.push_back({entry.at("name").get<std::string>(), entry.at("players").get<int>(),
-                            entry.at("maxPlayers").get<int>(), entry.value("open", true),
-                            Protocol::PropertiesFromJson(entry.at("props"))});
-        }
-        _roomList = std::move(list);
-        _listeners.Notify([](RoomListener& l) { l.OnRoomListUpdated(); });
+        ReadRoomList(message);
     } else if (type == "joined") {
         EnterRoom(message);
     } else if (type == "createFailed" || type == "joinFailed" || type == "joinRandomFailed") {
@@ -343,6 +336,31 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
         _state = State::Lobby;
         _listeners.Notify([](RoomListener& l) { l.OnRoomLeft(); });
     }
+}
+
+// A first page replaces the list; a later one continues it when it follows what is held (a
+// page of an older list is dropped: the server sends a new first page whenever it changes).
+void OnlineRoomService::ReadRoomList(const Json& message) {
+    const std::size_t from = message.value("from", std::size_t{0});
+    if (from != 0 && from != _roomList.size()) {
+        return;
+    }
+    std::vector<RoomInfo> page;
+    for (const Json& entry : message.at("rooms")) {
+        page.push_back({entry.at("name").get<std::string>(), entry.at("players").get<int>(),
+                        entry.at("maxPlayers").get<int>(), entry.value("open", true),
+                        Protocol::PropertiesFromJson(entry.at("props"))});
+    }
+    if (from == 0) {
+        _roomList.clear();
+    }
+    _roomList.insert(_roomList.end(), std::make_move_iterator(page.begin()),
+                     std::make_move_iterator(page.end()));
+    // The rest, a page at a time, while the server has more and this page brought some.
+    if (message.value("more", 0) > 0 && !page.empty() && _state == State::Lobby) {
+        Send({{"type", "listRooms"}, {"from", _roomList.size()}});
+    }
+    _listeners.Notify([](RoomListener& l) { l.OnRoomListUpdated(); });
 }
 
 void OnlineRoomService::EnterRoom(const Json& message) {

@@ -59,6 +59,7 @@ class OnlineRoomService : public RoomService {
     void Closed(std::uint64_t generation, const std::string& reason);
     void OnServerMessage(const nlohmann::json& message);
     void EnterRoom(const nlohmann::json& message);
+    void ReadRoomList(const nlohmann::json& message);
     void Lost(const std::string& reason);
     void Send(nlohmann::json message);
     bool InRoom() const { return _state == State::Room && _room; }

@@ -574,7 +574,7 @@ class ServerCore::Impl {
         }
         static const std::set<std::string, std::less<>> known = {
             "create",   "join",    "joinRandom", "leave", "setProps",
-            "casProps", "setRoom", "setMaster",  "call"};
+            "casProps", "setRoom", "setMaster",  "call",  "listRooms"};
         if (!known.contains(type)) {
             SendError(connection, ErrorCode::UnknownType, "unknown message type", type);
             return;
@@ -583,7 +583,9 @@ class ServerCore::Impl {
             SendError(connection, ErrorCode::NotWelcomed, "say hello first", type);
             return;
         }
-        if (type == "create") {
+        if (type == "listRooms") {
+            ListRooms(connection, message);
+        } else if (type == "create") {
             Create(connection, message);
         } else if (type == "join") {
             Join(connection, message);
@@ -693,18 +695,34 @@ class ServerCore::Impl {
         Queue(connection, RoomListFrame());
     }
 
-    Frame RoomListFrame() {
-        if (_roomListFrame && !_roomListDirty) {
+    // A later page of the room list, asked for by a client that got one with "more".
+    void ListRooms(Connection& connection, const Json& message) {
+        auto from = IntField(message, "from");
+        if (!from || *from < 0) {
+            return SendError(connection, ErrorCode::BadMessage, "from must be 0 or more",
+                             "listRooms");
+        }
+        Queue(connection, RoomListFrame(static_cast<std::size_t>(*from)));
+    }
+
+    // The visible rooms from the `from`-th on (oldest first) that fit into the budget; "more"
+    // counts those left out after them. The first page is kept until the list changes.
+    Frame RoomListFrame(std::size_t from = 0) {
+        if (from == 0 && _roomListFrame && !_roomListDirty) {
             return _roomListFrame;
         }
-        // The oldest visible rooms that fit into the budget; "more" counts those left out.
         std::string text =
-            R"({"v":)" + std::to_string(Protocol::Version) + R"(,"type":"roomList","rooms":[)";
+            R"({"v":)" + std::to_string(Protocol::Version) + R"(,"type":"roomList",)";
+        if (from > 0) {
+            text += R"("from":)" + std::to_string(from) + ',';
+        }
+        text += R"("rooms":[)";
         constexpr std::size_t kTail = sizeof R"(],"more":4294967295})";
         std::size_t left = 0;
+        std::size_t skipped = 0;
         bool first = true;
         for (const auto& [order, room] : _rooms) {
-            if (!Listable(*room)) {
+            if (!Listable(*room) || skipped++ < from) {
                 continue;
             }
             const std::string& entry = ListEntry(*room);
@@ -724,7 +742,7 @@ class ServerCore::Impl {
         }
         text += '}';
         Frame frame = MakeFrame(std::move(text));
-        if (!_roomListDirty) {
+        if (from == 0 && !_roomListDirty) {
             _roomListFrame = frame;
         }
         return frame;

@@ -22,7 +22,12 @@ constexpr double kReconnectDelay = 2.0;
 
 Chaos::Chaos(std::uint64_t seed, Net::InMemoryNetwork& network,
              std::vector<std::unique_ptr<SimClient>>& clients, std::string room, std::ostream& log)
-    : _random(seed), _network(network), _clients(clients), _room(std::move(room)), _log(log) {
+    : _random(seed),
+      _network(network),
+      _clients(clients),
+      _room(std::move(room)),
+      _log(log),
+      _seed(seed) {
     _fast = Uniform(0, 1) < 0.5;
     _nextStrike = Uniform(5, 15);
 }
@@ -43,6 +48,13 @@ bool Chaos::Frozen(const SimClient& client) const {
 bool Chaos::Clicks(const SimClient& client) const {
     const auto index = static_cast<std::size_t>(client.Index);
     return index >= _faults.size() || _faults[index].clicks;
+}
+
+std::mt19937_64* Chaos::Variety(const SimClient& client) {
+    const auto index = static_cast<std::size_t>(client.Index);
+    while (_varieties.size() <= index)
+        _varieties.emplace_back(_seed * 0x9E3779B97F4A7C15ull + _varieties.size() + 1);
+    return &_varieties[index];
 }
 
 bool Chaos::EveryoneBack() const {
@@ -75,6 +87,12 @@ void Chaos::Tick(double now, const Net::PropertySet& room) {
     for (std::size_t i = 0; i < _faults.size(); ++i)
         if (_faults[i].backAt >= 0 && now >= _faults[i].backAt)
             BringBack(i);
+    std::erase_if(_duplicates, [&](const std::pair<double, std::size_t>& due) {
+        if (now < due.first)
+            return false;
+        Duplicate(due.second);
+        return true;
+    });
     const bool running = Games::GameBase::GetInt(room, "step", 0) > 3;
     if (now < _nextStrike || !running)
         return;
@@ -83,7 +101,7 @@ void Chaos::Tick(double now, const Net::PropertySet& room) {
         return;
     }
     Strike(room);
-    _nextStrike = now + Uniform(4, 20);
+    _nextStrike = std::max(now + Uniform(4, 20), _calmUntil);
 }
 
 void Chaos::Away(std::size_t index, double seconds) {
@@ -97,7 +115,7 @@ void Chaos::Strike(const Net::PropertySet& room) {
     const std::size_t other = 1 + static_cast<std::size_t>(Uniform(0, count - 1));
     SimClient& victim = *_clients[std::min(other, count - 1)];
     const std::size_t v = static_cast<std::size_t>(victim.Index);
-    const double pick = Uniform(0, 16);
+    const double pick = Uniform(0, 18);
     if (pick < 3) {
         ++_counts.leaves;
         _log << "chaos " << _now << ": " << victim.Nickname << " leaves\n";
@@ -113,6 +131,8 @@ void Chaos::Strike(const Net::PropertySet& room) {
         ++_counts.freezes;
         _log << "chaos " << _now << ": " << victim.Nickname << " freezes\n";
         _faults[v].frozenUntil = _now + Uniform(1, 15);
+        // Thawed, it gets to play a turn before the next fault, as one that comes back.
+        _calmUntil = _faults[v].frozenUntil + 25;
     } else if (pick < 10) {
         const std::size_t master = MasterIndex();
         if (master >= count)
@@ -149,6 +169,9 @@ void Chaos::Strike(const Net::PropertySet& room) {
         _log << "chaos " << _now << ": latency +" << extra << " s\n";
         _network.SetExtraLatency(extra);
         _spikeEnds = _now + Uniform(1, 6);
+    } else if (pick < 16.5) {
+        const std::size_t index = static_cast<std::size_t>(Uniform(0, static_cast<double>(count)));
+        _duplicates.emplace_back(_now + Uniform(0.05, 3), std::min(index, count - 1));
     } else {
         ++_counts.restarts;
         _log << "chaos " << _now << ": the server restarts from its journal\n";
@@ -156,6 +179,15 @@ void Chaos::Strike(const Net::PropertySet& room) {
         for (std::size_t i = 0; i < count; ++i)
             Away(i, kReconnectDelay + Uniform(0, 3));
     }
+}
+
+void Chaos::Duplicate(std::size_t index) {
+    SimClient& client = *_clients[index];
+    if (client.CurrentRoom() == nullptr || !client.SendRaw || client.LastGuardedWrite.empty())
+        return;
+    ++_counts.duplicates;
+    _log << "chaos " << _now << ": " << client.Nickname << " sends its last write again\n";
+    client.SendRaw(client.LastGuardedWrite);
 }
 
 void Chaos::BringBack(std::size_t index) {
@@ -168,6 +200,9 @@ void Chaos::BringBack(std::size_t index) {
                 return 0;
             });
         fault = Fault{.clicks = fault.clicks};
+        // Back in the room, it may send again the last write it never saw answered.
+        if (Uniform(0, 1) < 0.5)
+            _duplicates.emplace_back(_now + Uniform(0, 1), index);
         // A player who comes back gets to play a turn (the longest turn time is 20 s) before
         // the next fault.
         _nextStrike = std::max(_nextStrike, _now + 25);

@@ -23,14 +23,16 @@ class SimClient;
 // leaving and coming back with its token, a connection dropped without a close, a client frozen
 // for a while, a master hand-over, the master leaving while a bot is on turn, a latency spike
 // (later messages wait, the order within a connection stays), and a server restart from its
-// journal. One fault that takes a member away at a time; everyone is back before the next.
+// journal; a guarded write sent again later (a duplicate, also by a client back after a drop
+// or a restart, as one that resends what it never saw answered). One fault that takes a member
+// away at a time; everyone is back before the next.
 // Client 0 (whose connection the run's checks listen on) is never taken away except by a
 // restart.
 class Chaos {
   public:
     struct Counts {
         int leaves = 0, drops = 0, freezes = 0, handOvers = 0, masterLeaves = 0, spikes = 0,
-            restarts = 0;
+            restarts = 0, duplicates = 0;
     };
     // Seconds the server keeps a room without members.
     static constexpr double RoomGrace = 120;
@@ -45,6 +47,8 @@ class Chaos {
     bool Frozen(const SimClient& client) const;
     // Whether this client's scripted human clicks its cards (else the turn timer plays).
     bool Clicks(const SimClient& client) const;
+    // The generator of this client's scripted human, which plays varied moves.
+    std::mt19937_64* Variety(const SimClient& client);
     bool Fast() const { return _fast; }
     const Counts& Done() const { return _counts; }
 
@@ -62,6 +66,7 @@ class Chaos {
     void Strike(const Net::PropertySet& room);
     void Away(std::size_t index, double seconds);
     void BringBack(std::size_t index);
+    void Duplicate(std::size_t index);
     std::size_t MasterIndex() const;
     double Uniform(double low, double high);
 
@@ -72,10 +77,15 @@ class Chaos {
     std::ostream& _log;
     ChaosRoomStore _store;
     std::vector<Fault> _faults;
+    std::vector<std::mt19937_64> _varieties;
+    // Clients to send their last guarded write again, and when.
+    std::vector<std::pair<double, std::size_t>> _duplicates;
+    std::uint64_t _seed;
     Counts _counts;
     double _now = 0;
     double _nextStrike = 0;
     double _spikeEnds = -1;
+    double _calmUntil = 0;  // no fault before then
     bool _fast = false;
 };
 

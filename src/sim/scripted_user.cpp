@@ -1,5 +1,7 @@
 #include "sim/scripted_user.hpp"
 
+#include <vector>
+
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "cards/clickable.hpp"
@@ -11,6 +13,9 @@
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
 #include "games/game_base.hpp"
+#include "rules/card.hpp"
+#include "rules/pile.hpp"
+#include "rules/tablanet/captures.hpp"
 #include "sim/sim_client.hpp"
 #include "ui/suit_dialog.hpp"
 
@@ -19,6 +24,49 @@ namespace Sim {
 namespace {
 
 constexpr int kCooldownFrames = 3;
+// How often a varied user draws (or passes) while it could lay a card.
+constexpr double kDrawAnywayChance = 0.2;
+// How often a varied Tablanet user takes a capture its card has.
+constexpr double kCaptureChance = 0.7;
+
+constexpr Cards::CardSuit kSuits[] = {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
+                                      Cards::CardSuit::Club, Cards::CardSuit::Diamond};
+
+bool Clickable(const Cards::Card* card) {
+    return card->Owner().GetComponent<Cards::Clickable>() != nullptr;
+}
+
+double Chance(std::mt19937_64& random) {
+    return std::uniform_real_distribution<double>(0, 1)(random);
+}
+
+template <class T>
+T Pick(const std::vector<T>& from, std::mt19937_64& random) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+}
+
+// The board cards a hand card captures, chosen at random among its captures, then the card:
+// the clicks of a capture. Empty when the board offers no clicks (not Tablanet) or no capture.
+std::vector<std::string> CapturePlan(Cards::Card& hand, const Cards::CardStack& board,
+                                     std::mt19937_64& random) {
+    Rules::Pile pile;
+    for (const Cards::Card* card : board.Cards) {
+        if (!Clickable(card))
+            return {};
+        pile.PushBack(Rules::MakeCard(card->Suit, card->Rank));
+    }
+    const std::vector<std::uint64_t> captures =
+        Rules::Tablanet::Captures(Rules::MakeCard(hand.Suit, hand.Rank), pile);
+    if (board.Cards.empty() || captures.empty())
+        return {};
+    const std::uint64_t mask = Pick(captures, random);
+    std::vector<std::string> clicks;
+    for (std::size_t i = 0; i < board.Cards.size(); ++i)
+        if (mask & (std::uint64_t{1} << i))
+            clicks.push_back(board.Cards[i]->Owner().Name());
+    clicks.push_back(hand.Owner().Name());
+    return clicks;
+}
 
 }  // namespace
 
@@ -41,13 +89,18 @@ bool ScriptedUser::ClickOn(Platform::GameObject& target) {
     return false;
 }
 
-void ScriptedUser::Act(SimClient& client, bool cardsToo) {
+void ScriptedUser::Act(SimClient& client, bool cardsToo, std::mt19937_64* variety) {
     if (client.Cooldown > 0) {
         --client.Cooldown;
         return;
     }
     client.In([&] {
         Platform::GameObject* target = nullptr;
+        Games::GameBase* game = client.Game;
+        Platform::GameObject* altButton = game != nullptr && game->AltActionButton != nullptr &&
+                                                  game->AltActionButton->Owner().ActiveInHierarchy()
+                                              ? &game->AltActionButton->Owner()
+                                              : nullptr;
         // An advertisement shown between games covers the table until it is closed, and the
         // next game holds the human's timer until then: closed first, whatever the user plays.
         if (Platform::GameObject* ad = Platform::GameObject::Find("Interstitial")) {
@@ -55,27 +108,48 @@ void ScriptedUser::Act(SimClient& client, bool cardsToo) {
                 target = &close->Owner();
         } else if (UI::SuitDialog* dialog = UI::SuitDialog::Existing();
                    dialog && dialog->IsShown()) {
-            for (Cards::CardSuit suit : {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
-                                         Cards::CardSuit::Club, Cards::CardSuit::Diamond}) {
-                if (Platform::Button* button = dialog->ButtonOf(suit)) {
-                    target = &button->Owner();
-                    break;
-                }
-            }
+            std::vector<Platform::Button*> buttons;
+            for (Cards::CardSuit suit : kSuits)
+                if (Platform::Button* button = dialog->ButtonOf(suit))
+                    buttons.push_back(button);
+            if (!buttons.empty())
+                target = &(variety ? Pick(buttons, *variety) : buttons.front())->Owner();
         } else if (cardsToo) {
             Core::Player* me = Core::RoomTable::Me();
-            if (me != nullptr && me->Hand != nullptr) {
-                for (Cards::Card* card : me->Hand->Cards) {
-                    if (card->Owner().GetComponent<Cards::Clickable>() != nullptr) {
-                        target = &card->Owner();
-                        break;
-                    }
+            std::vector<Cards::Card*> playable;
+            if (me != nullptr && me->Hand != nullptr)
+                for (Cards::Card* card : me->Hand->Cards)
+                    if (Clickable(card))
+                        playable.push_back(card);
+            // The rest of a capture under way, while its cards are still offered.
+            while (target == nullptr && !client.PlannedClicks.empty()) {
+                Platform::GameObject* next =
+                    Platform::GameObject::Find(client.PlannedClicks.front());
+                client.PlannedClicks.erase(client.PlannedClicks.begin());
+                if (next != nullptr && next->GetComponent<Cards::Clickable>() != nullptr)
+                    target = next;
+                else
+                    client.PlannedClicks.clear();
+            }
+            if (target != nullptr) {
+            } else if (playable.empty()) {
+                target = altButton;
+            } else if (variety == nullptr) {
+                target = &playable.front()->Owner();
+            } else if (altButton != nullptr && Chance(*variety) < kDrawAnywayChance) {
+                target = altButton;
+            } else {
+                Cards::Card* card = Pick(playable, *variety);
+                std::vector<std::string> plan;
+                if (game != nullptr && game->Board != nullptr && Chance(*variety) < kCaptureChance)
+                    plan = CapturePlan(*card, *game->Board, *variety);
+                if (plan.empty()) {
+                    target = &card->Owner();
+                } else {
+                    target = Platform::GameObject::Find(plan.front());
+                    client.PlannedClicks.assign(plan.begin() + 1, plan.end());
                 }
             }
-            Games::GameBase* game = client.Game;
-            if (target == nullptr && game != nullptr && game->AltActionButton != nullptr &&
-                game->AltActionButton->Owner().ActiveInHierarchy())
-                target = &game->AltActionButton->Owner();
         }
         if (target == nullptr)
             return 0;

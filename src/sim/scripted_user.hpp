@@ -1,5 +1,7 @@
 #pragma once
 
+#include <random>
+
 namespace Platform {
 class GameObject;
 }
@@ -9,13 +11,16 @@ namespace Sim {
 class SimClient;
 
 // Plays a human seat through the input a person would cause: pointer clicks injected into the
-// engine's input system on the first allowed action (a playable card, else the alternative
-// button) or, when the suit dialog is open, on its first suit button.
+// engine's input system. Plain, on the first allowed action (a playable card, else the
+// alternative button) or, when the suit dialog is open, on its first suit button. Varied (a
+// generator given): a random playable card, now and then the alternative button while a card
+// is playable (drawing instead of laying), in Tablanet a capture of board cards when the card
+// has one, and any suit.
 class ScriptedUser {
   public:
     // Acts once if there is something to do; call between frames. `cardsToo` false leaves the
     // turn to the timer and only answers the suit dialog.
-    static void Act(SimClient& client, bool cardsToo);
+    static void Act(SimClient& client, bool cardsToo, std::mt19937_64* variety = nullptr);
 
     // Injects a click on a point of the object that hit-testing gives to it; false if none.
     static bool ClickOn(Platform::GameObject& target);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scene/room_scene.hpp"
 #include "engine/engine.hpp"
@@ -33,6 +35,12 @@ class SimClient : public Net::RoomListener {
     int CheckedStep = -1;
     // Frames to wait before the scripted user acts again (its last click is on its way).
     int Cooldown = 0;
+    // The objects the scripted user clicks next (the rest of a Tablanet capture).
+    std::vector<std::string> PlannedClicks;
+    // The last guarded write this client sent, and a way to send text on its connection
+    // while it has one (ResendTap).
+    std::string LastGuardedWrite;
+    std::function<void(std::string)> SendRaw;
 
     ~SimClient() override;
 

@@ -18,6 +18,7 @@
 #include "net/room.hpp"
 #include "sim/chaos.hpp"
 #include "sim/desync_checker.hpp"
+#include "sim/resend_tap.hpp"
 #include "sim/scripted_user.hpp"
 #include "sim/sim_client.hpp"
 #include "sim/write_tap.hpp"
@@ -123,7 +124,8 @@ SimClient& Simulation::AddClient(int index) {
         [engine](std::function<void()> task) { engine->Post(std::move(task)); },
         [this, tapped,
          &client](const Net::Dispatcher& dispatcher) -> std::unique_ptr<Net::ClientTransport> {
-            auto transport = _network->CreateTransport(dispatcher);
+            std::unique_ptr<Net::ClientTransport> transport = std::make_unique<ResendTap>(
+                _network->CreateTransport(dispatcher), client.LastGuardedWrite, client.SendRaw);
             client.Connection = _network->LastConnection();
             if (!tapped)
                 return transport;
@@ -282,8 +284,10 @@ void Simulation::AfterStep() {
             continue;
         const bool seatedHuman = client->In([] { return Core::RoomTable::Playing(); });
         if (seatedHuman)
-            ScriptedUser::Act(*client, _chaos ? _chaos->Clicks(*client)
-                                              : _options.humans == SimOptions::Humans::Auto);
+            ScriptedUser::Act(
+                *client,
+                _chaos ? _chaos->Clicks(*client) : _options.humans == SimOptions::Humans::Auto,
+                _chaos ? _chaos->Variety(*client) : nullptr);
     }
     CheckClients();
     // Under chaos a table may wait longer (a seat's grace, a frozen client): the stuck check
@@ -541,7 +545,8 @@ Simulation::Result Simulation::Run() {
             "leaves=" + std::to_string(c.leaves) + " drops=" + std::to_string(c.drops) +
             " freezes=" + std::to_string(c.freezes) + " hand_overs=" + std::to_string(c.handOvers) +
             " master_leaves=" + std::to_string(c.masterLeaves) +
-            " spikes=" + std::to_string(c.spikes) + " restarts=" + std::to_string(c.restarts);
+            " spikes=" + std::to_string(c.spikes) + " restarts=" + std::to_string(c.restarts) +
+            " duplicates=" + std::to_string(c.duplicates);
     }
     _result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -133,6 +133,37 @@ TEST_F(RoomClientTest, ConnectingReachesTheLobbyWithTheRoomList) {
     EXPECT_TRUE(b.client.IsMasterClient());
 }
 
+TEST(RoomClientPagesTest, ALongRoomListIsPagedInWhole) {
+    Net::ServerLimits limits;
+    limits.maxRoomListBytes = 700;
+    limits.maxRoomsPerAddress = 100;  // every host on the network's one address
+    Net::InMemoryNetwork network{
+        {.seed = 3, .minLatency = 0.01, .maxLatency = 0.05, .limits = limits}};
+    std::vector<std::unique_ptr<Player>> hosts;
+    for (int i = 0; i < 25; ++i) {
+        auto& host =
+            *hosts.emplace_back(std::make_unique<Player>(network, "h" + std::to_string(i)));
+        host.client.Connect("2");
+        network.RunUntilIdle();
+        Net::RoomOptions options;
+        options.maxPlayers = 2;
+        ASSERT_TRUE(host.client.CreateRoom("room" + std::to_string(i), options));
+        network.RunUntilIdle();
+    }
+    Player watcher(network, "w");
+    watcher.client.Connect("2");
+    network.RunUntilIdle();
+    ASSERT_THAT(watcher.client.RoomList(), SizeIs(25));
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(watcher.client.RoomList()[static_cast<std::size_t>(i)].name,
+                  "room" + std::to_string(i));
+    // A change brings a new first page and the rest again.
+    hosts.front()->client.LeaveRoom();
+    network.RunUntilIdle();
+    ASSERT_THAT(watcher.client.RoomList(), SizeIs(24));
+    EXPECT_EQ(watcher.client.RoomList().front().name, "room1");
+}
+
 TEST_F(RoomClientTest, SameCompareAndSetFromTwoClientsAppliesOnceAndBothHearTheWinner) {
     Player& a = Add("a");
     Player& b = Add("b");

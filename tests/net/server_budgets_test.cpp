@@ -157,6 +157,25 @@ TEST_F(TightRoomBudgetTest, TheRoomListHoldsTheOldestRoomsThatFitAndCountsTheRes
     }
     EXPECT_EQ(rooms.size() + list.at("more").get<std::size_t>(), 20u);
     EXPECT_TRUE(sink.closed.empty());
+
+    // The rest, a page at a time, each within the budget, in order, none twice.
+    std::size_t held = rooms.size();
+    while (held < 20) {
+        sink.frames[watcher].clear();
+        Request(watcher, {{"type", "listRooms"}, {"from", held}});
+        ASSERT_THAT(sink.frames[watcher], SizeIs(1));
+        EXPECT_LE(sink.frames[watcher][0]->size(), 600u);
+        const Json page = Json::parse(*sink.frames[watcher][0]);
+        EXPECT_EQ(page.at("from"), held);
+        ASSERT_FALSE(page.at("rooms").empty());
+        for (const Json& room : page.at("rooms")) {
+            EXPECT_EQ(room["name"], "room" + std::to_string(held++));
+        }
+        EXPECT_EQ(page.value("more", std::size_t{0}), 20 - held);
+    }
+    sink.received[watcher].clear();
+    Request(watcher, {{"type", "listRooms"}, {"from", -1}});
+    EXPECT_EQ(Take(watcher, "error").at(0)["code"], "badMessage");
 }
 
 TEST_F(ServerBudgetsTest, LobbyListedBytesCannotCloseTheLobby) {

@@ -176,9 +176,9 @@ TEST_F(SimProgram, OfflineAndTimerHumansFinish) {
 namespace {
 
 // A few hundred games under faults (members leaving and coming back, dropped connections,
-// frozen clients, master hand-overs and departures, latency spikes, server restarts): no
-// desync, no lost card, no stuck table, every game ends, points counted once. Crazy Eights is
-// left out: its rules allow endless games, which the run reports as such.
+// frozen clients, master hand-overs and departures, latency spikes, server restarts, guarded
+// writes sent twice) with scripted humans that vary their moves: no desync, no lost card, no
+// stuck table, every game ends, points counted once.
 struct ChaosCase {
     const char* args;
     int games;
@@ -195,7 +195,7 @@ TEST_P(SimChaos, GamesEndCleanlyUnderFaults) {
         << run.LastLine();
     EXPECT_NE(run.LastLine().find("desyncs=0 lost_cards=0"), std::string::npos) << run.LastLine();
     // The faults did happen.
-    for (const char* fault : {"chaos: leaves=0 ", " drops=0 ", " restarts=0 "})
+    for (const char* fault : {"chaos: leaves=0 ", " drops=0 ", " restarts=0 ", " duplicates=0 "})
         EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << run.output;
 }
 
@@ -205,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaosCase{"--chaos 12 --game tbl --players 2 --clients 2", 70},
                       ChaosCase{"--chaos 13 --game mau --players 4 --clients 4", 70},
                       ChaosCase{"--chaos 14 --game tbl --players 4 --clients 2", 40},
-                      ChaosCase{"--chaos 15 --game sdm --players 2 --clients 2", 40}));
+                      ChaosCase{"--chaos 15 --game sdm --players 2 --clients 2", 40},
+                      ChaosCase{"--chaos 16 --game cre --players 4 --clients 3", 40},
+                      ChaosCase{"--chaos 17 --game cre --players 2 --clients 2", 40}));
 
 // Seeds that once stopped. 265: a player back after a server restart, during its own turn,
 // while the master's bot stood in for its seat, kept waiting on that turn after the bot's move
