@@ -1,7 +1,7 @@
 #include "games/game_base.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -26,9 +26,11 @@ namespace Games {
 namespace {
 
 std::string SecondsSinceStart() {
+    // to_chars: every state logs this twice, and printf's float formatting costs.
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", Platform::Time::SinceStart());
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, Platform::Time::SinceStart(),
+                                   std::chars_format::fixed, 3);
+    return std::string(text, end.ptr);
 }
 
 // Off and on again, so that a pile always rebuilds itself from the room.

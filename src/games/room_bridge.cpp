@@ -1,6 +1,7 @@
 #include "games/room_bridge.hpp"
 
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace Games {
@@ -28,21 +29,23 @@ Rules::RoomProperties ToRules(const Net::PropertySet& properties) {
     return room;
 }
 
-Net::Value ToNet(const Rules::RoomValue& value) {
+Net::Value ToNet(Rules::RoomValue value) {
     return std::visit(
-        [](const auto& v) -> Net::Value {
+        [](auto& v) -> Net::Value {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
                 return Net::Value();
             else
-                return Net::Value(v);
+                return Net::Value(std::move(v));
         },
         value);
 }
 
-Net::PropertySet ToNet(const Rules::RoomProperties& properties) {
+Net::PropertySet ToNet(Rules::RoomProperties properties) {
     Net::PropertySet set;
-    for (const auto& [key, value] : properties)
-        set.emplace(key, ToNet(value));
+    while (!properties.empty()) {
+        auto node = properties.extract(properties.begin());
+        set.emplace_hint(set.end(), std::move(node.key()), ToNet(std::move(node.mapped())));
+    }
     return set;
 }
 

@@ -9,7 +9,7 @@ namespace Games {
 // The two hold the same kinds of value (nothing, int, flag, text, list of texts).
 Rules::RoomValue ToRules(const Net::Value& value);
 Rules::RoomProperties ToRules(const Net::PropertySet& properties);
-Net::Value ToNet(const Rules::RoomValue& value);
-Net::PropertySet ToNet(const Rules::RoomProperties& properties);
+Net::Value ToNet(Rules::RoomValue value);
+Net::PropertySet ToNet(Rules::RoomProperties properties);
 
 }  // namespace Games

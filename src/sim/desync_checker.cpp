@@ -1,6 +1,7 @@
 #include "sim/desync_checker.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string_view>
 
@@ -97,16 +98,42 @@ std::vector<std::string> DesyncChecker::CardPileKeys(const SimGameTable::Entry& 
 
 int DesyncChecker::LostCards(const Net::PropertySet& props, const std::vector<std::string>& piles,
                              int deckSize, std::string& what) {
-    // Runs on every write that moves a card: the names sorted side by side, no map.
+    // Runs on every write that moves a card: counted by card, or, with a name that is no card,
+    // the names sorted side by side.
+    std::array<int, Cards::kSuitCount * Cards::kRankCount> counts{};
     std::vector<std::string_view> cards;
     cards.reserve(static_cast<std::size_t>(deckSize) + 8);
+    bool named = true;
     for (const std::string& key : piles) {
         const Net::Value& pile = Get(props, key);
         if (pile.Kind() != Net::ValueKind::StringArray)
             continue;
-        for (const std::string& card : pile.AsStrings())
+        for (const std::string& card : pile.AsStrings()) {
             cards.push_back(card);
+            if (!named)
+                continue;
+            try {
+                const auto face = Cards::CardName::Parse(card);
+                ++counts[static_cast<std::size_t>(face.suit) * Cards::kRankCount +
+                         static_cast<std::size_t>(face.rank)];
+            } catch (const Cards::CardNameError&) {
+                named = false;
+            }
+        }
     }
+    if (named) {
+        int distinct = 0;
+        int twice = 0;
+        for (int count : counts) {
+            distinct += count > 0;
+            twice += count > 1;
+        }
+        if (twice == 0 && distinct == deckSize) {
+            what.clear();
+            return 0;
+        }
+    }
+    // Something is amiss: the findings by name.
     std::sort(cards.begin(), cards.end());
     int lost = 0;
     int distinct = 0;

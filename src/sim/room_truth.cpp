@@ -28,12 +28,17 @@ void RoomTruth::Applied(int actor, const Net::PropertySet& props) {
     if (step == props.end() || step->second.Kind() != Net::ValueKind::Int)
         return;
     const int value = step->second.AsInt();
-    if (!_byStep.empty() && _byStep.back().first == value)
-        _byStep.back().second = _properties;
-    else
-        _byStep.emplace_back(value, _properties);
-    while (_byStep.size() > StepsKept)
-        _byStep.pop_front();
+    if (_byStep.empty() || _byStep.back().first != value) {
+        if (_byStep.size() < StepsKept) {
+            _byStep.emplace_back();
+        } else {
+            // The oldest copy's storage is reused for the newest.
+            _byStep.push_back(std::move(_byStep.front()));
+            _byStep.pop_front();
+        }
+        _byStep.back().first = value;
+    }
+    _byStep.back().second = _properties;
 }
 
 void RoomTruth::Reset(const Net::PropertySet& props) {

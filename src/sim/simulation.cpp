@@ -35,7 +35,13 @@ constexpr const char* kRoomName = "sim";
 std::size_t PositionHash(const Net::PropertySet& props) {
     std::size_t hash = 0xcbf29ce484222325ull;
     auto mix = [&](std::size_t value) { hash = (hash ^ value) * 0x100000001b3ull + (hash >> 29); };
-    const std::hash<std::string_view> text;
+    // Keys and card names are a few bytes: hashed in place, no call per text.
+    auto text = [](std::string_view s) {
+        std::size_t h = s.size();
+        for (char c : s)
+            h = h * 131 + static_cast<unsigned char>(c);
+        return h;
+    };
     for (const auto& [key, value] : props) {
         if (key == "step")
             continue;

@@ -10,7 +10,7 @@
 namespace UI {
 
 SuitDialog* SuitDialog::Existing() {
-    return Platform::GameObject::FindObjectOfType<SuitDialog>(true);
+    return Found();
 }
 
 Platform::Button* SuitDialog::ButtonOf(Cards::CardSuit suit) const {

@@ -44,6 +44,18 @@ class SingletonBase : public Base {
         return statics.instance.Get();
     }
 
+    // The instance if this engine has one, never created: remembered once found, so that
+    // asking every frame does not search the scene every frame.
+    static T* Found() {
+        auto& statics = Platform::Engine::Current().template Statics<Statics>();
+        if (T* known = statics.instance.Get())
+            return known;
+        T* found = Platform::GameObject::FindObjectOfType<T>(true);
+        if (found != nullptr)
+            statics.instance = found;
+        return found;
+    }
+
   protected:
     void OnDestroyed() override {
         Base::OnDestroyed();

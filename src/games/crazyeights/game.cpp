@@ -9,9 +9,6 @@ namespace Games::CrazyEights {
 
 namespace {
 
-using ::Rules::CrazyEights::Move;
-using ::Rules::CrazyEights::MoveKind;
-using Shedding::Choice;
 using Shedding::Step;
 
 // By the values of States::State.
@@ -21,41 +18,12 @@ constexpr std::array<Step, States::kStateCount> kSteps = {
 
 }  // namespace
 
-Move Moves::MoveOf(const Choice& choice) {
-    switch (choice.kind) {
-        case Choice::Kind::Lay:
-            return {MoveKind::Drop, choice.card};
-        case Choice::Kind::LayWild:
-            return {MoveKind::DropEight, choice.card, choice.suit};
-        case Choice::Kind::Pass:
-            return {MoveKind::Pass};
-        case Choice::Kind::Draw:
-        case Choice::Kind::Penalty:
-            break;
-    }
-    return {MoveKind::Take};
-}
-
-Choice Moves::ChoiceOf(const Move& move) {
-    switch (move.kind) {
-        case MoveKind::Drop:
-            return {Choice::Kind::Lay, move.card};
-        case MoveKind::DropEight:
-            return {Choice::Kind::LayWild, move.card, move.suit};
-        case MoveKind::Pass:
-            return {Choice::Kind::Pass};
-        case MoveKind::Take:
-            break;
-    }
-    return {Choice::Kind::Draw};
-}
-
 std::span<const Step> Game::Steps() const {
     return kSteps;
 }
 
-Choice Game::BotChoice() {
-    return Moves::ChoiceOf(::Rules::CrazyEights::Bot(Now, EightsLaid));
+Shedding::Move Game::BotMove() {
+    return ::Rules::CrazyEights::Bot(Now, EightsLaid);
 }
 
 Cards::CardSuit Game::TimeOutSuit() {

@@ -11,16 +11,9 @@
 
 namespace Games::CrazyEights {
 
-// The Crazy Eights moves as the shedding client offers them.
-struct Moves {
-    static ::Rules::CrazyEights::Move MoveOf(const Shedding::Choice& choice);
-    static Shedding::Choice ChoiceOf(const ::Rules::CrazyEights::Move& move);
-    static bool Answering(const ::Rules::CrazyEights::Position&) { return false; }
-};
-
 // The Crazy Eights controller: the shedding client with the eight as the wild card and the
 // suit named with the last eight.
-class Game : public Shedding::RulesGame<::Rules::CrazyEightsGame, Moves> {
+class Game : public Shedding::RulesGame<::Rules::CrazyEightsGame> {
   public:
     static constexpr const char* PropChosenSuit = "chosenSuit";
     static constexpr const char* PropDropCard = "dropCard";
@@ -36,7 +29,7 @@ class Game : public Shedding::RulesGame<::Rules::CrazyEightsGame, Moves> {
     Cards::CardRank WildRank() const override { return Cards::CardRank::Eight; }
     std::span<const Shedding::Step> Steps() const override;
     const char* SuitKey() const override { return PropChosenSuit; }
-    Shedding::Choice BotChoice() override;
+    Shedding::Move BotMove() override;
     // The suit the bot's rule names for the player on turn, the memory counted.
     Cards::CardSuit TimeOutSuit() override;
     void OnDeal() override { EightsLaid.Clear(); }

@@ -8,9 +8,6 @@ namespace Games::Maumau {
 
 namespace {
 
-using ::Rules::Maumau::Move;
-using ::Rules::Maumau::MoveKind;
-using Shedding::Choice;
 using Shedding::Step;
 
 // By the values of States::State.
@@ -20,44 +17,12 @@ constexpr std::array<Step, States::kStateCount> kSteps = {
 
 }  // namespace
 
-Move Moves::MoveOf(const Choice& choice) {
-    switch (choice.kind) {
-        case Choice::Kind::Lay:
-            return {MoveKind::Drop, choice.card};
-        case Choice::Kind::LayWild:
-            return {MoveKind::DropJack, choice.card, choice.suit};
-        case Choice::Kind::Pass:
-            return {MoveKind::Pass};
-        case Choice::Kind::Penalty:
-            return {MoveKind::Surrend};
-        case Choice::Kind::Draw:
-            break;
-    }
-    return {MoveKind::Take};
-}
-
-Choice Moves::ChoiceOf(const Move& move) {
-    switch (move.kind) {
-        case MoveKind::Drop:
-            return {Choice::Kind::Lay, move.card};
-        case MoveKind::DropJack:
-            return {Choice::Kind::LayWild, move.card, move.suit};
-        case MoveKind::Pass:
-            return {Choice::Kind::Pass};
-        case MoveKind::Surrend:
-            return {Choice::Kind::Penalty};
-        case MoveKind::Take:
-            break;
-    }
-    return {Choice::Kind::Draw};
-}
-
 std::span<const Step> Game::Steps() const {
     return kSteps;
 }
 
-Choice Game::BotChoice() {
-    return Moves::ChoiceOf(::Rules::Maumau::Bot(Now));
+Shedding::Move Game::BotMove() {
+    return ::Rules::Maumau::Bot(Now);
 }
 
 Cards::CardSuit Game::TimeOutSuit() {

@@ -9,17 +9,9 @@
 
 namespace Games::Maumau {
 
-// The Mau Mau moves as the shedding client offers them.
-struct Moves {
-    static ::Rules::Maumau::Move MoveOf(const Shedding::Choice& choice);
-    static Shedding::Choice ChoiceOf(const ::Rules::Maumau::Move& move);
-    // Facing sevens only a seven answers, and a jack names nothing.
-    static bool Answering(const ::Rules::Maumau::Position& p) { return p.SevensPending(); }
-};
-
 // The Mau Mau controller: the shedding client with the jack as the wild card, and the local
 // copies of the turn's draw, the direction, the pending sevens and the jack's suit.
-class Game : public Shedding::RulesGame<::Rules::MaumauGame, Moves> {
+class Game : public Shedding::RulesGame<::Rules::MaumauGame> {
   public:
     static constexpr const char* PropTaken = "taken";
     static constexpr const char* PropClockwise = "clockwise";
@@ -40,11 +32,13 @@ class Game : public Shedding::RulesGame<::Rules::MaumauGame, Moves> {
     Cards::CardRank WildRank() const override { return Cards::CardRank::Jack; }
     std::span<const Shedding::Step> Steps() const override;
     const char* SuitKey() const override { return PropChosenSuit; }
-    Shedding::Choice BotChoice() override;
+    Shedding::Move BotMove() override;
     // The suit the player on turn holds most.
     Cards::CardSuit TimeOutSuit() override;
 
   protected:
+    // Facing sevens only a seven answers, and a jack names nothing.
+    bool Answering() const override { return Now.SevensPending(); }
     std::string StateName(int state) const override;
     void MirrorFields() override;
 };

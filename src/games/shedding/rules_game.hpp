@@ -10,25 +10,23 @@
 namespace Games::Shedding {
 
 // A shedding game's client on its rules face F (Rules::CrazyEightsGame, Rules::MaumauGame).
-// The game names its moves: A::MoveOf(choice), A::ChoiceOf(move), A::Answering(position).
-template <class F, class A>
+template <class F>
 class RulesGame : public Game {
   public:
     using Position = typename F::Position;
-    using Move = typename F::Move;
 
     // The position of the state being played.
     Position Now;
 
     const Rules::Table& Common() const override { return Now; }
 
-    void Receive(int state, const Choice& payload, std::int32_t seed) override {
+    void Receive(int state, const Move& payload, std::int32_t seed) override {
         Now.step = _step;
         const Step step = Steps()[static_cast<std::size_t>(state)];
         if (Now.InPlay() && IsDecision(step)) {
-            Choice move = payload;
+            Move move = payload;
             move.kind = KindOf(step);
-            F::ApplyInPlace(Now, A::MoveOf(move));
+            F::ApplyInPlace(Now, move);
             Now.step = _step;
             return;
         }
@@ -46,20 +44,19 @@ class RulesGame : public Game {
 
     Offer TurnOffer() const override {
         Offer offer;
-        offer.answering = A::Answering(Now);
+        offer.answering = Answering();
         for (const Move& move : F::Legal(Now)) {
-            const Choice choice = A::ChoiceOf(move);
-            if (choice.kind != Choice::Kind::Lay && choice.kind != Choice::Kind::LayWild)
-                offer.other = choice;
-            else if (offer.cards.empty() || offer.cards.back() != choice.card)
-                offer.cards.push_back(choice.card);  // a wild card once, not once per suit
+            if (move.kind != MoveKind::Drop && move.kind != MoveKind::DropWild)
+                offer.other = move;
+            else if (offer.cards.empty() || offer.cards.back() != move.card)
+                offer.cards.push_back(move.card);  // a wild card once, not once per suit
         }
         return offer;
     }
 
-    Net::PropertySet Decide(const Choice& choice) const override {
+    Net::PropertySet Decide(const Move& move) const override {
         Position after = Now;
-        F::ApplyInPlace(after, A::MoveOf(choice));
+        F::ApplyInPlace(after, move);
         return WriteOf(F::Writes(Now, after));
     }
 
@@ -70,6 +67,9 @@ class RulesGame : public Game {
     }
 
   protected:
+    // Whether the cards offered answer a pending demand.
+    virtual bool Answering() const { return false; }
+
     void ReadPosition(const Net::PropertySet& room) override {
         Now = F::FromRoom(ToRules(room), static_cast<int>(Core::RoomTable::Players().size()));
     }
@@ -79,23 +79,23 @@ class RulesGame : public Game {
         return step == Step::Dropped || step == Step::DroppedWild || step == Step::Passed ||
                step == Step::Taken || step == Step::Surrended;
     }
-    static Choice::Kind KindOf(Step step) {
+    static MoveKind KindOf(Step step) {
         switch (step) {
             case Step::Dropped:
-                return Choice::Kind::Lay;
+                return MoveKind::Drop;
             case Step::DroppedWild:
-                return Choice::Kind::LayWild;
+                return MoveKind::DropWild;
             case Step::Passed:
-                return Choice::Kind::Pass;
+                return MoveKind::Pass;
             case Step::Surrended:
-                return Choice::Kind::Penalty;
+                return MoveKind::Surrend;
             default:
-                return Choice::Kind::Draw;
+                return MoveKind::Take;
         }
     }
     // The frame adds "step" to every write itself.
-    static Net::PropertySet WriteOf(const Rules::RoomProperties& write) {
-        Net::PropertySet set = ToNet(write);
+    static Net::PropertySet WriteOf(Rules::RoomProperties write) {
+        Net::PropertySet set = ToNet(std::move(write));
         set.erase(PropStep);
         return set;
     }

@@ -10,6 +10,7 @@
 #include "games/card_table_view.hpp"
 #include "games/game_base.hpp"
 #include "rules/card_move.hpp"
+#include "rules/shedding/shedding.hpp"
 #include "rules/table.hpp"
 
 namespace Platform {
@@ -32,21 +33,15 @@ enum class Step : std::uint8_t {
     Vote,
 };
 
-// A decision of the player on turn as the table offers it: a card laid (a wild one with the
-// suit it names), a card drawn, a pass, or the sevens' penalty taken.
-struct Choice {
-    enum class Kind : std::uint8_t { Lay, LayWild, Draw, Pass, Penalty };
-    Kind kind = Kind::Draw;
-    Rules::Card card = 0;
-    Cards::CardSuit suit = Cards::CardSuit::Club;
-};
+using ::Rules::Shedding::Move;
+using ::Rules::Shedding::MoveKind;
 
 // What the turn of the player on turn offers, from the rules' legal moves.
 struct Offer {
     // The cards that may be laid, in hand order.
     std::vector<Rules::Card> cards;
     // The button's action (and the automatic one when nothing fits): draw, pass or penalty.
-    Choice other;
+    Move other;
     // The cards answer a pending demand (Mau Mau's sevens): a wild card names nothing then,
     // and with no card to answer the player is not asked.
     bool answering = false;
@@ -77,15 +72,15 @@ class Game : public GameBase {
     virtual const Rules::Table& Common() const = 0;
     // Takes in the announced state and its payload (a decision is checked against the rules).
     // Throws Rules::RoomError for one that does not fit the position.
-    virtual void Receive(int state, const Choice& payload, std::int32_t seed) = 0;
+    virtual void Receive(int state, const Move& payload, std::int32_t seed) = 0;
     // Runs the current state's transition on the position: the write (without "step") and the
     // card moves. Throws Rules::RoomError when the position does not allow it.
     virtual Net::PropertySet Advance(std::int32_t seed, Rules::CardMoves& moves) = 0;
     virtual Offer TurnOffer() const = 0;
     // The write of a decision; the position changes when its state is played.
-    virtual Net::PropertySet Decide(const Choice& choice) const = 0;
+    virtual Net::PropertySet Decide(const Move& move) const = 0;
     // The computer player's move for the player on turn.
-    virtual Choice BotChoice() = 0;
+    virtual Move BotMove() = 0;
     // The suit named for a player whose time ran out on a wild card.
     virtual Cards::CardSuit TimeOutSuit() = 0;
     // A new deal begins (the bots' memory of this game's positions goes).

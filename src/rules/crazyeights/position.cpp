@@ -84,6 +84,8 @@ bool IsLegal(const Position& p, const Move& move) {
         case MoveKind::DropEight:
             return p.Hand().Contains(move.card) && Acceptable(p, move.card) &&
                    (RankOf(move.card) == kEight) == (move.kind == MoveKind::DropEight);
+        case MoveKind::Surrend:
+            break;
     }
     return false;
 }
@@ -106,6 +108,7 @@ void ApplyInPlace(Position& p, const Move& move) {
             Set(p, State::Taken);
             break;
         case MoveKind::Pass:
+        case MoveKind::Surrend:  // not legal here
             Set(p, State::Passed);
             break;
     }

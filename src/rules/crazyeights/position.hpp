@@ -24,16 +24,10 @@ enum class State : std::int32_t {
     Vote = 8,
 };
 
-enum class MoveKind : std::uint8_t { Drop, DropEight, Take, Pass };
-
 // A decision of the seat on turn in Play: a card laid (an eight with the suit it names), a
-// card drawn, or a pass when there is nothing to draw.
-struct Move {
-    MoveKind kind = MoveKind::Take;
-    Card card = 0;
-    Cards::CardSuit suit = Cards::CardSuit::Club;
-    friend bool operator==(const Move&, const Move&) = default;
-};
+// card drawn, or a pass when there is nothing to draw. Never the penalty.
+using Shedding::Move;
+using Shedding::MoveKind;
 
 // A Crazy Eights room as a value: the table, the suit named with the last eight ("chosenSuit")
 // and the card of the last drop ("dropCard").

@@ -24,16 +24,10 @@ enum class State : std::int32_t {
     Vote = 9,
 };
 
-enum class MoveKind : std::uint8_t { Drop, DropJack, Take, Pass, Surrend };
-
 // A decision of the seat on turn in Play: a card laid (a jack with the suit it names), a card
 // drawn, a pass, or the sevens' penalty taken.
-struct Move {
-    MoveKind kind = MoveKind::Take;
-    Card card = 0;
-    Cards::CardSuit suit = Cards::CardSuit::Club;
-    friend bool operator==(const Move&, const Move&) = default;
-};
+using Shedding::Move;
+using Shedding::MoveKind;
 
 // Cards taken for every seven laid in a row.
 inline constexpr int kPenaltyPerSeven = 2;

@@ -16,6 +16,26 @@ namespace Rules::Shedding {
 
 inline constexpr int kHandSize = 5;
 
+enum class MoveKind : std::uint8_t {
+    Drop,
+    DropWild,
+    Take,
+    Pass,
+    Surrend,  // Mau Mau: the sevens' penalty
+    // The wild card's name in each game.
+    DropEight = DropWild,
+    DropJack = DropWild,
+};
+
+// A decision of the seat on turn in Play: a card laid (a wild one with the suit it names), a
+// card drawn, a pass, or the penalty taken.
+struct Move {
+    MoveKind kind = MoveKind::Take;
+    Card card = 0;
+    Cards::CardSuit suit = Cards::CardSuit::Club;
+    friend bool operator==(const Move&, const Move&) = default;
+};
+
 // On a top wild card only the named suit or another wild card; otherwise suit, rank or wild.
 inline bool IsAcceptable(Card card, Card top, Cards::CardSuit named, Cards::CardRank wild) {
     if (RankOf(card) == wild)

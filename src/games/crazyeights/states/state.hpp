@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/crazyeights/position.hpp"
+
 namespace Games::CrazyEights::States {
 
-// The values of the room's "state".
-enum class State : std::int32_t {
-    Start = 0,
-    Shuffle = 1,
-    Play = 2,
-    Dropped = 3,
-    DroppedEight = 4,
-    Passed = 5,
-    Taken = 6,
-    End = 7,
-    Vote = 8,  // reserved: no state announces it
-};
+// The values of the room's "state", as the rules name them (Vote is reserved: no state
+// announces it).
+using ::Rules::CrazyEights::State;
 
 inline constexpr std::int32_t kStateCount = 9;
 

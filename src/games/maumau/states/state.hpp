@@ -3,21 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/maumau/position.hpp"
+
 namespace Games::Maumau::States {
 
-// The values of the room's "state".
-enum class State : std::int32_t {
-    Start = 0,
-    Shuffle = 1,
-    Play = 2,
-    Dropped = 3,
-    DroppedJack = 4,
-    Passed = 5,
-    Surrended = 6,
-    Taken = 7,
-    End = 8,
-    Vote = 9,  // reserved: no state announces it
-};
+// The values of the room's "state", as the rules name them (Vote is reserved: no state
+// announces it).
+using ::Rules::Maumau::State;
 
 inline constexpr std::int32_t kStateCount = 10;
 

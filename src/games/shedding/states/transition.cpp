@@ -28,7 +28,7 @@ Platform::Routine Transition::Handle() {
     Rules::CardMoves moves;
     Net::PropertySet write;
     try {
-        Choice payload{Choice::Kind::Lay, 0, _payload.suit};
+        Move payload{MoveKind::Drop, 0, _payload.suit};
         if (!_payload.card.empty())
             payload.card = Rules::ParseCard(_payload.card);
         game.Receive(_state, payload, _payload.seed);

@@ -32,11 +32,11 @@ struct InPlayMark {
 constexpr Cards::CardSuit kDialogSuits[] = {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
                                             Cards::CardSuit::Diamond, Cards::CardSuit::Club};
 
-Localization::Action LabelOf(Choice::Kind kind) {
+Localization::Action LabelOf(MoveKind kind) {
     switch (kind) {
-        case Choice::Kind::Penalty:
+        case MoveKind::Surrend:
             return Localization::Action::TakePenalty;
-        case Choice::Kind::Pass:
+        case MoveKind::Pass:
             return Localization::Action::Pass;
         default:
             return Localization::Action::Draw;
@@ -91,7 +91,7 @@ Platform::Routine Turn::Handle() {
     }
     if (player->PlaysAsBot()) {
         co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
-        Choose(game.BotChoice());
+        Choose(game.BotMove());
         co_return;
     }
     OfferTurn();
@@ -123,7 +123,7 @@ void Turn::LayCard(Cards::Card& card) {
     ResetInteraction();
     const Rules::Card code = Rules::MakeCard(card.Suit, card.Rank);
     if (!IsWild(card)) {
-        Choose({Choice::Kind::Lay, code});
+        Choose({MoveKind::Drop, code});
         return;
     }
     UI::SuitDialog* dialog = UI::SuitDialog::Instance();
@@ -141,7 +141,7 @@ void Turn::LayCard(Cards::Card& card) {
             if (UI::SuitDialog* shown = UI::SuitDialog::Existing())
                 shown->Hide();
             ReleaseSuitButtons();
-            Choose({Choice::Kind::LayWild, code, suit});
+            Choose({MoveKind::DropWild, code, suit});
         });
     }
     _dialog = dialog;
@@ -165,15 +165,15 @@ void Turn::TimeOut() {
     ResetInteraction();
     const Rules::Card code = Rules::MakeCard(card->Suit, card->Rank);
     if (IsWild(*card))
-        Choose({Choice::Kind::LayWild, code, Ctx.TimeOutSuit()});
+        Choose({MoveKind::DropWild, code, Ctx.TimeOutSuit()});
     else
-        Choose({Choice::Kind::Lay, code});
+        Choose({MoveKind::Drop, code});
 }
 
-void Turn::Choose(const Choice& choice) {
+void Turn::Choose(const Move& move) {
     Net::PropertySet write;
     try {
-        write = Ctx.Decide(choice);
+        write = Ctx.Decide(move);
     } catch (const std::exception& e) {
         Platform::Log::Error(std::string("Not a move at this turn: ") + e.what());
         return;

@@ -27,7 +27,7 @@ class Turn : public StateImplOf<Game> {
     Platform::Routine Handle() override;
 
     // Writes the move: a bot's as a compare-and-set on "step", a human's unconditionally.
-    void Choose(const Choice& choice);
+    void Choose(const Move& move);
     // Ends the local human's interaction: timer, handlers, tints and the alternative button.
     void ResetInteraction();
 
