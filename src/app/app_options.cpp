@@ -86,7 +86,8 @@ bool SetSwitch(const std::string& name, AppOptions& options) {
 // The flags followed by a value.
 constexpr std::string_view kValueFlags[] = {"--frames",    "--seconds",    "--server",
                                             "--host-port", "--screenshot", "--after",
-                                            "--scene",     "--script",     "--seed"};
+                                            "--scene",     "--script",     "--seed",
+                                            "--size"};
 
 // Whether `value` suits the flag `name` (one of kValueFlags).
 bool SetValue(const std::string& name, const std::string& value, AppOptions& options) {
@@ -112,6 +113,10 @@ bool SetValue(const std::string& name, const std::string& value, AppOptions& opt
         options.script = value;
         return !value.empty();
     }
+    if (name == "--size") {
+        options.size = AppOptions::SizeFromText(value);
+        return options.size.has_value();
+    }
     if (name == "--seed") {
         long long seed = 0;
         const bool ok = ParseCount(value, seed) && seed <= 2147483647;
@@ -127,6 +132,18 @@ std::optional<Core::GameName> AppOptions::GameFromKey(const std::string& key) {
     if (const Games::GameDefinition* game = Games::GameDefinition::Find(std::string_view(key)))
         return game->name;
     return std::nullopt;
+}
+
+std::optional<AppOptions::Size> AppOptions::SizeFromText(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    long long width = 0, height = 0;
+    if (!ParseCount(text.substr(0, x), width) || !ParseCount(text.substr(x + 1), height))
+        return std::nullopt;
+    if (width < 320 || width > 7680 || height < 180 || height > 4320)
+        return std::nullopt;
+    return Size{static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
@@ -167,13 +184,16 @@ std::string AppOptions::Usage() {
            "                [--host-port PORT] [--verbose]\n"
            "                [--screenshot FILE.png [--after SECONDS]]\n"
            "                [--scene lobby|offline:GAME:PLAYERS] [--script FILE] [--seed N]\n"
+           "                [--size WxH]\n"
            "       cardroom --help | --version\n"
            "  GAME: sdm, tbl, mau, cre, rem; PLAYERS: 2 or 4\n"
            "  With no --server (and no \"server\" setting) a room server is hosted on\n"
            "  127.0.0.1:7350, or the one already listening there is used; --host-port (or the\n"
            "  \"hostPort\" setting) moves it to another port, 0 to any free one.\n"
            "  --verbose (or the \"verbose\" setting 1) adds the [debug] lines to the log.\n"
-           "  --seed N fixes the shuffles, the bots' choices and the first start's name.\n";
+           "  --seed N fixes the shuffles, the bots' choices and the first start's name.\n"
+           "  --size WxH (or the \"windowSize\" setting) sizes the window, 1280x720 by default;\n"
+           "  headless runs lay out for it too.\n";
 }
 
 std::string AppOptions::Version() {

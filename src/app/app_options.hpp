@@ -31,6 +31,12 @@ struct AppOptions {
     std::optional<OfflineScene> offline;
     std::string script;
     std::optional<int> seed;
+    // The window's (or a headless run's) size in pixels; the "windowSize" setting otherwise.
+    struct Size {
+        int width = 1280;
+        int height = 720;
+    };
+    std::optional<Size> size;
 
     // Nothing (and `error` set) when the arguments are not understood.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
@@ -40,6 +46,8 @@ struct AppOptions {
     static std::string Version();
     // "sdm", "tbl", "mau", "cre", "rem".
     static std::optional<Core::GameName> GameFromKey(const std::string& key);
+    // "1920x1080"; nothing unless both sides lie in 320..7680 (width) and 180..4320 (height).
+    static std::optional<Size> SizeFromText(const std::string& text);
 };
 
 }  // namespace App

@@ -19,6 +19,7 @@
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/headless_driver.hpp"
+#include "engine/input/display.hpp"
 #include "engine/json_file_settings_store.hpp"
 #include "engine/log.hpp"
 #include "engine/realtime_driver.hpp"
@@ -101,8 +102,19 @@ int Application::Run() {
     _engine = std::make_unique<Platform::Engine>();
     _engine->LogSink().SetEchoLevel(_options.verbose ? Platform::LogLevel::Debug
                                                      : Platform::LogLevel::Info);
-    if (!_options.headless && !OpenWindow())
+    {
+        // Read before the window opens: it says how large the window is.
+        Platform::EngineScope scope(*_engine);
+        _engine->SetSettings(std::make_unique<Platform::JsonFileSettingsStore>());
+    }
+    const AppOptions::Size size = ChooseSize();
+    if (!_options.headless && !OpenWindow(size))
         return ExitNoDisplay;
+    if (_options.headless) {
+        Platform::EngineScope scope(*_engine);
+        Platform::Display::SetSize(static_cast<float>(size.width),
+                                   static_cast<float>(size.height));
+    }
     try {
         Platform::EngineScope scope(*_engine);
         BuildClient();
@@ -127,9 +139,26 @@ int Application::Run() {
     return 0;
 }
 
-bool Application::OpenWindow() {
+AppOptions::Size Application::ChooseSize() {
+    if (_options.size)
+        return *_options.size;
+    Platform::EngineScope scope(*_engine);
+    const std::string stored = _engine->Settings().GetString("windowSize", "");
+    if (stored.empty())
+        return {};
+    if (auto size = AppOptions::SizeFromText(stored))
+        return *size;
+    Platform::Log::Warning("the \"windowSize\" setting is not WIDTHxHEIGHT: " + stored +
+                           "; using 1280x720");
+    return {};
+}
+
+bool Application::OpenWindow(AppOptions::Size size) {
     try {
-        _window = std::make_unique<Platform::Sdl::Window>();
+        Platform::Sdl::WindowOptions options;
+        options.width = size.width;
+        options.height = size.height;
+        _window = std::make_unique<Platform::Sdl::Window>(options);
         _renderer = std::make_unique<Platform::Sdl::UiRenderer>(_window->Renderer());
         _renderer->SetClearColor({0.05f, 0.3f, 0.15f, 1});
         _loop = std::make_unique<Platform::Sdl::WindowLoop>(*_engine, *_window, *_renderer);
@@ -145,7 +174,6 @@ bool Application::OpenWindow() {
 
 void Application::BuildClient() {
     Platform::Engine& engine = *_engine;
-    engine.SetSettings(std::make_unique<Platform::JsonFileSettingsStore>());
     if (engine.Settings().GetInt("verbose", 0) != 0)
         engine.LogSink().SetEchoLevel(Platform::LogLevel::Debug);
     Utils::GRandom::Instance() =

@@ -54,7 +54,9 @@ class Application {
     struct PostTarget;
     class ConnectionLog;
 
-    bool OpenWindow();
+    bool OpenWindow(AppOptions::Size size);
+    // --size, else the "windowSize" setting, else 1280 x 720.
+    AppOptions::Size ChooseSize();
     void BuildClient();
     Net::WebSocketEndpoint ChooseServer();
     void LoadArt();

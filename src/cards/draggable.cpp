@@ -1,5 +1,6 @@
 #include "cards/draggable.hpp"
 
+#include "cards/droppable.hpp"
 #include "cards/lift_above_all.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
@@ -27,11 +28,13 @@ void Draggable::OnBeginDrag(Platform::PointerEventData& /*data*/) {
 }
 
 void Draggable::OnDrag(Platform::PointerEventData& data) {
-    Owner().Transform().SetWorldPosition(
-        Platform::Input::ScreenToWorld(data.position.x, data.position.y, 100));
+    const Platform::Vec3 world = Platform::Input::ScreenToWorld(data.position.x, data.position.y, 100);
+    Owner().Transform().SetWorldPosition(world);
+    Droppable::LightAll({world.x, world.y});
 }
 
 void Draggable::OnEndDrag(Platform::PointerEventData& /*data*/) {
+    Droppable::DarkenAll();
     if (_hitTest)
         _hitTest->SetRaycastTarget(true);
     const bool wasDragging = _dragging;

@@ -291,6 +291,10 @@ void Player::SetPoints(int newPoints) {
 void Player::Colorize(Platform::Color color) {
     if (StateImage != nullptr)
         StateImage->SetColor(color);
+    if (TurnMarker != nullptr)
+        TurnMarker->SetActive(color == OnTurnColor);
+    if (WinnerMarker != nullptr)
+        WinnerMarker->SetActive(color == WinnerColor);
 }
 
 void Player::SeatRelatively() {

@@ -45,6 +45,10 @@ class Player : public Net::CallbackComponent {
     Platform::Button* GiftButton = nullptr;
     Platform::Text* GiftText = nullptr;
     Platform::GameObject* GiftParent = nullptr;
+    // Shown beside the box while the seat is on turn, and while it is the winner: told by more
+    // than the frame's colour. Optional.
+    Platform::GameObject* TurnMarker = nullptr;
+    Platform::GameObject* WinnerMarker = nullptr;
 
     Cards::CardStack* Hand = nullptr;
     Cards::CardStack* Pile = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "net/room.hpp"
+#include "ui/result_panel.hpp"
 #include "ui/timer.hpp"
 
 namespace Games {
@@ -177,6 +178,11 @@ void GameBase::GatherCards(Core::Player& winner, Net::PropertySet& props,
 void GameBase::AwardPoints(Net::PropertySet& props, const Core::Player& seat, int points) {
     const std::string key = Core::Player::PropPoints(seat.Seat);
     props[key] = GetInt(RoomProperties(), key, 0) + points;
+}
+
+void GameBase::ShowResult(const UI::GameResult& result) {
+    if (Results != nullptr)
+        Results->Show(result);
 }
 
 void GameBase::OnMasterSwitched(const Net::Member& /*newMaster*/) {

@@ -27,7 +27,9 @@ class CardStack;
 
 namespace UI {
 class Timer;
-}
+class ResultPanel;
+struct GameResult;
+}  // namespace UI
 
 namespace Core {
 class Player;
@@ -53,6 +55,8 @@ class GameBase : public Net::CallbackComponent {
     Platform::Template HandTemplate;
     UI::Timer* Timer = nullptr;
     Platform::Button* AltActionButton = nullptr;
+    // Where the end of a game is shown, or null (headless clients of the simulator).
+    UI::ResultPanel* Results = nullptr;
 
     Core::Player* CurrentPlayer = nullptr;
     // Seconds a human has for a decision.
@@ -110,6 +114,8 @@ class GameBase : public Net::CallbackComponent {
     // `points`. Written with the guarded next "state", it counts once however many clients run
     // the end state, and every Player shows the room's value.
     static void AwardPoints(Net::PropertySet& props, const Core::Player& seat, int points);
+    // Shows how the game ended, where there is a result panel.
+    void ShowResult(const UI::GameResult& result);
 
     // The room's current properties (empty when not in a room).
     static const Net::PropertySet& RoomProperties();

@@ -140,8 +140,18 @@ constexpr std::array<std::string_view, Translate::TranslationCount> kKeyNames{
     "SameSizeAndPace",
     "RemHelp",
     "JoinCode",
+    "GameWon",
+    "GameDrawn",
+    "ThisGame",
+    "Total",
+    "AcesAndTens",
+    "TeamPoints",
+    "WaitingForPlayers",
+    "SortHand",
+    "LastTrick",
+    "LastCapture",
 };
-static_assert(static_cast<int>(Translate::Translation::JoinCode) ==
+static_assert(static_cast<int>(Translate::Translation::LastCapture) ==
               Translate::TranslationCount - 1);
 
 constexpr std::array<std::string_view, Translate::LanguageCount> kLanguageNames{

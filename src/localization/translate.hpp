@@ -148,9 +148,19 @@ class Translate : public Utils::SingletonComponent<Translate> {
         SameSizeAndPace,
         RemHelp,
         JoinCode,
+        GameWon,
+        GameDrawn,
+        ThisGame,
+        Total,
+        AcesAndTens,
+        TeamPoints,
+        WaitingForPlayers,
+        SortHand,
+        LastTrick,
+        LastCapture,
     };
 
-    static constexpr int TranslationCount = 126;
+    static constexpr int TranslationCount = 136;
     static constexpr int LanguageCount = 4;
     static constexpr const char* PrefsLanguage = "selectedLanguage";
 

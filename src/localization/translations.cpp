@@ -205,6 +205,16 @@ Translate::Table Build() {
     b.Row(T::Version, "Version {0}", "Različica {0}", "Verzija {0}", "Versiunea {0}");
     b.Row(T::SameSizeAndPace, "Same size and pace", "Enaka velikost in hitrost",
           "Ista veličina i brzina", "Aceeași mărime și viteză");
+    b.Row(T::GameWon, "{0} wins!", "{0} zmaga!", "{0} pobeđuje!", "{0} câștigă!");
+    b.Row(T::GameDrawn, "A draw", "Neodločeno", "Nerešeno", "Egalitate");
+    b.Row(T::ThisGame, "This game", "Ta igra", "Ova igra", "Acest joc");
+    b.Row(T::Total, "Total", "Skupaj", "Ukupno", "În total");
+    b.Row(T::AcesAndTens, "Aces and tens", "Asi in desetke", "Asovi i desetke", "Ași și zeci");
+    b.Row(T::TeamPoints, "Team points", "Točke ekipe", "Poeni tima", "Punctele echipei");
+    b.Row(T::WaitingForPlayers, "Waiting for players: {0} of {1}", "Čakamo na igralce: {0} od {1}", "Čekamo igrače: {0} od {1}", "Se așteaptă jucători: {0} din {1}");
+    b.Row(T::SortHand, "Sort", "Uredi", "Sortiraj", "Sortează");
+    b.Row(T::LastTrick, "Last trick", "Zadnji štih", "Poslednji štih", "Ultima levată");
+    b.Row(T::LastCapture, "Last capture", "Zadnji vzetek", "Poslednje nošenje", "Ultima captură");
     return b.Take();
 }
 

@@ -88,6 +88,7 @@ class LobbyScene {
         scene.Canvas->AddComponent<Platform::Canvas>();
         auto* scaler = scene.Canvas->AddComponent<Platform::CanvasScaler>();
         scaler->SetReferenceResolution(Platform::Scene::kReferenceCanvasSize);
+        scaler->SetScreenMatch(Platform::CanvasScaler::Match::Expand);  // all of it in any window
         scene.Canvas->Transform().SetSizeDelta(Platform::Scene::kReferenceCanvasSize);
         scene.Canvas->SetSurvivesScreenChange(true);
 

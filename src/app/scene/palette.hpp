@@ -16,5 +16,8 @@ inline constexpr Platform::Color DarkText{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Platform::Color HintText{0.45f, 0.45f, 0.5f, 1};
 inline constexpr Platform::Color LightText{1, 1, 1, 1};
 inline constexpr Platform::Color Box{0.15f, 0.15f, 0.2f, 0.97f};
+// The winner's colour: frames and titles of the end of a game.
+inline constexpr Platform::Color Gold{0.85f, 0.62f, 0.12f, 1};
+inline constexpr Platform::Color GoldText{1, 0.84f, 0.35f, 1};
 
 }  // namespace App::Palette

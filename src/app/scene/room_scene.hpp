@@ -19,12 +19,15 @@
 
 #include "app/scene/chat_panel.hpp"
 #include "app/scene/gift_panel.hpp"
+#include "app/scene/palette.hpp"
+#include "app/scene/result_panel_view.hpp"
 #include "app/scene/sound_pictures.hpp"
 #include "app/scene/team_panel.hpp"
 
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "cards/card_stack_count.hpp"
+#include "cards/hand_fan.hpp"
 #include "cards/messy_stack.hpp"
 #include "cards/spread_stack.hpp"
 #include "core/game_name.hpp"
@@ -41,6 +44,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -48,7 +52,9 @@
 #include "games/team_game_base.hpp"
 #include "localization/action_label.hpp"
 #include "localization/translatable_text.hpp"
+#include "ui/seat_marker.hpp"
 #include "ui/timer.hpp"
+#include "ui/waiting_room.hpp"
 
 namespace App {
 
@@ -67,8 +73,17 @@ class RoomScene {
     static constexpr float StateFrame = 5;
     static constexpr Platform::Color PlayerPanelColor{0.04f, 0.13f, 0.08f, 0.92f};
     static constexpr float TimerSize = 80;
-    // Beside the alternative-action button: the controls of the local player's turn together.
-    static constexpr Platform::Vec2 TimerAt{480, -110};
+    // Beside the alternative-action button: the controls of the local player's turn together,
+    // measured from the middle of the window's lower edge.
+    static constexpr Platform::Vec2 TimerAt{480, 250};
+    static constexpr Platform::Vec2 AltActionAt{480, 160};
+    // How long a hand's row may grow, in table units: the local one between its player's box
+    // and the turn's controls, the others clear of the boxes and the board.
+    static constexpr float LocalHandLength = 720;
+    static constexpr float OppositeHandLength = 400;
+    static constexpr float SideHandLength = 300;
+    // The local hand's playable cards stand this far out of the row (in the hand's units).
+    static constexpr float PlayableLift = 12;
     static constexpr Platform::Color CountBadgeColor{0.08f, 0.1f, 0.12f, 0.85f};
     static constexpr Platform::Vec2 DeckAt{-150, 20};
     static constexpr Platform::Vec2 BoardAt{80, 20};
@@ -80,6 +95,9 @@ class RoomScene {
     static constexpr Platform::Color TimerTextColor{1, 1, 1, 1};
     // Amber: it reads on the green table and beside the white cards.
     static constexpr Platform::Color TimerRingColor{1, 0.76f, 0.16f, 1};
+    // The mark beside the box of the player on turn: the on-turn frame's cyan.
+    static constexpr Platform::Color TurnMarkColor{0, 0.85f, 0.9f, 1};
+    static constexpr Platform::Vec2 MarkerSize{56, 30};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Room": inactive until Open()
@@ -91,6 +109,7 @@ class RoomScene {
     Platform::Button* AddBotButton = nullptr;
     Platform::Toggle* SoundToggle = nullptr;
     Platform::Text* RoomText = nullptr;
+    UI::ResultPanel* Results = nullptr;
     // Built by AddSocialPanels; empty until then.
     ChatPanel Chat;
     GiftPanel Gifts;
@@ -104,6 +123,9 @@ class RoomScene {
         scene.Canvas->AddComponent<Platform::Canvas>();
         auto* scaler = scene.Canvas->AddComponent<Platform::CanvasScaler>();
         scaler->SetReferenceResolution(Platform::Scene::kReferenceCanvasSize);
+        // Another aspect gives the table more room on one axis; the seats and the buttons keep
+        // to the window's edges.
+        scaler->SetScreenMatch(Platform::CanvasScaler::Match::Expand);
         scene.Canvas->Transform().SetSizeDelta(Platform::Scene::kReferenceCanvasSize);
 
         scene.Screen = Platform::GameObject::Create("Room", scene.Canvas);
@@ -112,26 +134,28 @@ class RoomScene {
 
         for (int i = 0; i < 4; ++i) {
             auto* seat = Platform::GameObject::Create("Seat" + std::to_string(i), scene.Screen);
-            seat->Transform().SetAnchoredPosition(SeatAt[static_cast<size_t>(i)]);
+            PinToEdge(*seat, SeatEdge[static_cast<size_t>(i)], SeatAt[static_cast<size_t>(i)]);
             seat->Transform().SetSizeDelta({240, 120});
             scene.Seats[static_cast<size_t>(i)] = seat;
         }
 
         scene.Timer = AddTimer(scene.Screen);
 
-        scene.AltActionButton = AddButton(scene.Screen, "AltActionButton", {480, -200}, "");
+        scene.AltActionButton = AddButton(scene.Screen, "AltActionButton", {}, "");
+        PinToEdge(scene.AltActionButton->Owner(), {0.5f, 0}, AltActionAt);
         scene.AltActionButton->Transform().SetSizeDelta(AltActionSize);
         Platform::Text* altLabel = LabelOf(*scene.AltActionButton);
         altLabel->SetFontSize(20);
         altLabel->Owner().AddComponent<Localization::ActionLabel>();
         scene.AltActionButton->Owner().SetActive(false);
-        scene.ExitButton = AddButton(scene.Screen, "ExitButton", {590, 320}, "X");
+        scene.ExitButton = AddButton(scene.Screen, "ExitButton", {}, "X");
+        PinToEdge(scene.ExitButton->Owner(), {1, 1}, {-50, -40});
         scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "", "AddBotLabel");
         scene.AddBotButton->Transform().SetSizeDelta({340, 60});
         scene.AddBotButton->Owner().SetActive(false);
 
         auto* sound = Platform::GameObject::Create("SoundToggle", scene.Screen);
-        sound->Transform().SetAnchoredPosition({490, 320});
+        PinToEdge(*sound, {1, 1}, {-150, -40});
         sound->Transform().SetSizeDelta({60, 60});
         auto* soundImage = sound->AddComponent<Platform::Image>();
         soundImage->SetPreserveAspect(true);
@@ -139,7 +163,12 @@ class RoomScene {
         scene.SoundToggle->SetTargetGraphic(soundImage);
 
         scene.RoomText = AddText(scene.Screen, "RoomText", "");
-        scene.RoomText->Owner().Transform().SetAnchoredPosition({-500, 320});
+        PinToEdge(scene.RoomText->Owner(), {0, 1}, {140, -40});
+
+        scene.Results = ResultPanelView::Build(scene.Screen);
+        // Under the bot button it is about.
+        AddWaitingRoom(scene.Screen)->SetSiblingIndex(
+            scene.AddBotButton->Owner().GetSiblingIndex());
 
         scene.Rum = scene.Screen->AddComponent<Core::Rum>();
         scene.Rum->PlayerTemplate = PlayerTemplate();
@@ -186,8 +215,9 @@ class RoomScene {
         game->HandTemplate = HandTemplate();
         game->Timer = Timer;
         game->AltActionButton = AltActionButton;
+        game->Results = Results;
         if constexpr (std::is_base_of_v<Games::TeamGameBase, TGame>) {
-            game->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-420, -150}, false);
+            game->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-410, -140}, false);
             game->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-300, 230}, false);
             // The local team's pile is the lower one (the game swaps them); the score under each.
             for (auto* pile : {game->FirstPile, game->SecondPile}) {
@@ -268,16 +298,20 @@ class RoomScene {
                 object->SetActive(false);
                 const Platform::GameObject* seat = parent != nullptr ? parent->Parent() : nullptr;
                 const size_t at = SeatIndex(seat != nullptr ? seat->Name() : "");
-                object->Transform().SetAnchoredPosition(HandAt[at] - SeatAt[at]);
+                object->Transform().SetAnchoredPosition(HandAt[at] - SeatOnTable[at]);
                 object->Transform().SetLocalRotation(Platform::Quat::FromEulerZ(at == 1   ? -90.0f
                                                                                 : at == 3 ? 90.0f
                                                                                           : 0.0f));
                 if (at != 0)
                     object->Transform().SetLocalScale({OtherHandScale, OtherHandScale, 1});
                 object->Transform().SetSizeDelta(CardSize);
-                auto* layout = object->AddComponent<Platform::HorizontalLayoutGroup>();
-                layout->SetSpacing(-CardSize.x / 2);
-                layout->SetChildAlignment(Platform::Alignment::MiddleCenter);
+                auto* fan = object->AddComponent<Cards::HandFan>();
+                fan->Step = CardSize.x / 2;
+                fan->MaxLength = at == 0   ? LocalHandLength
+                                 : at == 2 ? OppositeHandLength
+                                           : SideHandLength;
+                if (at == 0)
+                    fan->Lift = PlayableLift;
                 object->AddComponent<Cards::CardStack>();
                 return object;
             },
@@ -334,6 +368,10 @@ class RoomScene {
                 row->SetSpacing(2);
                 row->SetControlChildSize(true, true);
                 player->GiftParent = gifts;
+                player->TurnMarker =
+                    AddMarker(object, "TurnMarker", TurnMarkColor, "\u25BC", "\u25B6");
+                player->WinnerMarker =
+                    AddMarker(object, "WinnerMarker", Palette::Gold, "\u2605", "\u2605");
                 // Shown to the master client over a departed player's score and gift button,
                 // last so that it takes the taps there; the name and the offline picture stay
                 // in sight.
@@ -350,8 +388,13 @@ class RoomScene {
   private:
     std::vector<Games::TeamGameBase*> _teamGames;
 
-    // Seat0 is the local player's (bottom left); Seat1 left, Seat2 opposite, Seat3 right.
+    // Seat0 is the local player's (bottom left); Seat1 left, Seat2 opposite, Seat3 right. Each
+    // is measured from the point of the window's edge it keeps to.
+    static constexpr std::array<Platform::Vec2, 4> SeatEdge{{{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}}};
     static constexpr std::array<Platform::Vec2, 4> SeatAt{
+        {{-500, 60}, {120, 0}, {0, -60}, {-120, 0}}};
+    // Where each seat lies on the reference table (1280 x 720, origin in the middle).
+    static constexpr std::array<Platform::Vec2, 4> SeatOnTable{
         {{-500, -300}, {-520, 0}, {0, 300}, {520, 0}}};
     // Where each seat's hand is centred on the table.
     static constexpr std::array<Platform::Vec2, 4> HandAt{
@@ -376,6 +419,14 @@ class RoomScene {
         label->SetText(text);
         label->SetRaycastTarget(false);
         return label;
+    }
+
+    // Anchors an object to a point of its parent's edge (0 0 lower left, 1 1 upper right) and
+    // places it `at` from there.
+    static void PinToEdge(Platform::GameObject& object, Platform::Vec2 edge, Platform::Vec2 at) {
+        object.Transform().SetAnchorMin(edge);
+        object.Transform().SetAnchorMax(edge);
+        object.Transform().SetAnchoredPosition(at);
     }
 
     // Places a child of a player box by its left edge's middle, measured from the box's lower
@@ -416,6 +467,53 @@ class RoomScene {
         return button;
     }
 
+    // What the room waits for, over the bot button in the middle of the table.
+    static Platform::GameObject* AddWaitingRoom(Platform::GameObject* screen) {
+        auto* waiting = screen->AddComponent<UI::WaitingRoom>();
+        auto* panel = Platform::GameObject::Create("WaitingPanel", screen);
+        panel->Transform().SetAnchoredPosition({0, 40});
+        panel->Transform().SetSizeDelta({720, 300});
+        auto* backing = panel->AddComponent<Platform::Image>();
+        backing->SetColor(PanelColor);
+        backing->SetRaycastTarget(false);
+        auto line = [panel](const std::string& name, float y, int size, bool bold) {
+            Platform::Text* text = AddText(panel, name, "");
+            text->Owner().Transform().SetAnchoredPosition({0, y});
+            text->Owner().Transform().SetSizeDelta({680, 44});
+            text->SetFontSize(size);
+            text->SetBold(bold);
+            return text;
+        };
+        waiting->Status = line("WaitingStatus", 105, 30, true);
+        waiting->RoomLine = line("WaitingRoomLine", 60, 22, false);
+        waiting->Names = line("WaitingNames", -95, 20, false);
+        waiting->Panel = panel;
+        panel->SetActive(false);
+        return panel;
+    }
+
+    // A small tab with a dark sign on `color`, beside the player's box (UI::SeatMarker), hidden.
+    static Platform::GameObject* AddMarker(Platform::GameObject* box, const std::string& name,
+                                           Platform::Color color, const std::string& above,
+                                           const std::string& beside) {
+        auto* object = Platform::GameObject::Create(name, box);
+        object->Transform().SetSizeDelta(MarkerSize);
+        auto* image = object->AddComponent<Platform::Image>();
+        image->SetColor(color);
+        image->SetRaycastTarget(false);
+        auto* marker = object->AddComponent<UI::SeatMarker>();
+        Platform::Text* text = AddText(object, "Sign", above);
+        marker->Sign = text;
+        marker->SignAbove = above;
+        marker->SignBeside = beside;
+        text->Owner().Transform().ResetRect();
+        text->SetFontSize(22);
+        text->SetBold(true);
+        text->SetColor(Palette::DarkText);
+        object->SetActive(false);
+        return object;
+    }
+
     static Platform::Text* LabelOf(const Platform::Button& button) {
         return button.Owner().GetComponentInChildren<Platform::Text>(true);
     }
@@ -425,7 +523,7 @@ class RoomScene {
     static UI::Timer* AddTimer(Platform::GameObject* screen) {
         auto* object = Platform::GameObject::Create("Timer", screen);
         object->SetActive(false);
-        object->Transform().SetAnchoredPosition(TimerAt);
+        PinToEdge(*object, {0.5f, 0}, TimerAt);
         object->Transform().SetSizeDelta({TimerSize, TimerSize});
         auto* timer = object->AddComponent<UI::Timer>();
         auto* ring = object->AddComponent<Platform::Image>();

@@ -95,6 +95,14 @@ TEST_F(WidgetsTest, CanvasScalerFitsTheReferenceToTheScreen) {
         EXPECT_NEAR(scaler->ScaleFactorFor(c.screen), c.factor, 1e-4)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
+    // Expand: the whole reference shows on a screen of any aspect, the rest is extra room.
+    scaler->SetScreenMatch(CanvasScaler::Match::Expand);
+    for (Case c : {Case{{1920, 1080}, 0, 1.5f}, Case{{800, 600}, 0, 0.625f},
+                   Case{{1024, 768}, 0, 0.8f}, Case{{2560, 720}, 0, 1}}) {
+        EXPECT_NEAR(scaler->ScaleFactorFor(c.screen), c.factor, 1e-4)
+            << c.screen.x << "x" << c.screen.y;
+    }
+    scaler->SetScreenMatch(CanvasScaler::Match::WidthOrHeight);
     scaler->SetMode(CanvasScaler::Mode::ConstantPixelSize);
     scaler->SetConstantScaleFactor(1.5f);
     EXPECT_FLOAT_EQ(scaler->ScaleFactorFor({2560, 1440}), 1.5f);

@@ -5,6 +5,7 @@
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
+#include "ui/game_result.hpp"
 #include "engine/object.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
@@ -36,6 +37,7 @@ Platform::Routine End::Handle() {
     GameBase::AwardPoints(props, *winner, 1);
     game.TrySetProperties(std::move(props));
     winner->ColorAsWinner();
+    game.ShowResult(UI::GameResult::Single(winner->Seat, 1));
 
     Platform::Ref<Core::Player> alive(winner);
     co_await Platform::Wait::Seconds(2);

@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "games/shedding/shedding_game.hpp"
+#include "ui/game_result.hpp"
 #include "utils/g_random.hpp"
 
 namespace Games::Shedding::States {
@@ -53,8 +54,10 @@ Platform::Routine Transition::Handle() {
             break;
         case Step::End: {
             Platform::Ref<Core::Player> winner(mover);
-            if (winner)
+            if (winner) {
                 winner->ColorAsWinner();
+                game.ShowResult(UI::GameResult::Single(winner->Seat, 1));
+            }
             co_await Platform::Wait::Seconds(2);
             co_await game.View.Play(std::move(moves));
             if (winner)

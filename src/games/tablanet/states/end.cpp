@@ -12,6 +12,8 @@
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/states/state.hpp"
 #include "rules/tablanet/scoring.hpp"
+#include "rules/team_piles.hpp"
+#include "ui/game_result.hpp"
 
 namespace Games::Tablanet::States {
 
@@ -49,6 +51,19 @@ Platform::Routine End::Handle() {
     co_await game.Table.View().Play(std::move(sweep));
 
     SetPileLabels(game, {std::to_string(scores[0]), std::to_string(scores[1])});
+    {
+        UI::GameResult result;
+        const std::optional<int> winning = ::Rules::Tablanet::Scoring::GetWinningTeam(scores);
+        for (int seat = 0; seat < after->players; ++seat) {
+            result.points.push_back(after->points[static_cast<std::size_t>(seat)] -
+                                    before->points[static_cast<std::size_t>(seat)]);
+            if (winning && ::Rules::TeamPiles::TeamOf(seat) == *winning)
+                result.winners.push_back(seat);
+        }
+        result.teamCounts = std::array<int, 2>{scores[0], scores[1]};
+        result.teamCountsKey = Localization::Translate::Translation::TeamPoints;
+        game.ShowResult(result);
+    }
     co_await Platform::Wait::Seconds(2);
     SetPileLabels(game, {"", ""});
 
