@@ -84,10 +84,9 @@ bool SetSwitch(const std::string& name, AppOptions& options) {
 }
 
 // The flags followed by a value.
-constexpr std::string_view kValueFlags[] = {"--frames",    "--seconds",    "--server",
-                                            "--host-port", "--screenshot", "--after",
-                                            "--scene",     "--script",     "--seed",
-                                            "--size"};
+constexpr std::string_view kValueFlags[] = {"--frames",     "--seconds", "--server", "--host-port",
+                                            "--screenshot", "--after",   "--scene",  "--script",
+                                            "--seed",       "--size"};
 
 // Whether `value` suits the flag `name` (one of kValueFlags).
 bool SetValue(const std::string& name, const std::string& value, AppOptions& options) {

@@ -112,8 +112,7 @@ int Application::Run() {
         return ExitNoDisplay;
     if (_options.headless) {
         Platform::EngineScope scope(*_engine);
-        Platform::Display::SetSize(static_cast<float>(size.width),
-                                   static_cast<float>(size.height));
+        Platform::Display::SetSize(static_cast<float>(size.width), static_cast<float>(size.height));
     }
     try {
         Platform::EngineScope scope(*_engine);

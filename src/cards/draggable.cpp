@@ -28,7 +28,8 @@ void Draggable::OnBeginDrag(Platform::PointerEventData& /*data*/) {
 }
 
 void Draggable::OnDrag(Platform::PointerEventData& data) {
-    const Platform::Vec3 world = Platform::Input::ScreenToWorld(data.position.x, data.position.y, 100);
+    const Platform::Vec3 world =
+        Platform::Input::ScreenToWorld(data.position.x, data.position.y, 100);
     Owner().Transform().SetWorldPosition(world);
     Droppable::LightAll({world.x, world.y});
 }

@@ -211,7 +211,8 @@ Translate::Table Build() {
     b.Row(T::Total, "Total", "Skupaj", "Ukupno", "În total");
     b.Row(T::AcesAndTens, "Aces and tens", "Asi in desetke", "Asovi i desetke", "Ași și zeci");
     b.Row(T::TeamPoints, "Team points", "Točke ekipe", "Poeni tima", "Punctele echipei");
-    b.Row(T::WaitingForPlayers, "Waiting for players: {0} of {1}", "Čakamo na igralce: {0} od {1}", "Čekamo igrače: {0} od {1}", "Se așteaptă jucători: {0} din {1}");
+    b.Row(T::WaitingForPlayers, "Waiting for players: {0} of {1}", "Čakamo na igralce: {0} od {1}",
+          "Čekamo igrače: {0} od {1}", "Se așteaptă jucători: {0} din {1}");
     b.Row(T::SortHand, "Sort", "Uredi", "Sortiraj", "Sortează");
     b.Row(T::LastTrick, "Last trick", "Zadnji štih", "Poslednji štih", "Ultima levată");
     b.Row(T::LastCapture, "Last capture", "Zadnji vzetek", "Poslednje nošenje", "Ultima captură");

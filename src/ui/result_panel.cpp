@@ -39,7 +39,7 @@ std::string ResultPanel::TitleFor(const GameResult& result) {
                 who = player->Username;
     } else {
         who = Translate::Get(result.winners.front() % 2 == 0 ? Translate::Translation::FirstTeam
-                                                              : Translate::Translation::SecondTeam);
+                                                             : Translate::Translation::SecondTeam);
     }
     return Translate::Fill(Translate::Get(Translate::Translation::GameWon), who);
 }
@@ -51,11 +51,10 @@ void ResultPanel::Show(const GameResult& result) {
     if (Title != nullptr)
         Title->SetText(TitleFor(result));
     if (TeamLine != nullptr) {
-        TeamLine->SetText(result.teamCounts
-                              ? Translate::Get(result.teamCountsKey) + ":  " +
-                                    std::to_string((*result.teamCounts)[0]) + " : " +
-                                    std::to_string((*result.teamCounts)[1])
-                              : "");
+        TeamLine->SetText(result.teamCounts ? Translate::Get(result.teamCountsKey) + ":  " +
+                                                  std::to_string((*result.teamCounts)[0]) + " : " +
+                                                  std::to_string((*result.teamCounts)[1])
+                                            : "");
     }
     const std::vector<Core::Player*>& players = Core::RoomTable::Players();
     for (std::size_t i = 0; i < Rows.size(); ++i) {

@@ -78,13 +78,13 @@ class ResultPanelView {
             row.object->Transform().SetSizeDelta({Width - 2 * Padding, RowHeight - 4});
             row.backing = row.object->AddComponent<Platform::Image>();
             row.backing->SetRaycastTarget(false);
-            row.name = AddText(row.object, "ResultName", {NameAt, 0}, {280, RowHeight - 4}, 22,
-                               true);
+            row.name =
+                AddText(row.object, "ResultName", {NameAt, 0}, {280, RowHeight - 4}, 22, true);
             row.name->SetAlignment(Platform::Alignment::MiddleLeft);
-            row.game = AddText(row.object, "ResultGame", {GameAt, 0}, {140, RowHeight - 4}, 22,
-                               true);
-            row.total = AddText(row.object, "ResultTotal", {TotalAt, 0}, {90, RowHeight - 4}, 22,
-                                true);
+            row.game =
+                AddText(row.object, "ResultGame", {GameAt, 0}, {140, RowHeight - 4}, 22, true);
+            row.total =
+                AddText(row.object, "ResultTotal", {TotalAt, 0}, {90, RowHeight - 4}, 22, true);
             top -= RowHeight;
         }
         panel->SetActive(false);

@@ -44,7 +44,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/horizontal_layout_group.hpp"
-#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -149,13 +148,13 @@ class RoomScene {
         altLabel->Owner().AddComponent<Localization::ActionLabel>();
         scene.AltActionButton->Owner().SetActive(false);
         scene.ExitButton = AddButton(scene.Screen, "ExitButton", {}, "X");
-        PinToEdge(scene.ExitButton->Owner(), {1, 1}, {-50, -40});
+        PinToEdge(scene.ExitButton->Owner(), {1, 1}, {-75, -35});
         scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "", "AddBotLabel");
         scene.AddBotButton->Transform().SetSizeDelta({340, 60});
         scene.AddBotButton->Owner().SetActive(false);
 
         auto* sound = Platform::GameObject::Create("SoundToggle", scene.Screen);
-        PinToEdge(*sound, {1, 1}, {-150, -40});
+        PinToEdge(*sound, {1, 1}, {-180, -35});
         sound->Transform().SetSizeDelta({60, 60});
         auto* soundImage = sound->AddComponent<Platform::Image>();
         soundImage->SetPreserveAspect(true);
@@ -167,8 +166,8 @@ class RoomScene {
 
         scene.Results = ResultPanelView::Build(scene.Screen);
         // Under the bot button it is about.
-        AddWaitingRoom(scene.Screen)->SetSiblingIndex(
-            scene.AddBotButton->Owner().GetSiblingIndex());
+        AddWaitingRoom(scene.Screen)
+            ->SetSiblingIndex(scene.AddBotButton->Owner().GetSiblingIndex());
 
         scene.Rum = scene.Screen->AddComponent<Core::Rum>();
         scene.Rum->PlayerTemplate = PlayerTemplate();
@@ -390,7 +389,8 @@ class RoomScene {
 
     // Seat0 is the local player's (bottom left); Seat1 left, Seat2 opposite, Seat3 right. Each
     // is measured from the point of the window's edge it keeps to.
-    static constexpr std::array<Platform::Vec2, 4> SeatEdge{{{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}}};
+    static constexpr std::array<Platform::Vec2, 4> SeatEdge{
+        {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}}};
     static constexpr std::array<Platform::Vec2, 4> SeatAt{
         {{-500, 60}, {120, 0}, {0, -60}, {-120, 0}}};
     // Where each seat lies on the reference table (1280 x 720, origin in the middle).

@@ -5,10 +5,10 @@
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
-#include "ui/game_result.hpp"
 #include "engine/object.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
+#include "ui/game_result.hpp"
 
 namespace Games::Remi::States {
 
