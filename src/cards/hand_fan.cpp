@@ -3,15 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cards/card.hpp"
 #include "cards/draggable.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefs.hpp"
 #include "engine/ui/alignment.hpp"
 
 namespace Cards {
 
 void HandFan::OnActivate() {
     SetChildAlignment(Platform::Alignment::MiddleCenter);
+    if (Lift > 0)
+        Sort = Platform::Prefs::GetInt(PrefsSort, 0) != 0;
     LayoutGroup::OnActivate();
+}
+
+void HandFan::SetSort(bool sort) {
+    Sort = sort;
+    Invalidate();
+}
+
+void HandFan::SortChildren() {
+    std::vector<Platform::GameObject*> cards;
+    for (Platform::GameObject* child : Owner().Children())
+        if (child->GetComponent<Card>() != nullptr)
+            cards.push_back(child);
+    // Clubs, diamonds, spades, hearts: the colours take turns.
+    auto key = [](const Platform::GameObject* object) {
+        constexpr int kSuitOrder[] = {0, 1, 3, 2};
+        const Card* card = object->GetComponent<Card>();
+        return kSuitOrder[static_cast<int>(card->Suit) & 3] * 13 + static_cast<int>(card->Rank);
+    };
+    std::stable_sort(cards.begin(), cards.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (cards[i]->GetSiblingIndex() != static_cast<int>(i))
+            cards[i]->SetSiblingIndex(static_cast<int>(i));
 }
 
 void HandFan::OnAfterFrame() {
@@ -31,6 +57,8 @@ float HandFan::StepFor(int cards, float cardWidth) const {
 
 void HandFan::Rebuild() {
     _laidOutScale = Transform().LocalScale().x;
+    if (Sort)
+        SortChildren();
     const auto children = LaidOutChildren();
     if (children.empty())
         return;

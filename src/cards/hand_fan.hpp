@@ -16,6 +16,12 @@ class HandFan : public Platform::LayoutGroup {
     // row, in the hand's own units, when there is a choice (some but not all offered); 0 for
     // hands whose cards are not played from here.
     float Lift = 0;
+    // Shows the cards by suit and then rank, whatever their order in the pile.
+    bool Sort = false;
+    // The stored choice of sorting for the local hand.
+    static constexpr const char* PrefsSort = "sortHand";
+
+    void SetSort(bool sort);
 
     // The distance from one card's left edge to the next's for `cards` cards of `cardWidth`,
     // in the hand's own units.
@@ -28,6 +34,7 @@ class HandFan : public Platform::LayoutGroup {
 
   private:
     int LiftedCount() const;
+    void SortChildren();
 
     float _laidOutScale = 0;
     int _laidOutLifted = 0;

@@ -67,6 +67,9 @@ TEST_F(CardroomStartup, CommandLineAnswersWithoutStarting) {
         {"--colour red", 2, {"unknown argument --colour", "usage: cardroom"}},
         {"lobby", 2, {"unknown argument lobby", "usage: cardroom"}},
         {"--seed", 2, {"--seed needs a value", "usage: cardroom"}},
+        {"--size 1280", 2, {"bad value for --size: 1280", "usage: cardroom"}},
+        {"--size 100x100", 2, {"bad value for --size: 100x100"}},
+        {"--size 1920x1080x2", 2, {"bad value for --size: 1920x1080x2"}},
     };
     for (const Case& c : cases) {
         const auto run = Cardroom(c.args, Headless());

@@ -32,11 +32,13 @@
 #include "cards/spread_stack.hpp"
 #include "core/game_name.hpp"
 #include "core/player.hpp"
+#include "core/room_table.hpp"
 #include "core/rum.hpp"
 #include "core/sprites.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefs.hpp"
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
 #include "engine/templates.hpp"
@@ -94,6 +96,8 @@ class RoomScene {
     static constexpr Platform::Color TimerTextColor{1, 1, 1, 1};
     // Amber: it reads on the green table and beside the white cards.
     static constexpr Platform::Color TimerRingColor{1, 0.76f, 0.16f, 1};
+    // A switch that is on: the button's blue, lit.
+    static constexpr Platform::Color SortOnColor{0.2f, 0.55f, 0.95f, 1};
     // The mark beside the box of the player on turn: the on-turn frame's cyan.
     static constexpr Platform::Color TurnMarkColor{0, 0.85f, 0.9f, 1};
     static constexpr Platform::Vec2 MarkerSize{56, 30};
@@ -106,6 +110,8 @@ class RoomScene {
     Platform::Button* AltActionButton = nullptr;
     Platform::Button* ExitButton = nullptr;
     Platform::Button* AddBotButton = nullptr;
+    // Sorts the local hand by suit and rank, or shows it in the order dealt.
+    Platform::Button* SortButton = nullptr;
     Platform::Toggle* SoundToggle = nullptr;
     Platform::Text* RoomText = nullptr;
     UI::ResultPanel* Results = nullptr;
@@ -130,6 +136,9 @@ class RoomScene {
         scene.Screen = Platform::GameObject::Create("Room", scene.Canvas);
         scene.Screen->SetActive(false);
         scene.Screen->Transform().ResetRect();
+        auto* felt = scene.Screen->AddComponent<Platform::Image>();
+        felt->SetSprite(Named("table_felt"));  // the cloth, under every table and seat
+        felt->SetRaycastTarget(false);
 
         for (int i = 0; i < 4; ++i) {
             auto* seat = Platform::GameObject::Create("Seat" + std::to_string(i), scene.Screen);
@@ -149,6 +158,7 @@ class RoomScene {
         scene.AltActionButton->Owner().SetActive(false);
         scene.ExitButton = AddButton(scene.Screen, "ExitButton", {}, "X");
         PinToEdge(scene.ExitButton->Owner(), {1, 1}, {-75, -35});
+        scene.SortButton = AddSortButton(scene.Screen);
         scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "", "AddBotLabel");
         scene.AddBotButton->Transform().SetSizeDelta({340, 60});
         scene.AddBotButton->Owner().SetActive(false);
@@ -464,6 +474,30 @@ class RoomScene {
         text->Owner().Transform().ResetRect();
         if (Localization::TranslatableText::KeyFromObjectName(labelName))
             text->Owner().AddComponent<Localization::TranslatableText>();
+        return button;
+    }
+
+    // The sorting switch in the lower right corner, lit while the hand is sorted; the choice is
+    // kept and applies to the next hands too.
+    static Platform::Button* AddSortButton(Platform::GameObject* screen) {
+        Platform::Button* button = AddButton(screen, "SortButton", {}, "", "SortHandLabel");
+        PinToEdge(button->Owner(), {1, 0}, {-80, 40});
+        button->Transform().SetSizeDelta({140, 50});
+        auto* image = button->Owner().GetComponent<Platform::Image>();
+        auto paint = [image] {
+            image->SetColor(Platform::Prefs::GetInt(Cards::HandFan::PrefsSort, 0) != 0
+                                ? SortOnColor
+                                : ButtonColor);
+        };
+        button->OnClick().Subscribe([paint] {
+            const bool sort = Platform::Prefs::GetInt(Cards::HandFan::PrefsSort, 0) == 0;
+            Platform::Prefs::SetInt(Cards::HandFan::PrefsSort, sort ? 1 : 0);
+            if (Core::Player* me = Core::RoomTable::Me(); me != nullptr && me->Hand != nullptr)
+                if (auto* fan = me->Hand->Owner().GetComponent<Cards::HandFan>())
+                    fan->SetSort(sort);
+            paint();
+        });
+        paint();
         return button;
     }
 

@@ -110,10 +110,37 @@ SDL_Surface* Unread(const std::filesystem::path& chat) {
     return surface;
 }
 
+// The table's cloth: a green lit in the middle and darker toward the rim, with a faint weave so
+// that the gradient shows no bands when it is stretched over the window.
+SDL_Surface* Felt() {
+    const int width = ShapePictures::kFeltWidth, height = ShapePictures::kFeltHeight;
+    SDL_Surface* surface = NewSurface(width, height);
+    if (surface == nullptr)
+        return nullptr;
+    const float centre[3] = {24, 110, 58}, rim[3] = {6, 46, 24};
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / width * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / height * 2 - 1;
+            const float d = std::clamp((std::hypot(dx, dy * 0.9f) - 0.25f) / 1.1f, 0.0f, 1.0f);
+            const float t = d * d * (3 - 2 * d);
+            noise = noise * 1664525u + 1013904223u;
+            const float grain = static_cast<float>(noise >> 29) - 3.5f;
+            std::uint8_t* pixel = PixelAt(surface, x, y);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = static_cast<std::uint8_t>(
+                    std::clamp(centre[c] + (rim[c] - centre[c]) * t + grain, 0.0f, 255.0f));
+            pixel[3] = 255;
+        }
+    }
+    return surface;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ShapePictures::Names() {
-    static const std::vector<std::string> kNames{"chat_unread", "timer_ring"};
+    static const std::vector<std::string> kNames{"chat_unread", "timer_ring", "table_felt"};
     return kNames;
 }
 
@@ -129,7 +156,9 @@ int ShapePictures::RenderMissing(const std::filesystem::path& directory) {
         const std::filesystem::path file = directory / (name + ".png");
         if (std::filesystem::exists(file))
             continue;
-        SDL_Surface* surface = name == "timer_ring" ? Ring() : Unread(directory / "chat.png");
+        SDL_Surface* surface = name == "timer_ring"   ? Ring()
+                               : name == "table_felt" ? Felt()
+                                                      : Unread(directory / "chat.png");
         if (surface == nullptr) {
             Log::Warning("cannot draw the picture \"" + name + "\": " + SDL_GetError());
             continue;

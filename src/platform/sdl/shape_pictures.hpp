@@ -8,7 +8,8 @@ namespace Platform::Sdl {
 
 // The pictures we draw as simple shapes: the turn timer's "timer_ring" (a white ring on
 // transparent, which the timer's radial fill sweeps and its colour tints) and the chat toggle's
-// "chat_unread" (the "chat" picture beside it with a red dot at its upper right).
+// "chat_unread" (the "chat" picture beside it with a red dot at its upper right) and the room's
+// "table_felt" (a cloth lit in the middle, stretched over the window).
 class ShapePictures {
   public:
     static const std::vector<std::string>& Names();
@@ -21,6 +22,8 @@ class ShapePictures {
     static constexpr int kRingSize = 256;
     // The ring's width as a share of its outer radius.
     static constexpr float kRingWidth = 0.28f;
+    static constexpr int kFeltWidth = 640;
+    static constexpr int kFeltHeight = 360;
 };
 
 }  // namespace Platform::Sdl

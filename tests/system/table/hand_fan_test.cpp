@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "app/scene/room_scene.hpp"
+#include "cards/card.hpp"
 #include "cards/draggable.hpp"
+#include "cards/hand_fan.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
 
 namespace {
 
@@ -123,6 +126,31 @@ TEST_F(HandFanTest, OtherHandsStayCompactAndOnlyAChoiceIsLifted) {
     engine.RunFrame(1.0f / 60);
     for (const Span& card : Cards())
         EXPECT_FLOAT_EQ(card.bottom, rest);
+}
+
+TEST_F(HandFanTest, SortingShowsTheCardsBySuitInTurnsOfColourAndThenByRank) {
+    Seat(0, 0, 1.9f);
+    for (const char* name : {"2-3", "0-12", "3-0", "1-5", "0-2"}) {
+        auto* card = GameObject::Create(name, hand);
+        card->Transform().SetSizeDelta(App::RoomScene::CardSize);
+        card->AddComponent<Platform::Image>();
+        card->AddComponent<Cards::Card>();
+    }
+    auto order = [&] {
+        engine.RunFrame(1.0f / 60);
+        std::vector<std::pair<float, std::string>> seen;
+        for (GameObject* card : hand->Children())
+            seen.emplace_back(WorldSpan(*card).left, card->Name());
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::string> names;
+        for (const auto& [x, name] : seen)
+            names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"2-3", "0-12", "3-0", "1-5", "0-2"}));
+    hand->GetComponent<Cards::HandFan>()->SetSort(true);
+    // Clubs, diamonds, spades, hearts.
+    EXPECT_EQ(order(), (std::vector<std::string>{"0-2", "0-12", "1-5", "3-0", "2-3"}));
 }
 
 }  // namespace
