@@ -19,7 +19,7 @@ namespace UI {
 // The end of a game at a glance: who won, every player's points of the game and total, and for
 // the team games what each team counted. Shown over the table for ShowSeconds while the next
 // game is dealt; a tap closes it sooner.
-class ResultPanel : public Platform::Component {
+class ResultPanel : public Platform::Component, public Platform::FrameHandler {
   public:
     struct Row {
         Platform::GameObject* object = nullptr;

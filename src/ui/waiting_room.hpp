@@ -13,7 +13,7 @@ namespace UI {
 
 // While the room fills up: what the room waits for ("Waiting for players: 1 of 4"), its name and
 // game, and who is already there. Hidden once the game runs.
-class WaitingRoom : public Platform::Component {
+class WaitingRoom : public Platform::Component, public Platform::FrameHandler {
   public:
     Platform::GameObject* Panel = nullptr;
     Platform::Text* Status = nullptr;

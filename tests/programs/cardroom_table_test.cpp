@@ -233,6 +233,21 @@ TEST_F(CardroomTable, TheBotButtonSpeaksThePlayersLanguage) {
     EXPECT_TRUE(button->bounds.Contains(label->bounds)) << s.Describe(*label);
     EXPECT_DOUBLE_EQ(s.VisibleFraction(*label), 1.0) << s.Describe(*label);
     EXPECT_GE(s.Contrast(*label), 4.5) << s.Describe(*label);
+    // Over it, what the room waits for and who is there, on the waiting panel.
+    const Drawn* status = Text(s, "WaitingStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->shown, "Čakamo na igralce: 1 od 4");
+    const Drawn* panel = s.Find("WaitingPanel");
+    ASSERT_NE(panel, nullptr);
+    for (const char* name : {"WaitingStatus", "WaitingRoomLine", "WaitingNames"}) {
+        const Drawn* line = Text(s, name);
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_TRUE(panel->bounds.Contains(line->bounds)) << s.Describe(*line);
+        EXPECT_LT(s.CoveredFraction(*line), 0.01) << s.Describe(*line);
+        EXPECT_GE(s.Contrast(*line), 4.5) << s.Describe(*line);
+    }
+    EXPECT_NE(Text(s, "WaitingRoomLine")->shown.find("Sedmice"), std::string::npos)
+        << Text(s, "WaitingRoomLine")->shown;
 }
 
 }  // namespace

@@ -53,6 +53,7 @@
 #include "games/team_game_base.hpp"
 #include "localization/action_label.hpp"
 #include "localization/translatable_text.hpp"
+#include "ui/last_play_notice.hpp"
 #include "ui/seat_marker.hpp"
 #include "ui/timer.hpp"
 #include "ui/waiting_room.hpp"
@@ -175,6 +176,7 @@ class RoomScene {
         PinToEdge(scene.RoomText->Owner(), {0, 1}, {140, -40});
 
         scene.Results = ResultPanelView::Build(scene.Screen);
+        AddLastPlayNotice(scene.Screen);
         // Under the bot button it is about.
         AddWaitingRoom(scene.Screen)
             ->SetSiblingIndex(scene.AddBotButton->Owner().GetSiblingIndex());
@@ -499,6 +501,30 @@ class RoomScene {
         });
         paint();
         return button;
+    }
+
+    // Who just played what, in the upper left corner under the room's name, clear of the seats
+    // and the team piles.
+    static void AddLastPlayNotice(Platform::GameObject* screen) {
+        auto* notice = screen->AddComponent<UI::LastPlayNotice>();
+        auto* panel = Platform::GameObject::Create("LastPlay", screen);
+        PinToEdge(*panel, {0, 1}, {150, -95});
+        panel->Transform().SetSizeDelta({260, 44});
+        auto* backing = panel->AddComponent<Platform::Image>();
+        backing->SetColor(Palette::Page);
+        backing->SetRaycastTarget(false);
+        notice->Who = AddText(panel, "LastPlayWho", "");
+        notice->Who->Owner().Transform().SetAnchoredPosition({-40, 0});
+        notice->Who->Owner().Transform().SetSizeDelta({160, 40});
+        notice->Who->SetFontSize(20);
+        notice->Who->SetColor(Palette::DarkText);
+        notice->What = AddText(panel, "LastPlayCard", "");
+        notice->What->Owner().Transform().SetAnchoredPosition({85, 0});
+        notice->What->Owner().Transform().SetSizeDelta({70, 40});
+        notice->What->SetFontSize(24);
+        notice->What->SetBold(true);
+        notice->Panel = panel;
+        panel->SetActive(false);
     }
 
     // What the room waits for, over the bot button in the middle of the table.
