@@ -37,8 +37,8 @@ class SimClient : public Net::RoomListener {
     int Cooldown = 0;
     // The objects the scripted user clicks next (the rest of a Tablanet capture).
     std::vector<std::string> PlannedClicks;
-    // The last guarded write this client sent, and a way to send text on its connection
-    // while it has one (ResendTap).
+    // The last guarded write of this client the server applied, and a way to send text on
+    // its connection while it has one (ResendTap).
     std::string LastGuardedWrite;
     std::function<void(std::string)> SendRaw;
 
