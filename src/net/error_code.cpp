@@ -69,6 +69,18 @@ std::string_view ToString(ErrorCode code) {
             return "noSuchMember";
         case ErrorCode::NotConnected:
             return "notConnected";
+        case ErrorCode::ReadOnly:
+            return "readOnly";
+        case ErrorCode::NotSeated:
+            return "notSeated";
+        case ErrorCode::StaleStep:
+            return "staleStep";
+        case ErrorCode::NotYourTurn:
+            return "notYourTurn";
+        case ErrorCode::IllegalMove:
+            return "illegalMove";
+        case ErrorCode::BadMove:
+            return "badMove";
     }
     return "badMessage";
 }
@@ -105,7 +117,13 @@ ErrorCode ErrorCodeFromString(std::string_view name) {
         {"alreadyInRoom", ErrorCode::AlreadyInRoom},
         {"notMaster", ErrorCode::NotMaster},
         {"noSuchMember", ErrorCode::NoSuchMember},
-        {"notConnected", ErrorCode::NotConnected}};
+        {"notConnected", ErrorCode::NotConnected},
+        {"readOnly", ErrorCode::ReadOnly},
+        {"notSeated", ErrorCode::NotSeated},
+        {"staleStep", ErrorCode::StaleStep},
+        {"notYourTurn", ErrorCode::NotYourTurn},
+        {"illegalMove", ErrorCode::IllegalMove},
+        {"badMove", ErrorCode::BadMove}};
     for (const auto& [text, code] : names) {
         if (text == name) {
             return code;

@@ -37,6 +37,12 @@ enum class ErrorCode {
     NotMaster,           // only the master client may do this
     NoSuchMember,        // no member with that actor number
     NotConnected,        // client side: no connection to a server
+    ReadOnly,            // a server-run room's game keys are written by the server only
+    NotSeated,           // move: the sender holds no seat
+    StaleStep,           // move: it names another step than the room's
+    NotYourTurn,         // move: another seat is on turn
+    IllegalMove,         // move: the rules do not allow it now
+    BadMove,             // move: not a move of this game (kind unknown, a field missing)
 };
 
 std::string_view ToString(ErrorCode code);

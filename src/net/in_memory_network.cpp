@@ -152,14 +152,25 @@ std::vector<ConnectionId> InMemoryNetwork::OpenConnections() const {
 }
 
 std::optional<double> InMemoryNetwork::NextDue() const {
+    const std::optional<double> timer = _server->NextTimer();
     if (_events.empty()) {
-        return std::nullopt;
+        return timer;
     }
-    return _events.top().due;
+    return timer ? std::min(*timer, _events.top().due) : _events.top().due;
 }
 
 void InMemoryNetwork::AdvanceTo(double seconds) {
-    while (!_events.empty() && _events.top().due <= seconds) {
+    for (;;) {
+        // A move the server makes itself (a bot's, a run-out turn's) is a batch of its own.
+        const std::optional<double> timer = _server->NextTimer();
+        if (timer && *timer <= seconds && (_events.empty() || *timer < _events.top().due)) {
+            _now = std::max(_now, *timer);
+            _server->Flush();
+            continue;
+        }
+        if (_events.empty() || _events.top().due > seconds) {
+            break;
+        }
         double due = _events.top().due;
         _now = std::max(_now, due);
         bool serverTouched = false;

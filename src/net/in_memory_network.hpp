@@ -40,7 +40,8 @@ class InMemoryNetwork : private ConnectionSink {
     void AdvanceTo(double seconds);
     // Same as AdvanceTo: for drivers that already track the current time.
     void DeliverDue(double now) { AdvanceTo(now); }
-    // AdvanceTo the time at which nothing is in flight any more; returns that time.
+    // AdvanceTo the time at which nothing is in flight any more; returns that time. (While the
+    // server plays bots in a room it runs, that time never comes.)
     double RunUntilIdle();
     double Now() const { return _now; }
     std::optional<double> NextDue() const;

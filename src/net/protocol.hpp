@@ -11,6 +11,9 @@
 namespace Net::Protocol {
 
 inline constexpr int Version = 1;
+// The newest version a client may speak: 2 adds the rooms the server runs (move,
+// moveRefused). The server's own messages keep Version, so that every client reads them.
+inline constexpr int HighestVersion = 2;
 
 // Whether a JSON value is a property value the protocol allows, within the limits.
 ErrorCode CheckValue(const nlohmann::json& value, const ServerLimits& limits);

@@ -12,10 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/authority/authority_room.hpp"
+#include "net/authority/game_recorder.hpp"
+#include "net/authority/room_value_text.hpp"
 #include "net/binding_store.hpp"
 #include "net/binding_table.hpp"
 #include "net/frame_pool.hpp"
 #include "net/message_rate_limit.hpp"
+#include "net/messages/authority_request.hpp"
+#include "net/messages/move_message.hpp"
+#include "net/messages/move_refused_message.hpp"
 #include "net/protocol.hpp"
 #include "net/rate_budgets.hpp"
 #include "net/room_properties.hpp"
@@ -59,6 +65,9 @@ struct Room {
     // takes the role back when it returns (after a drop, within the room grace).
     std::string formerMaster;
     std::optional<double> formerMasterUntil;
+    // Set when the server runs the room's game; its timer's place among the rooms' timers.
+    std::unique_ptr<Authority::AuthorityRoom> authority;
+    std::optional<std::multimap<double, Room*>::iterator> timer;
 
     Member* Find(int actor) {
         auto it = std::find_if(members.begin(), members.end(),
@@ -240,9 +249,12 @@ class ServerCore::Impl {
         const std::string& kind = type->get_ref<const std::string&>();
         auto version = message.find("v");
         if (version == message.end() || !version->is_number_integer() ||
-            version->get<std::int64_t>() != Protocol::Version) {
+            version->get<std::int64_t>() < Protocol::Version ||
+            version->get<std::int64_t>() > Protocol::HighestVersion) {
             SendError(connection, ErrorCode::BadVersion,
-                      "protocol version " + std::to_string(Protocol::Version) + " expected", kind);
+                      "protocol version " + std::to_string(Protocol::Version) + " to " +
+                          std::to_string(Protocol::HighestVersion) + " expected",
+                      kind);
             return;
         }
         Dispatch(connection, kind, message);
@@ -259,6 +271,7 @@ class ServerCore::Impl {
     void Flush() {
         LogBindings();
         ExpireRooms();
+        RunDueRooms();
         while (!_overflowed.empty()) {
             std::vector<ConnectionId> closing;
             closing.swap(_overflowed);
@@ -446,6 +459,9 @@ class ServerCore::Impl {
     }
 
     void RemoveRoom(Room& room) {
+        if (room.timer) {
+            _timers.erase(*room.timer);
+        }
         ListChanged(room);
         UncountRoom(room);
         const std::string key = room.key;
@@ -482,7 +498,10 @@ class ServerCore::Impl {
             return;
         }
         for (const std::string& key : _changedRooms) {
-            if (auto found = _roomsByName.find(key); found != _roomsByName.end()) {
+            // A room the server runs is not kept over a restart: its snapshot would come back
+            // as a room without the game's keeper.
+            if (auto found = _roomsByName.find(key);
+                found != _roomsByName.end() && !found->second->authority) {
                 _store->Saved(Snapshot(*found->second));
             }
         }
@@ -573,8 +592,8 @@ class ServerCore::Impl {
             return;
         }
         static const std::set<std::string, std::less<>> known = {
-            "create",   "join",    "joinRandom", "leave", "setProps",
-            "casProps", "setRoom", "setMaster",  "call",  "listRooms"};
+            "create",  "join",      "joinRandom", "leave",     "setProps", "casProps",
+            "setRoom", "setMaster", "call",       "listRooms", "move"};
         if (!known.contains(type)) {
             SendError(connection, ErrorCode::UnknownType, "unknown message type", type);
             return;
@@ -603,6 +622,8 @@ class ServerCore::Impl {
             SetRoom(connection, message);
         } else if (type == "setMaster") {
             SetMaster(connection, message);
+        } else if (type == "move") {
+            Move(connection, message);
         } else {
             Call(connection, message);
         }
@@ -869,6 +890,11 @@ class ServerCore::Impl {
                 }
             }
         }
+        if (auto field = message.find("authority"); field != message.end() && !field->is_null()) {
+            if (auto refusal = RunGame(*room, *field, static_cast<int>(*maxPlayers))) {
+                return refuse(refusal->code, std::move(refusal->message));
+            }
+        }
         if (auto refusal = NewRoomRefusal(connection, *room, room->visible && code.empty())) {
             return refuse(refusal->code, std::move(refusal->message));
         }
@@ -1011,7 +1037,9 @@ class ServerCore::Impl {
         for (auto& [order, room] : _rooms) {
             if (!Listable(*room) || !room->open ||
                 static_cast<int>(room->members.size()) >= room->maxPlayers ||
-                (maxPlayers > 0 && room->maxPlayers != maxPlayers) || !Matches(*room, expected)) {
+                (maxPlayers > 0 && room->maxPlayers != maxPlayers) ||
+                (room->authority && !Comparable(*room->authority, expected)) ||
+                !Matches(*room, expected)) {
                 continue;
             }
             AddMember(connection, *room, false);
@@ -1072,7 +1100,15 @@ class ServerCore::Impl {
             members.push_back({{"actor", m.actor}, {"nick", m.nickname}});
         }
         Json properties = Json::object();
+        const int audience = room.authority ? room.authority->AudienceOf(connection.nickname) : 0;
         for (const RoomProperties::Entry& entry : room.properties) {
+            if (room.authority && room.authority->IsGameKey(entry.key)) {
+                if (const std::string view = room.authority->ViewText(audience, entry.key);
+                    !view.empty()) {
+                    properties[entry.key] = Json::parse(view);
+                }
+                continue;
+            }
             properties[entry.key] = Json::parse(entry.text);
         }
         Json joinedMessage = {{"type", "joined"},
@@ -1091,6 +1127,9 @@ class ServerCore::Impl {
         }
         Queue(connection, Encode(std::move(joinedMessage)));
         ListChanged(room);
+        if (room.authority) {
+            RunRoom(room);  // a player back on its seat: its turn goes on
+        }
     }
 
     // Takes the connection out of its room, telling the others. An empty room is removed, or
@@ -1106,6 +1145,9 @@ class ServerCore::Impl {
         std::erase_if(room->members, [actor](const Member& m) { return m.actor == actor; });
         ListChanged(*room);
         Changed(*room);
+        if (room->authority) {
+            RunRoom(*room);  // the seat waits for its player or a bot now
+        }
         if (room->members.empty()) {
             if (dropped && _roomGrace > 0) {
                 Log("room " + room->name + " kept for its members to come back");
@@ -1181,9 +1223,6 @@ class ServerCore::Impl {
                 code != ErrorCode::None) {
                 return SendError(connection, code, "bad expected properties", type);
             }
-            if (!Matches(room, *expected)) {
-                return;  // a lost compare-and-set is silent
-            }
         }
         // The write as the fast path sees it: keys in order, values as encoded texts.
         std::vector<std::string> texts;
@@ -1192,6 +1231,20 @@ class ServerCore::Impl {
         entries.reserve(properties->size());
         for (const auto& [key, value] : properties->items()) {
             entries.push_back({key, texts.emplace_back(value.dump())});
+        }
+        if (room.authority) {
+            std::vector<WriteParser::Entry> tested;
+            if (compareAndSet) {
+                for (const auto& [key, value] : message.at("expected").items()) {
+                    tested.push_back({key, "null"});
+                }
+            }
+            if (auto refusal = GameWriteRefusal(connection, room, entries, tested)) {
+                return SendError(connection, refusal->code, refusal->message, type);
+            }
+        }
+        if (compareAndSet && !Matches(room, message.at("expected"))) {
+            return;  // a lost compare-and-set is silent
         }
         if (auto refusal = WriteRefusal(room, entries)) {
             return SendError(connection, refusal->code, refusal->message, type);
@@ -1211,6 +1264,9 @@ class ServerCore::Impl {
             ToRoom(room, frame, &connection);
             Queue(connection, _propsAck);
         }
+        if (room.authority) {
+            SeatsWritten(room, entries);
+        }
     }
 
     // The parsed setProps or casProps of a member, as SetProperties does it. False when the
@@ -1218,6 +1274,10 @@ class ServerCore::Impl {
     bool WriteProperties(Connection& connection) {
         Room& room = *connection.room;
         const bool compareAndSet = _writeParser.CompareAndSet();
+        if (room.authority &&
+            GameWriteRefusal(connection, room, _writeParser.Props(), _writeParser.Expected())) {
+            return false;
+        }
         if (compareAndSet && !Matches(room, _writeParser.Expected())) {
             return true;  // a lost compare-and-set is silent
         }
@@ -1241,6 +1301,9 @@ class ServerCore::Impl {
         } else {
             ToRoom(room, frame, &connection);
             Queue(connection, _propsAck);
+        }
+        if (room.authority) {
+            SeatsWritten(room, _writeParser.Props());
         }
         return true;
     }
@@ -1416,6 +1479,230 @@ class ServerCore::Impl {
         }
     }
 
+    // ---- rooms the server runs ----
+
+    // Makes the room one whose game the server runs, from the create's "authority" field.
+    std::optional<Refusal> RunGame(Room& room, const Json& field, int maxPlayers) {
+        const auto request = Messages::AuthorityRequest::FromJson(field);
+        if (!request) {
+            return Refusal{ErrorCode::BadMessage,
+                           "authority must name a game and a speed of 0 or 1"};
+        }
+        room.authority =
+            Authority::AuthorityRoom::Make(*request, maxPlayers, _recorder != nullptr, _seeds);
+        if (!room.authority) {
+            return Refusal{ErrorCode::BadValue,
+                           "the server runs sdm, tbl, mau, cre and rem for 2 or 4 players"};
+        }
+        for (const std::string& key : room.lobbyKeys) {
+            if (!room.authority->MayCompare(key)) {
+                return Refusal{ErrorCode::BadValue, "the lobby may not list " + key};
+            }
+        }
+        // The game's keys are the server's, whatever the creator proposed.
+        std::vector<std::string> proposed;
+        for (const RoomProperties::Entry& entry : room.properties) {
+            if (room.authority->IsGameKey(entry.key)) {
+                proposed.push_back(entry.key);
+            }
+        }
+        for (const std::string& key : proposed) {
+            room.properties.Erase(key);
+        }
+        for (const auto& [key, value] : room.authority->Truth()) {
+            room.properties.Set(key, Authority::ValueText(value));
+        }
+        return std::nullopt;
+    }
+
+    static std::function<bool(std::string_view)> Presence(const Room& room) {
+        return [&room](std::string_view nickname) {
+            return std::any_of(room.members.begin(), room.members.end(),
+                               [nickname](const Member& m) { return m.nickname == nickname; });
+        };
+    }
+
+    static std::optional<std::string> HolderOf(const WriteParser::Entry& entry) {
+        if (entry.IsNull()) {
+            return std::nullopt;
+        }
+        const Json value = Json::parse(entry.text, nullptr, false);
+        return value.is_string() ? value.get<std::string>() : std::string("\x01");
+    }
+
+    // Why a member may not write this to a room the server runs: the game's keys are the
+    // server's, seats are claimed by the rules of AuthorityRoom::HolderRefusal, and a
+    // compare-and-set tests only what every member sees.
+    std::optional<Refusal> GameWriteRefusal(const Connection& connection, const Room& room,
+                                            std::span<const WriteParser::Entry> props,
+                                            std::span<const WriteParser::Entry> expected) const {
+        const Authority::AuthorityRoom& game = *room.authority;
+        for (const WriteParser::Entry& entry : expected) {
+            if (!game.MayCompare(entry.key)) {
+                return Refusal{ErrorCode::ReadOnly,
+                               std::string(entry.key) + " cannot be tested in this room"};
+            }
+        }
+        for (const WriteParser::Entry& entry : props) {
+            if (game.IsGameKey(entry.key)) {
+                return Refusal{ErrorCode::ReadOnly,
+                               std::string(entry.key) + " is written by the server in this room"};
+            }
+            if (const auto seat = game.SeatOfHolderKey(entry.key)) {
+                if (auto refusal =
+                        game.HolderRefusal(*seat, HolderOf(entry), connection.nickname,
+                                           room.master == connection.actor, Presence(room))) {
+                    return Refusal{ErrorCode::ReadOnly, std::move(*refusal)};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    static bool Comparable(const Authority::AuthorityRoom& game, const Json& expected) {
+        for (const auto& [key, value] : expected.items()) {
+            if (!game.MayCompare(key)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // After an applied write: the seats' holders as written; a member whose seat changed gets
+    // what it sees differently from there, and the game goes on when every seat is held.
+    void SeatsWritten(Room& room, std::span<const WriteParser::Entry> props) {
+        Authority::AuthorityRoom& game = *room.authority;
+        std::vector<int> audiences;
+        for (const Member& member : room.members) {
+            audiences.push_back(game.AudienceOf(member.nickname));
+        }
+        bool seats = false;
+        for (const WriteParser::Entry& entry : props) {
+            if (const auto seat = game.SeatOfHolderKey(entry.key)) {
+                game.SetHolder(*seat, HolderOf(entry));
+                seats = true;
+            }
+        }
+        if (!seats) {
+            return;
+        }
+        for (std::size_t i = 0; i < room.members.size(); ++i) {
+            const Member& member = room.members[i];
+            const std::string text =
+                game.SwitchText(audiences[i], game.AudienceOf(member.nickname));
+            if (!text.empty()) {
+                Queue(*member.link, PropsFrame(0, text));
+            }
+        }
+        RunRoom(room);
+    }
+
+    Frame PropsFrame(int actor, std::string_view props) {
+        std::shared_ptr<std::string> text = _framePool.Take();
+        *text += R"({"v":)";
+        AppendNumber(*text, Protocol::Version);
+        *text += R"(,"type":"props","actor":)";
+        AppendNumber(*text, actor);
+        *text += R"(,"props":)";
+        *text += props;
+        *text += '}';
+        return text;
+    }
+
+    void Move(Connection& connection, const Json& message) {
+        Room& room = *connection.room;
+        if (!room.authority) {
+            return SendError(connection, ErrorCode::BadMove, "the server runs no game in this room",
+                             "move");
+        }
+        Authority::AuthorityRoom& game = *room.authority;
+        const auto move = Messages::MoveMessage::FromJson(message);
+        std::vector<Authority::ViewChange> changes;
+        const ErrorCode code = move ? game.Move(connection.nickname, connection.actor, *move,
+                                                _seconds(), Presence(room), changes)
+                                    : ErrorCode::BadMove;
+        if (code != ErrorCode::None) {
+            Messages::MoveRefusedMessage refused{code, game.Step(), "move refused"};
+            Queue(connection, MakeFrame(refused.ToJson().dump()));
+            return;
+        }
+        Publish(room, changes);
+    }
+
+    void RunRoom(Room& room) {
+        std::vector<Authority::ViewChange> changes;
+        room.authority->Run(_seconds(), Presence(room), changes);
+        Publish(room, changes);
+    }
+
+    // Each change into the room's store, and to each member as its seat sees it.
+    void Publish(Room& room, std::vector<Authority::ViewChange>& changes) {
+        Authority::AuthorityRoom& game = *room.authority;
+        for (const Authority::ViewChange& change : changes) {
+            for (const auto& [key, value] : change.write) {
+                if (std::holds_alternative<std::monostate>(value)) {
+                    room.properties.Erase(key);
+                } else {
+                    room.properties.Set(key, Authority::ValueText(value));
+                }
+            }
+            std::array<Frame, 5> frames;
+            for (const Member& member : room.members) {
+                const int audience = game.AudienceOf(member.nickname);
+                const std::string& view = change.ViewOf(audience);
+                if (view.empty()) {
+                    continue;
+                }
+                Frame& frame = frames[static_cast<std::size_t>(audience + 1)];
+                if (!frame) {
+                    frame = PropsFrame(change.actor, view);
+                }
+                Queue(*member.link, frame);
+            }
+        }
+        if (!changes.empty()) {
+            Changed(room);
+        }
+        if (auto finished = game.TakeFinishedGame(); finished && _recorder != nullptr) {
+            _recorder->Finished(room.name, *finished);
+        }
+        if (!game.Failure().empty()) {
+            Log("room " + room.name + " stopped: " + game.Failure());
+        }
+        Schedule(room);
+    }
+
+    void Schedule(Room& room) {
+        if (room.timer) {
+            _timers.erase(*room.timer);
+            room.timer.reset();
+        }
+        if (const auto due = room.authority->Due()) {
+            room.timer = _timers.emplace(*due, &room);
+        }
+    }
+
+    // The bots' and the turn timer's moves whose time has come.
+    void RunDueRooms() {
+        const double now = _seconds();
+        while (!_timers.empty() && _timers.begin()->first <= now) {
+            Room& room = *_timers.begin()->second;
+            _timers.erase(_timers.begin());
+            room.timer.reset();
+            RunRoom(room);
+        }
+    }
+
+  public:
+    std::optional<double> NextTimer() const {
+        return _timers.empty() ? std::nullopt : std::optional(_timers.begin()->first);
+    }
+    void SetGameRecorder(Authority::GameRecorder* recorder) { _recorder = recorder; }
+    void SetSeedSource(std::function<std::int32_t()> seeds) {
+        _seeds = seeds ? std::move(seeds) : Authority::AuthorityRoom::SecureSeed;
+    }
+
+  private:
     ServerLimits _limits;
     ConnectionSink& _sink;
     LogFunction _log;
@@ -1449,6 +1736,9 @@ class ServerCore::Impl {
     // The message being read: its size and when it came.
     std::size_t _messageBytes = 0;
     double _messageTime = 0;
+    std::multimap<double, Room*> _timers;  // rooms the server runs, by when they move next
+    Authority::GameRecorder* _recorder = nullptr;
+    std::function<std::int32_t()> _seeds = Authority::AuthorityRoom::SecureSeed;
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
@@ -1504,6 +1794,15 @@ std::size_t ServerCore::ConnectionCount() const {
 }
 std::size_t ServerCore::RoomCount() const {
     return _impl->RoomCount();
+}
+std::optional<double> ServerCore::NextTimer() const {
+    return _impl->NextTimer();
+}
+void ServerCore::SetGameRecorder(Authority::GameRecorder* recorder) {
+    _impl->SetGameRecorder(recorder);
+}
+void ServerCore::SetSeedSource(std::function<std::int32_t()> seeds) {
+    _impl->SetSeedSource(std::move(seeds));
 }
 
 }  // namespace Net

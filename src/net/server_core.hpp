@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 #include "net/server_limits.hpp"
 
 namespace Net {
+
+namespace Authority {
+class GameRecorder;
+}
 
 // The room server's logic with no I/O and no threads: rooms, the lobby's room list,
 // matchmaking, properties with compare-and-set, the master client, remote-call routing,
@@ -78,6 +83,15 @@ class ServerCore {
     bool RestoreRoom(const RoomSnapshot& room);
     // Removes the kept rooms whose grace is over (Flush does it too).
     void ExpireRooms();
+
+    // Rooms whose game the server runs (created with "authority"): when the next bot's or
+    // time-out move is due on the steady clock; Flush makes the moves whose time has come.
+    std::optional<double> NextTimer() const;
+    // Hands each finished game of those rooms to the recorder (null: none are recorded).
+    void SetGameRecorder(Authority::GameRecorder* recorder);
+    // Replaces the cryptographic source of the deals' and bots' seeds (reproducible runs of
+    // the simulator and tests; null: back to the secure one). Never for a public server.
+    void SetSeedSource(std::function<std::int32_t()> seeds);
 
     std::size_t ConnectionCount() const;
     std::size_t RoomCount() const;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "net/authority/game_files.hpp"
 #include "net/protocol.hpp"
 #include "net/room_journal.hpp"
 #include "net/server_core.hpp"
@@ -63,12 +64,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!settings->stateDir.empty()) {
+    for (const std::string& dir : {settings->stateDir, settings->recordDir}) {
+        if (dir.empty()) {
+            continue;
+        }
         std::error_code dirError;
-        std::filesystem::create_directories(settings->stateDir, dirError);
+        std::filesystem::create_directories(dir, dirError);
         if (dirError) {
-            std::cerr << "cardroom-server: cannot make " << settings->stateDir << ": "
-                      << dirError.message() << '\n';
+            std::cerr << "cardroom-server: cannot make " << dir << ": " << dirError.message()
+                      << '\n';
             return 2;
         }
     }
@@ -94,6 +98,11 @@ int main(int argc, char** argv) {
         Net::ServerCore core(settings->limits, server);
         core.SetLog(LogLine);
         core.SetRoomGrace(settings->roomGrace, SteadySeconds);
+        std::unique_ptr<Net::Authority::GameFiles> records;
+        if (!settings->recordDir.empty()) {
+            records = std::make_unique<Net::Authority::GameFiles>(settings->recordDir, LogLine);
+            core.SetGameRecorder(records.get());
+        }
         std::unique_ptr<Net::RoomJournal> journal;
         if (!settings->stateDir.empty()) {
             journal = std::make_unique<Net::RoomJournal>(

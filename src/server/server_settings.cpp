@@ -145,6 +145,16 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.stateDir = *text;
+        } else if (name == "--record") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            if (text->empty()) {
+                error = name + " wants a directory";
+                return std::nullopt;
+            }
+            settings.recordDir = *text;
         } else if (name == "--room-grace") {
             const auto text = takeValue();
             if (!text) {
@@ -191,7 +201,7 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
 std::string ServerSettings::Usage() {
     const Net::ServerLimits defaults;
     std::string text =
-        "usage: cardroom-server [--listen HOST:PORT] [--state-dir DIR] [limits...]\n"
+        "usage: cardroom-server [--listen HOST:PORT] [--state-dir DIR] [--record DIR] [limits...]\n"
         "\n"
         "The cardroom room server: WebSocket on HOST:PORT (default 127.0.0.1:7350; port 0\n"
         "picks a free one, printed at start). Logs to stderr. SIGINT or SIGTERM stops it.\n"
@@ -200,6 +210,8 @@ std::string ServerSettings::Usage() {
         "  --state-dir DIR      keep the rooms in DIR/rooms.journal, so that a restart within\n"
         "                       the room grace restores them (alias: --journal), and the\n"
         "                       nickname table in DIR/nicknames.json\n"
+        "  --record DIR         write each finished game of the rooms the server runs to DIR,\n"
+        "                       one JSON-lines file a game (as cardroom-sim --transcript)\n"
         "  --room-grace S       seconds a room without members is kept for them to come back\n"
         "                       (after its last connection dropped, or a restart) [60]\n"
         "  --help               this text\n"

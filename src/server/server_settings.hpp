@@ -19,6 +19,7 @@ struct ServerSettings {
     // Where what must survive a restart lives: the room journal and the nickname table (empty:
     // nothing is kept).
     std::string stateDir;
+    std::string recordDir;  // finished games of the rooms the server runs; empty: none
     // Seconds a room without members is kept for them to come back: after its last member's
     // connection dropped, and after a restart from the journal.
     double roomGrace = Net::ServerCore::DefaultRoomGrace;

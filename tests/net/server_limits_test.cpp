@@ -37,7 +37,7 @@ TEST_F(ServerLimitsTest, BadInputIsAnsweredWithAnErrorAndOtherRoomsCarryOn) {
         {"{not json", "badMessage"},
         {"[1,2]", "badMessage"},
         {R"({"v":1})", "badMessage"},
-        {R"({"v":2,"type":"leave"})", "badVersion"},
+        {R"({"v":3,"type":"leave"})", "badVersion"},
         {R"({"type":"leave"})", "badVersion"},
         {R"({"v":1,"type":"dance"})", "unknownType"},
         {R"({"v":1,"type":"setProps","props":{"k":1.5}})", "badValue"},

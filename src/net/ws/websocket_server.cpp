@@ -125,7 +125,9 @@ WebSocketServer::Admission WebSocketServer::Admit(const std::string& address) {
 }
 
 void WebSocketServer::ScheduleTick() {
-    _tickTimer.expires_after(std::chrono::seconds(1));
+    // Ten times a second: the moves a server-run room makes itself (bots, run-out turns) fall
+    // due on it between messages.
+    _tickTimer.expires_after(std::chrono::milliseconds(100));
     _tickTimer.async_wait([this](boost::system::error_code error) {
         if (error || _stopping) {
             return;

@@ -22,7 +22,7 @@ class WebSocketServerHandler {
     // At the end of each turn of the event loop in which messages arrived, before the queued
     // frames are written.
     virtual void OnTurnEnd() {}
-    // About once a second, for housekeeping.
+    // Ten times a second, for housekeeping and the moves that fall due; the turn end follows.
     virtual void OnTick() {}
 };
 

@@ -1,0 +1,257 @@
+#include "net/authority/game_moves.hpp"
+
+#include <array>
+#include <exception>
+
+namespace Net::Authority {
+
+namespace {
+
+using Rules::Card;
+
+std::optional<Card> CardOf(const std::optional<std::string>& name) {
+    if (!name)
+        return std::nullopt;
+    try {
+        return Rules::ParseCard(*name);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Cards::CardSuit> SuitOf(const std::optional<int>& suit) {
+    if (!suit || *suit < 0 || *suit >= Cards::kSuitCount)
+        return std::nullopt;
+    return static_cast<Cards::CardSuit>(*suit);
+}
+
+// The suit the hand holds most, the card being laid left out; ties to the first suit.
+Cards::CardSuit MostHeldSuit(const Rules::Pile& hand, Card laid) {
+    std::array<int, Cards::kSuitCount> counts{};
+    for (Card card : hand)
+        if (card != laid)
+            ++counts[static_cast<std::size_t>(Rules::SuitOf(card))];
+    std::size_t best = 0;
+    for (std::size_t s = 1; s < counts.size(); ++s)
+        if (counts[s] > counts[best])
+            best = s;
+    return static_cast<Cards::CardSuit>(best);
+}
+
+// The shedding games' time-out: the last card of the hand that may be laid (a wild one naming
+// the suit held most), else what the bot does (draw or pass).
+template <class G, class Kind>
+typename G::Move SheddingTimeOut(const typename G::Position& p, Cards::CardRank wild, Kind drop,
+                                 Kind dropWild, typename G::Move fallback) {
+    const Rules::Pile& hand = p.Hand();
+    for (int i = hand.Size() - 1; i >= 0; --i) {
+        const Card card = hand[i];
+        if (Rules::RankOf(card) == wild) {
+            const typename G::Move wildMove{dropWild, card, MostHeldSuit(hand, card)};
+            if (G::IsLegal(p, wildMove))
+                return wildMove;
+        }
+        const typename G::Move plain{drop, card, Cards::CardSuit::Club};
+        if (G::IsLegal(p, plain))
+            return plain;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+std::optional<Rules::CrazyEights::Move> GameMoves<Rules::CrazyEightsGame>::Read(
+    const Messages::MoveMessage& message, const Rules::CrazyEights::Position&) {
+    using Rules::CrazyEights::MoveKind;
+    Rules::CrazyEights::Move move;
+    if (message.kind == "take" || message.kind == "pass") {
+        move.kind = message.kind == "take" ? MoveKind::Take : MoveKind::Pass;
+        return move;
+    }
+    const auto card = CardOf(message.card);
+    if (!card)
+        return std::nullopt;
+    move.card = *card;
+    if (message.kind == "drop") {
+        move.kind = MoveKind::Drop;
+        return move;
+    }
+    const auto suit = SuitOf(message.suit);
+    if (message.kind != "dropEight" || !suit)
+        return std::nullopt;
+    move.kind = MoveKind::DropEight;
+    move.suit = *suit;
+    return move;
+}
+
+Rules::CrazyEights::Move GameMoves<Rules::CrazyEightsGame>::TimeOut(
+    const Rules::CrazyEights::Position& p, Rules::BotContext& bots) {
+    using Rules::CrazyEights::MoveKind;
+    return SheddingTimeOut<Rules::CrazyEightsGame>(p, Cards::CardRank::Eight, MoveKind::Drop,
+                                                   MoveKind::DropEight,
+                                                   Rules::CrazyEightsGame::Bot(p, bots));
+}
+
+std::optional<Rules::Maumau::Move> GameMoves<Rules::MaumauGame>::Read(
+    const Messages::MoveMessage& message, const Rules::Maumau::Position&) {
+    using Rules::Maumau::MoveKind;
+    Rules::Maumau::Move move;
+    if (message.kind == "take" || message.kind == "pass" || message.kind == "surrender") {
+        move.kind = message.kind == "take"   ? MoveKind::Take
+                    : message.kind == "pass" ? MoveKind::Pass
+                                             : MoveKind::Surrend;
+        return move;
+    }
+    const auto card = CardOf(message.card);
+    if (!card)
+        return std::nullopt;
+    move.card = *card;
+    if (message.kind == "drop") {
+        move.kind = MoveKind::Drop;
+        return move;
+    }
+    const auto suit = SuitOf(message.suit);
+    if (message.kind != "dropJack" || !suit)
+        return std::nullopt;
+    move.kind = MoveKind::DropJack;
+    move.suit = *suit;
+    return move;
+}
+
+Rules::Maumau::Move GameMoves<Rules::MaumauGame>::TimeOut(const Rules::Maumau::Position& p,
+                                                          Rules::BotContext& bots) {
+    using Rules::Maumau::MoveKind;
+    return SheddingTimeOut<Rules::MaumauGame>(p, Cards::CardRank::Jack, MoveKind::Drop,
+                                              MoveKind::DropJack, Rules::MaumauGame::Bot(p, bots));
+}
+
+std::optional<Rules::Sevens::Move> GameMoves<Rules::SevensGame>::Read(
+    const Messages::MoveMessage& message, const Rules::Sevens::Position&) {
+    using Rules::Sevens::MoveKind;
+    if (message.kind == "surrender")
+        return Rules::Sevens::Move{MoveKind::Surrend, 0};
+    const auto card = CardOf(message.card);
+    if (message.kind != "play" || !card)
+        return std::nullopt;
+    return Rules::Sevens::Move{MoveKind::Card, *card};
+}
+
+Rules::Sevens::Move GameMoves<Rules::SevensGame>::TimeOut(const Rules::Sevens::Position& p,
+                                                          Rules::BotContext& bots) {
+    using Rules::Sevens::MoveKind;
+    const Rules::Pile& hand = p.Hand();
+    for (int i = hand.Size() - 1; i >= 0; --i) {
+        const Rules::Sevens::Move move{MoveKind::Card, hand[i]};
+        if (Rules::SevensGame::IsLegal(p, move))
+            return move;
+    }
+    const Rules::Sevens::Move surrender{MoveKind::Surrend, 0};
+    return Rules::SevensGame::IsLegal(p, surrender) ? surrender : Rules::SevensGame::Bot(p, bots);
+}
+
+std::optional<Rules::Tablanet::Move> GameMoves<Rules::TablanetGame>::Read(
+    const Messages::MoveMessage& message, const Rules::Tablanet::Position&) {
+    using Rules::Tablanet::MoveKind;
+    const auto card = CardOf(message.card);
+    if (!card)
+        return std::nullopt;
+    Rules::Tablanet::Move move;
+    move.card = *card;
+    if (message.kind == "give" && message.cards.empty()) {
+        move.kind = MoveKind::Give;
+        return move;
+    }
+    if (message.kind != "capture" || message.cards.empty() ||
+        message.cards.size() > static_cast<std::size_t>(Rules::Pile::kCapacity))
+        return std::nullopt;
+    move.kind = MoveKind::Take;
+    for (const std::string& name : message.cards) {
+        const auto captured = CardOf(name);
+        if (!captured)
+            return std::nullopt;
+        move.captured.PushBack(*captured);
+    }
+    return move;
+}
+
+Rules::Tablanet::Move GameMoves<Rules::TablanetGame>::TimeOut(const Rules::Tablanet::Position& p,
+                                                              Rules::BotContext& bots) {
+    // As the human's own client: the selection dropped, the last hand card given.
+    if (!p.Hand().Empty()) {
+        Rules::Tablanet::Move give;
+        give.kind = Rules::Tablanet::MoveKind::Give;
+        give.card = p.Hand().Back();
+        if (Rules::TablanetGame::IsLegal(p, give))
+            return give;
+    }
+    return Rules::TablanetGame::Bot(p, bots);
+}
+
+std::optional<Rules::Remi::Move> GameMoves<Rules::RemiGame>::Read(
+    const Messages::MoveMessage& message, const Rules::Remi::Position& p) {
+    using Rules::Remi::Action;
+    using Rules::Remi::Move;
+    if (message.kind == "take") {
+        // The deck's cards are hidden: a take names where it takes from, not the card.
+        const std::string from = message.from.value_or("");
+        if (from == "deck" && !p.deck.Empty())
+            return Move::TakeOf(p.deck.Back());
+        if (from == "deckBottom" && !p.deck.Empty())
+            return Move::TakeOf(p.deck.Front());
+        if (from == "board" && !p.board.Empty())
+            return Move::TakeOf(p.board.Back());
+        if (from == "deck" || from == "deckBottom" || from == "board")
+            return Move{Card{0}, Action::Discard, {}, -2};  // nothing there: refused as illegal
+        return std::nullopt;
+    }
+    if (message.kind == "pass")
+        return Move::TakeOf(std::nullopt);
+    if (message.kind == "meld") {
+        if (message.cards.empty() || message.card ||
+            message.cards.size() > static_cast<std::size_t>(Rules::kFullDeck))
+            return std::nullopt;
+        Move move{std::nullopt, Action::Meld, {}, static_cast<int>(p.melds.size())};
+        for (const std::string& name : message.cards) {
+            const auto card = CardOf(name);
+            if (!card)
+                return std::nullopt;
+            move.cards.push_back(*card);
+        }
+        return move;
+    }
+    const auto card = CardOf(message.card);
+    if (!card)
+        return std::nullopt;
+    if (message.kind == "discard")
+        return Move{*card, Action::Discard, {}, -1};
+    if (message.kind == "layOff" && message.meld)
+        return Move{*card, Action::LayOff, {}, *message.meld};
+    return std::nullopt;
+}
+
+Rules::Remi::Move GameMoves<Rules::RemiGame>::TimeOut(const Rules::Remi::Position& p,
+                                                      Rules::BotContext& bots) {
+    using Rules::Remi::Action;
+    using Rules::Remi::Move;
+    if (p.GetState() == Rules::Remi::State::Take) {
+        // The card the human is offered: the deck's top, or the board's when the deck is out.
+        if (!p.deck.Empty())
+            return Move::TakeOf(p.deck.Back());
+        return Move::TakeOf(p.board.Empty() ? std::nullopt : std::optional(p.board.Back()));
+    }
+    // The card just taken, or when it may not be discarded the hand's last other card.
+    if (p.tookCard) {
+        const Move took{*p.tookCard, Action::Discard, {}, -1};
+        if (Rules::RemiGame::IsLegal(p, took))
+            return took;
+    }
+    const Rules::Pile& hand = p.Hand();
+    for (int i = hand.Size() - 1; i >= 0; --i) {
+        const Move discard{hand[i], Action::Discard, {}, -1};
+        if (Rules::RemiGame::IsLegal(p, discard))
+            return discard;
+    }
+    return Rules::RemiGame::Bot(p, bots);
+}
+
+}  // namespace Net::Authority

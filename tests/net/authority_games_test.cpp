@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "net/authority_fixture.hpp"
+#include "rules/games.hpp"
+#include "rules/transcript_replay.hpp"
+
+namespace {
+
+using NetTest::Json;
+
+// The cards an audience may not see after each recorded write, by the write's step: the deck
+// and every hand but its own.
+std::map<int, std::set<std::string>> HiddenBySteps(const std::string& transcript, int seat) {
+    std::map<int, std::set<std::string>> hidden;
+    std::istringstream lines(transcript);
+    std::string line;
+    Json room = Json::object();
+    int players = 0;
+    while (std::getline(lines, line)) {
+        const Json entry = Json::parse(line);
+        if (entry.contains("create")) {
+            room = entry.at("create");
+            players = entry.at("maxPlayers").get<int>();
+            continue;
+        }
+        for (const auto& [key, value] : entry.at("props").items()) {
+            if (value.is_null())
+                room.erase(key);
+            else
+                room[key] = value;
+        }
+        std::set<std::string>& cards = hidden[room.at("step").get<int>()];
+        for (int s = -1; s < players; ++s) {
+            const std::string key = s < 0 ? "Deck" : "Hand" + std::to_string(s);
+            if (s == seat || !room.contains(key))
+                continue;
+            for (const Json& card : room.at(key))
+                cards.insert(card.get<std::string>());
+        }
+    }
+    return hidden;
+}
+
+void Strings(const Json& value, std::set<std::string>& out) {
+    if (value.is_string())
+        out.insert(value.get<std::string>());
+    else if (value.is_array() || value.is_object())
+        for (const Json& element : value)
+            Strings(element, out);
+}
+
+struct Table {
+    int seats;
+};
+
+// One human who lets every turn run out, bots on the other seats and a spectator, until a
+// game ends; the recorded game must satisfy the rules core's referee, and no frame to the human
+// or the spectator may name a card hidden from it at that step.
+class WholeGame : public NetTest::AuthorityTest {
+  protected:
+    template <class G>
+    void Play(int seats, std::int32_t seed) {
+        SCOPED_TRACE(std::string(G::kCode) + " for " + std::to_string(seats));
+        SeedFrom(seed);
+        const Net::ConnectionId alice = CreateRun("alice", G::kCode, seats);
+        const Net::ConnectionId carol = JoinRoom("carol", "t");
+        Claim(alice, 0, "alice");
+        Json bots = Json::object();
+        for (int seat = 1; seat < seats; ++seat)
+            bots["player" + std::to_string(seat) + "-ID"] = "-1";
+        Request(alice, {{"type", "setProps"}, {"props", bots}});
+        for (int i = 0; i < 40000 && kept.games.empty(); ++i)
+            Wait(0.5, 0.5);
+        ASSERT_EQ(kept.games.size(), 1u) << ViewOf(carol).dump();
+        const std::string& transcript = kept.games.front();
+
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("cardroom-authority-" + std::string(G::kCode) + "-" +
+                           std::to_string(getpid()) + ".jsonl");
+        std::ofstream(path) << transcript;
+        const auto replayed = RulesTest::Replay<G>(path.string());
+        std::filesystem::remove(path);
+        EXPECT_GT(replayed.decisions, 3);
+
+        for (const auto& [id, seat] : {std::pair{alice, 0}, std::pair{carol, -1}}) {
+            const auto hidden = HiddenBySteps(transcript, seat);
+            int checked = 0;
+            for (const Json& message : sink.received[id]) {
+                if (message.at("type") != "props" || !message.at("props").contains("step"))
+                    continue;
+                const auto found = hidden.find(message.at("props").at("step").get<int>());
+                if (found == hidden.end())
+                    continue;  // the next game's first moves, after the record ended
+                std::set<std::string> named;
+                Strings(message.at("props"), named);
+                for (const std::string& name : named)
+                    ASSERT_FALSE(found->second.contains(name))
+                        << "seat " << seat << " was told " << name << " in " << message.dump();
+                ++checked;
+            }
+            EXPECT_GT(checked, 10);
+        }
+        // The deal is published once the game is decided.
+        const Json create = Json::parse(transcript.substr(0, transcript.find('\n')));
+        const std::string firstWrite = transcript.substr(
+            transcript.find('\n') + 1,
+            transcript.find('\n', transcript.find('\n') + 1) - transcript.find('\n') - 1);
+        const Json dealt = Json::parse(firstWrite).at("props").at("seed");
+        bool published = false;
+        for (const Json& message : sink.received[carol])
+            published = published || (message.at("type") == "props" &&
+                                      message.at("props").value("seed", Json()) == dealt);
+        EXPECT_TRUE(published);
+        EXPECT_FALSE(create.at("create").contains("seed") &&
+                     create.at("create").at("seed") == dealt);
+    }
+};
+
+TEST_F(WholeGame, CrazyEights) {
+    Play<Rules::CrazyEightsGame>(2, 1);
+}
+TEST_F(WholeGame, MaumauForFour) {
+    Play<Rules::MaumauGame>(4, 2);
+}
+TEST_F(WholeGame, SevensForFour) {
+    Play<Rules::SevensGame>(4, 3);
+}
+TEST_F(WholeGame, Tablanet) {
+    Play<Rules::TablanetGame>(2, 4);
+}
+TEST_F(WholeGame, Remi) {
+    Play<Rules::RemiGame>(2, 5);
+}
+
+}  // namespace
