@@ -135,7 +135,7 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.listen = *endpoint;
-        } else if (name == "--state-dir" || name == "--journal") {
+        } else if (name == "--state-dir" || name == "--journal" || name == "--record") {
             const auto text = takeValue();
             if (!text) {
                 return std::nullopt;
@@ -144,17 +144,7 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 error = name + " wants a directory";
                 return std::nullopt;
             }
-            settings.stateDir = *text;
-        } else if (name == "--record") {
-            const auto text = takeValue();
-            if (!text) {
-                return std::nullopt;
-            }
-            if (text->empty()) {
-                error = name + " wants a directory";
-                return std::nullopt;
-            }
-            settings.recordDir = *text;
+            (name == "--record" ? settings.recordDir : settings.stateDir) = *text;
         } else if (name == "--room-grace") {
             const auto text = takeValue();
             if (!text) {

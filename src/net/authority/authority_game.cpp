@@ -8,39 +8,31 @@ namespace Net::Authority {
 namespace {
 
 // The decided game's states: End, and the Vote that follows it where the rules name one.
+template <class S, S kEnd, S kVote>
+struct EndStates {
+    static bool Over(S s) { return s == kEnd || s == kVote; }
+    static bool Halted(S s) { return s == kVote; }
+};
+
 template <class G>
 struct Ending;
-
 template <>
-struct Ending<Rules::CrazyEightsGame> {
-    using S = Rules::CrazyEights::State;
-    static bool Over(S s) { return s == S::End || s == S::Vote; }
-    static bool Halted(S s) { return s == S::Vote; }
+struct Ending<Rules::CrazyEightsGame>
+    : EndStates<Rules::CrazyEights::State, Rules::CrazyEights::State::End,
+                Rules::CrazyEights::State::Vote> {};
+template <>
+struct Ending<Rules::MaumauGame>
+    : EndStates<Rules::Maumau::State, Rules::Maumau::State::End, Rules::Maumau::State::Vote> {};
+template <>
+struct Ending<Rules::SevensGame>
+    : EndStates<Rules::Sevens::State, Rules::Sevens::State::GameEnd, Rules::Sevens::State::Vote> {};
+template <>
+struct Ending<Rules::TablanetGame>
+    : EndStates<Rules::Tablanet::State, Rules::Tablanet::State::End, Rules::Tablanet::State::Vote> {
 };
 template <>
-struct Ending<Rules::MaumauGame> {
-    using S = Rules::Maumau::State;
-    static bool Over(S s) { return s == S::End || s == S::Vote; }
-    static bool Halted(S s) { return s == S::Vote; }
-};
-template <>
-struct Ending<Rules::SevensGame> {
-    using S = Rules::Sevens::State;
-    static bool Over(S s) { return s == S::GameEnd || s == S::Vote; }
-    static bool Halted(S s) { return s == S::Vote; }
-};
-template <>
-struct Ending<Rules::TablanetGame> {
-    using S = Rules::Tablanet::State;
-    static bool Over(S s) { return s == S::End || s == S::Vote; }
-    static bool Halted(S s) { return s == S::Vote; }
-};
-template <>
-struct Ending<Rules::RemiGame> {
-    using S = Rules::Remi::State;
-    static bool Over(S s) { return s == S::End || s == S::Vote; }
-    static bool Halted(S s) { return s == S::Vote; }
-};
+struct Ending<Rules::RemiGame>
+    : EndStates<Rules::Remi::State, Rules::Remi::State::End, Rules::Remi::State::Vote> {};
 
 std::uint64_t Bits(const Rules::Pile& pile) {
     std::uint64_t bits = 0;
@@ -69,7 +61,7 @@ class TypedGame final : public AuthorityGame {
     Rules::RoomProperties Advance(std::int32_t seed) override {
         const auto before = _position;
         if (G::Starts(_position))
-            _bots.memory.Forget();
+            _bots.memory.Clear();
         G::AdvanceInPlace(_position, seed);
         return G::Writes(before, _position);
     }

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <exception>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace Net::Authority {
 
@@ -23,6 +26,34 @@ std::optional<Cards::CardSuit> SuitOf(const std::optional<int>& suit) {
     if (!suit || *suit < 0 || *suit >= Cards::kSuitCount)
         return std::nullopt;
     return static_cast<Cards::CardSuit>(*suit);
+}
+
+// The shedding games' moves: a card laid, a wild card laid with the suit it names, and the
+// kinds that need nothing more (draw, pass, ...).
+template <class Move, class Kind = decltype(Move{}.kind)>
+std::optional<Move> ReadShedding(const Messages::MoveMessage& message,
+                                 std::pair<std::string_view, Kind> drop,
+                                 std::pair<std::string_view, Kind> dropWild,
+                                 std::initializer_list<std::pair<std::string_view, Kind>> plain) {
+    Move move;
+    for (const auto& [name, kind] : plain) {
+        if (message.kind == name) {
+            move.kind = kind;
+            return move;
+        }
+    }
+    const auto card = CardOf(message.card);
+    if (!card || (message.kind != drop.first && message.kind != dropWild.first))
+        return std::nullopt;
+    move.card = *card;
+    move.kind = message.kind == drop.first ? drop.second : dropWild.second;
+    if (message.kind == dropWild.first) {
+        const auto suit = SuitOf(message.suit);
+        if (!suit)
+            return std::nullopt;
+        move.suit = *suit;
+    }
+    return move;
 }
 
 // The suit the hand holds most, the card being laid left out; ties to the first suit.
@@ -63,25 +94,9 @@ typename G::Move SheddingTimeOut(const typename G::Position& p, Cards::CardRank 
 std::optional<Rules::CrazyEights::Move> GameMoves<Rules::CrazyEightsGame>::Read(
     const Messages::MoveMessage& message, const Rules::CrazyEights::Position&) {
     using Rules::CrazyEights::MoveKind;
-    Rules::CrazyEights::Move move;
-    if (message.kind == "take" || message.kind == "pass") {
-        move.kind = message.kind == "take" ? MoveKind::Take : MoveKind::Pass;
-        return move;
-    }
-    const auto card = CardOf(message.card);
-    if (!card)
-        return std::nullopt;
-    move.card = *card;
-    if (message.kind == "drop") {
-        move.kind = MoveKind::Drop;
-        return move;
-    }
-    const auto suit = SuitOf(message.suit);
-    if (message.kind != "dropEight" || !suit)
-        return std::nullopt;
-    move.kind = MoveKind::DropEight;
-    move.suit = *suit;
-    return move;
+    return ReadShedding<Rules::CrazyEights::Move>(
+        message, {"drop", MoveKind::Drop}, {"dropEight", MoveKind::DropEight},
+        {{"take", MoveKind::Take}, {"pass", MoveKind::Pass}});
 }
 
 Rules::CrazyEights::Move GameMoves<Rules::CrazyEightsGame>::TimeOut(
@@ -95,27 +110,9 @@ Rules::CrazyEights::Move GameMoves<Rules::CrazyEightsGame>::TimeOut(
 std::optional<Rules::Maumau::Move> GameMoves<Rules::MaumauGame>::Read(
     const Messages::MoveMessage& message, const Rules::Maumau::Position&) {
     using Rules::Maumau::MoveKind;
-    Rules::Maumau::Move move;
-    if (message.kind == "take" || message.kind == "pass" || message.kind == "surrender") {
-        move.kind = message.kind == "take"   ? MoveKind::Take
-                    : message.kind == "pass" ? MoveKind::Pass
-                                             : MoveKind::Surrend;
-        return move;
-    }
-    const auto card = CardOf(message.card);
-    if (!card)
-        return std::nullopt;
-    move.card = *card;
-    if (message.kind == "drop") {
-        move.kind = MoveKind::Drop;
-        return move;
-    }
-    const auto suit = SuitOf(message.suit);
-    if (message.kind != "dropJack" || !suit)
-        return std::nullopt;
-    move.kind = MoveKind::DropJack;
-    move.suit = *suit;
-    return move;
+    return ReadShedding<Rules::Maumau::Move>(
+        message, {"drop", MoveKind::Drop}, {"dropJack", MoveKind::DropJack},
+        {{"take", MoveKind::Take}, {"pass", MoveKind::Pass}, {"surrender", MoveKind::Surrend}});
 }
 
 Rules::Maumau::Move GameMoves<Rules::MaumauGame>::TimeOut(const Rules::Maumau::Position& p,
