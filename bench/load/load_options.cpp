@@ -23,6 +23,10 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             options.help = true;
             continue;
         }
+        if (name == "--authoritative") {
+            options.authoritative = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = "unknown option or missing value: " + name;
             return std::nullopt;
@@ -58,7 +62,9 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
 
 const char* LoadOptions::Usage() {
     return "usage: cardroom-load --rooms R --seconds S [--rate W] [--server HOST:PORT] "
-           "[--threads T] [--hostile H]\n"
+           "[--threads T] [--hostile H] [--authoritative]\n"
+           "--authoritative measures plain rooms and then as many rooms the server runs\n"
+           "(Crazy Eights for four, every seat sending moves), one line each, and their ratio.\n"
            "\n"
            "Runs R rooms of 4 WebSocket clients against a room server. Each room streams\n"
            "compare-and-set writes guarded by \"step\"; every fourth step all four members send\n"

@@ -14,6 +14,8 @@ struct LoadOptions {
     double rate = 2;  // applied writes per second per room; 0 runs closed loop
     int threads = 0;  // 0: chosen from the machine
     int hostile = 0;  // bad clients of each kind running beside the rooms
+    // Rooms the server runs too: measured after the plain rooms, in the same run.
+    bool authoritative = false;
     std::optional<Net::WebSocketEndpoint> server;  // none: start a cardroom-server of our own
     bool help = false;
 

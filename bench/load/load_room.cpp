@@ -4,6 +4,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "net/authority/seat_player.hpp"
+
 namespace Load {
 
 using nlohmann::json;
@@ -40,11 +42,13 @@ bool FindPropsStep(std::string_view text, int& step) {
 }  // namespace
 
 LoadRoom::LoadRoom(boost::asio::io_context& io, int index, std::string runName, double rate,
-                   LoadStats& stats, const std::atomic<Phase>& phase, std::atomic<int>& readyRooms)
+                   bool authoritative, LoadStats& stats, const std::atomic<Phase>& phase,
+                   std::atomic<int>& readyRooms)
     : _index(index),
       _name(runName + "-" + std::to_string(index)),
       _runName(std::move(runName)),
       _rate(rate),
+      _authoritative(authoritative),
       _stats(stats),
       _phase(phase),
       _readyRooms(readyRooms) {
@@ -94,6 +98,17 @@ void LoadRoom::OnFailure(int seat, const std::string& what) {
 
 void LoadRoom::OnMessage(LoadConnection& connection, std::string_view text) {
     int step = 0;
+    if (_authoritative) {
+        const json message = json::parse(text, nullptr, false);
+        if (message.is_object() &&
+            (message.value("type", "") == "props" || message.value("type", "") == "joined")) {
+            OnView(connection, message);
+        }
+        if (!message.is_object() || message.value("type", "") != "props") {
+            OnControl(connection, text);
+        }
+        return;
+    }
     if (FindPropsStep(text, step)) {
         OnProps(connection, step);
     } else {
@@ -112,18 +127,27 @@ void LoadRoom::OnControl(LoadConnection& connection, std::string_view text) {
         _welcomed[seat] = true;
         if (seat == 0) {
             // Invisible: the lobby's room list does not change with every load room.
-            _connections[0]->Send(json{
-                {"v", 1},
-                {"type", "create"},
-                {"room", _name},
-                {"maxPlayers", 4},
-                {"visible", false},
-                {"props",
-                 {{"step", 0}}}}.dump());
+            json create = {{"v", 1},          {"type", "create"}, {"room", _name},
+                           {"maxPlayers", 4}, {"visible", false}, {"props", {{"step", 0}}}};
+            if (_authoritative) {
+                create["v"] = 2;
+                create["props"] = json::object();
+                create["authority"] = {{"game", "cre"}, {"speed", 0}};
+            }
+            _connections[0]->Send(create.dump());
         } else if (_created) {
             join(seat);
         }
     } else if (type == "joined") {
+        if (_authoritative) {
+            const std::string key = "player" + std::to_string(seat);
+            connection.Send(
+                json{{"v", 2},
+                     {"type", "setProps"},
+                     {"props",
+                      {{key + "-ID", _name + "-" + std::to_string(seat)}, {key + "-Name", "load"}}}}
+                    .dump());
+        }
         if (seat == 0) {
             _created = true;
             for (int other = 1; other < 4; ++other) {
@@ -135,7 +159,8 @@ void LoadRoom::OnControl(LoadConnection& connection, std::string_view text) {
         if (++_joined == 4) {
             _readyRooms.fetch_add(1);
         }
-    } else if (type == "error" || type == "createFailed" || type == "joinFailed") {
+    } else if (type == "error" || type == "createFailed" || type == "joinFailed" ||
+               type == "moveRefused") {
         OnFailure(seat, std::string(text));
     }
 }
@@ -144,6 +169,12 @@ void LoadRoom::Begin(Clock::time_point begin, Clock::duration offset) {
     _running = true;
     _begin = begin;
     _offset = offset;
+    if (_authoritative) {
+        for (auto& connection : _connections) {
+            TryMove(*connection);
+        }
+        return;
+    }
     for (auto& connection : _connections) {
         if (Writes(connection->Seat(), 1)) {
             ScheduleWrite(*connection, 1);
@@ -193,6 +224,79 @@ void LoadRoom::ScheduleWrite(LoadConnection& connection, int step) {
     const auto slot =
         _begin + _offset +
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step / _rate));
+    connection.SendAt(slot, make);
+}
+
+void LoadRoom::OnView(LoadConnection& connection, const json& message) {
+    const int seat = connection.Seat();
+    Rules::RoomProperties& view = _views[static_cast<std::size_t>(seat)];
+    if (message.at("type") == "joined") {
+        Net::Authority::ApplyProps(view, message.at("room").at("props"));
+        return;
+    }
+    const json& props = message.at("props");
+    Net::Authority::ApplyProps(view, props);
+    const auto found = props.find("step");
+    if (found == props.end() || !found->is_number_integer()) {
+        return;  // a seat claim
+    }
+    const int step = found->get<int>();
+    const Phase phase = _phase.load(std::memory_order_relaxed);
+    const bool measuring = phase == Phase::Measuring;
+    if (measuring) {
+        ++_stats.notifications;
+    }
+    if (step > _appliedStep) {
+        _appliedStep = step;
+        if (measuring) {
+            ++_stats.writes;
+        }
+    }
+    if (connection.pendingStep == step) {
+        if (measuring) {
+            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                    Clock::now() - connection.sentAt)
+                                    .count();
+            _stats.latencyMicros.push_back(static_cast<std::uint32_t>(micros));
+        }
+        connection.pendingStep = 0;
+    }
+    if (_running && phase != Phase::Stopped) {
+        TryMove(connection);
+    }
+}
+
+void LoadRoom::TryMove(LoadConnection& connection) {
+    const int seat = connection.Seat();
+    const Rules::RoomProperties& view = _views[static_cast<std::size_t>(seat)];
+    const auto step = view.find("step");
+    if (step == view.end() || !std::holds_alternative<std::int32_t>(step->second) ||
+        std::get<std::int32_t>(step->second) == _movedAt[static_cast<std::size_t>(seat)]) {
+        return;
+    }
+    const int at = std::get<std::int32_t>(step->second);
+    const auto move = Net::Authority::SeatMove("cre", 4, seat, view, at);
+    if (!move) {
+        return;
+    }
+    _movedAt[static_cast<std::size_t>(seat)] = at;
+    if (_phase.load(std::memory_order_relaxed) == Phase::Measuring) {
+        ++_stats.moves;
+    }
+    std::string text = move->ToJson().dump();
+    auto make = [&connection, at, text = std::move(text)] {
+        connection.pendingStep = at + 1;
+        connection.sentAt = Clock::now();
+        return text;
+    };
+    ++_moves;
+    if (_rate <= 0) {
+        connection.Send(make());
+        return;
+    }
+    const auto slot =
+        _begin + _offset +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_moves / _rate));
     connection.SendAt(slot, make);
 }
 

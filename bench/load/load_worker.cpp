@@ -11,9 +11,9 @@ LoadWorker::~LoadWorker() {
     Stop();
 }
 
-void LoadWorker::AddRoom(int index, const std::string& runName, double rate) {
-    _rooms.push_back(
-        std::make_unique<LoadRoom>(_io, index, runName, rate, _stats, _phase, _readyRooms));
+void LoadWorker::AddRoom(int index, const std::string& runName, double rate, bool authoritative) {
+    _rooms.push_back(std::make_unique<LoadRoom>(_io, index, runName, rate, authoritative, _stats,
+                                                _phase, _readyRooms));
     _indexes.push_back(index);
 }
 

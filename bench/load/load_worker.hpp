@@ -22,7 +22,8 @@ class LoadWorker {
     LoadWorker(const std::atomic<Phase>& phase, std::atomic<int>& readyRooms);
     ~LoadWorker();
 
-    void AddRoom(int index, const std::string& runName, double rate);
+    // An authoritative room is one the server runs, its seats sending moves.
+    void AddRoom(int index, const std::string& runName, double rate, bool authoritative);
     // With ownAddresses each room connects from a loopback address of its own (127.1.x.y), as
     // players behind different addresses would.
     void Start(const boost::asio::ip::tcp::endpoint& server, bool ownAddresses);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "net/authority/seat_player.hpp"
 #include "net/authority_fixture.hpp"
 #include "rules/games.hpp"
 #include "rules/transcript_replay.hpp"
@@ -56,29 +57,50 @@ void Strings(const Json& value, std::set<std::string>& out) {
             Strings(element, out);
 }
 
-struct Table {
-    int seats;
-};
-
-// One human who lets every turn run out, bots on the other seats and a spectator, until a
-// game ends; the recorded game must satisfy the rules core's referee, and no frame to the human
-// or the spectator may name a card hidden from it at that step.
+// One human, bots on the other seats and a spectator, until a game ends. The human either lets
+// every turn run out or plays from what it sees; the server takes every move it sends, the
+// recorded game satisfies the rules core's referee, and no frame to the human or the spectator
+// names a card hidden from it at that step.
 class WholeGame : public NetTest::AuthorityTest {
   protected:
     template <class G>
-    void Play(int seats, std::int32_t seed) {
+    void Play(int seats, std::int32_t seed, bool plays) {
         SCOPED_TRACE(std::string(G::kCode) + " for " + std::to_string(seats));
         SeedFrom(seed);
-        const Net::ConnectionId alice = CreateRun("alice", G::kCode, seats);
-        const Net::ConnectionId carol = JoinRoom("carol", "t");
-        Claim(alice, 0, "alice");
+        kept.games.clear();
+        const std::string room = "t" + std::to_string(seed);
+        const std::string nick = "alice" + std::to_string(seed);
+        const Net::ConnectionId alice = CreateRun(nick, G::kCode, seats, room);
+        const Net::ConnectionId carol = JoinRoom("carol" + std::to_string(seed), room);
+        Claim(alice, 0, nick);
         Json bots = Json::object();
         for (int seat = 1; seat < seats; ++seat)
             bots["player" + std::to_string(seat) + "-ID"] = "-1";
         Request(alice, {{"type", "setProps"}, {"props", bots}});
-        for (int i = 0; i < 40000 && kept.games.empty(); ++i)
+        std::size_t read = 0;
+        Rules::RoomProperties view;
+        int moves = 0;
+        for (int i = 0; i < 40000 && kept.games.empty(); ++i) {
             Wait(0.5, 0.5);
+            for (; read < sink.received[alice].size(); ++read) {
+                const Json& message = sink.received[alice][read];
+                if (message.at("type") == "joined")
+                    Net::Authority::ApplyProps(view, message.at("room").at("props"));
+                else if (message.at("type") == "props")
+                    Net::Authority::ApplyProps(view, message.at("props"));
+            }
+            if (!plays)
+                continue;
+            if (const auto move = Net::Authority::SeatMove(G::kCode, seats, 0, view, i)) {
+                Raw(alice, move->ToJson().dump());
+                ++moves;
+            }
+        }
         ASSERT_EQ(kept.games.size(), 1u) << ViewOf(carol).dump();
+        EXPECT_TRUE(Take(alice, "moveRefused").empty()) << Take(alice, "moveRefused")[0].dump();
+        if (plays) {
+            EXPECT_GT(moves, 3);
+        }
         const std::string& transcript = kept.games.front();
 
         const auto path = std::filesystem::temp_directory_path() /
@@ -124,19 +146,24 @@ class WholeGame : public NetTest::AuthorityTest {
 };
 
 TEST_F(WholeGame, CrazyEights) {
-    Play<Rules::CrazyEightsGame>(2, 1);
+    Play<Rules::CrazyEightsGame>(2, 1, false);
+    Play<Rules::CrazyEightsGame>(4, 11, true);
 }
-TEST_F(WholeGame, MaumauForFour) {
-    Play<Rules::MaumauGame>(4, 2);
+TEST_F(WholeGame, Maumau) {
+    Play<Rules::MaumauGame>(4, 2, false);
+    Play<Rules::MaumauGame>(2, 12, true);
 }
-TEST_F(WholeGame, SevensForFour) {
-    Play<Rules::SevensGame>(4, 3);
+TEST_F(WholeGame, Sevens) {
+    Play<Rules::SevensGame>(4, 3, false);
+    Play<Rules::SevensGame>(2, 13, true);
 }
 TEST_F(WholeGame, Tablanet) {
-    Play<Rules::TablanetGame>(2, 4);
+    Play<Rules::TablanetGame>(2, 4, false);
+    Play<Rules::TablanetGame>(4, 14, true);
 }
 TEST_F(WholeGame, Remi) {
-    Play<Rules::RemiGame>(2, 5);
+    Play<Rules::RemiGame>(2, 5, false);
+    Play<Rules::RemiGame>(4, 15, true);
 }
 
 }  // namespace

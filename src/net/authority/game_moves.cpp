@@ -56,6 +56,15 @@ std::optional<Move> ReadShedding(const Messages::MoveMessage& message,
     return move;
 }
 
+Messages::MoveMessage MessageOf(int step, std::string kind, std::optional<Card> card = {}) {
+    Messages::MoveMessage message;
+    message.step = step;
+    message.kind = std::move(kind);
+    if (card)
+        message.card = Rules::CardName(*card);
+    return message;
+}
+
 // The suit the hand holds most, the card being laid left out; ties to the first suit.
 Cards::CardSuit MostHeldSuit(const Rules::Pile& hand, Card laid) {
     std::array<int, Cards::kSuitCount> counts{};
@@ -249,6 +258,93 @@ Rules::Remi::Move GameMoves<Rules::RemiGame>::TimeOut(const Rules::Remi::Positio
             return discard;
     }
     return Rules::RemiGame::Bot(p, bots);
+}
+
+Messages::MoveMessage GameMoves<Rules::CrazyEightsGame>::Write(
+    const Rules::CrazyEights::Move& move, const Rules::CrazyEights::Position& p) {
+    using Rules::CrazyEights::MoveKind;
+    switch (move.kind) {
+        case MoveKind::Drop:
+            return MessageOf(p.step, "drop", move.card);
+        case MoveKind::DropEight: {
+            Messages::MoveMessage message = MessageOf(p.step, "dropEight", move.card);
+            message.suit = static_cast<int>(move.suit);
+            return message;
+        }
+        case MoveKind::Take:
+            return MessageOf(p.step, "take");
+        case MoveKind::Pass:
+            break;
+    }
+    return MessageOf(p.step, "pass");
+}
+
+Messages::MoveMessage GameMoves<Rules::MaumauGame>::Write(const Rules::Maumau::Move& move,
+                                                          const Rules::Maumau::Position& p) {
+    using Rules::Maumau::MoveKind;
+    switch (move.kind) {
+        case MoveKind::Drop:
+            return MessageOf(p.step, "drop", move.card);
+        case MoveKind::DropJack: {
+            Messages::MoveMessage message = MessageOf(p.step, "dropJack", move.card);
+            message.suit = static_cast<int>(move.suit);
+            return message;
+        }
+        case MoveKind::Take:
+            return MessageOf(p.step, "take");
+        case MoveKind::Surrend:
+            return MessageOf(p.step, "surrender");
+        case MoveKind::Pass:
+            break;
+    }
+    return MessageOf(p.step, "pass");
+}
+
+Messages::MoveMessage GameMoves<Rules::SevensGame>::Write(const Rules::Sevens::Move& move,
+                                                          const Rules::Sevens::Position& p) {
+    if (move.kind == Rules::Sevens::MoveKind::Surrend)
+        return MessageOf(p.step, "surrender");
+    return MessageOf(p.step, "play", move.card);
+}
+
+Messages::MoveMessage GameMoves<Rules::TablanetGame>::Write(const Rules::Tablanet::Move& move,
+                                                            const Rules::Tablanet::Position& p) {
+    if (move.kind == Rules::Tablanet::MoveKind::Give)
+        return MessageOf(p.step, "give", move.card);
+    Messages::MoveMessage message = MessageOf(p.step, "capture", move.card);
+    for (Card card : move.captured)
+        message.cards.push_back(Rules::CardName(card));
+    return message;
+}
+
+Messages::MoveMessage GameMoves<Rules::RemiGame>::Write(const Rules::Remi::Move& move,
+                                                        const Rules::Remi::Position& p) {
+    using Rules::Remi::Action;
+    switch (move.action) {
+        case Action::Take: {
+            if (!move.card)
+                return MessageOf(p.step, "pass");
+            Messages::MoveMessage message = MessageOf(p.step, "take");
+            message.from = !p.deck.Empty() && *move.card == p.deck.Back()    ? "deck"
+                           : !p.deck.Empty() && *move.card == p.deck.Front() ? "deckBottom"
+                                                                             : "board";
+            return message;
+        }
+        case Action::Meld: {
+            Messages::MoveMessage message = MessageOf(p.step, "meld");
+            for (Card card : move.cards)
+                message.cards.push_back(Rules::CardName(card));
+            return message;
+        }
+        case Action::LayOff: {
+            Messages::MoveMessage message = MessageOf(p.step, "layOff", move.card);
+            message.meld = move.meld;
+            return message;
+        }
+        case Action::Discard:
+            break;
+    }
+    return MessageOf(p.step, "discard", move.card);
 }
 
 }  // namespace Net::Authority
