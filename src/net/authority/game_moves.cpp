@@ -274,6 +274,7 @@ Messages::MoveMessage GameMoves<Rules::CrazyEightsGame>::Write(
         case MoveKind::Take:
             return MessageOf(p.step, "take");
         case MoveKind::Pass:
+        case MoveKind::Surrend:  // Mau Mau's only
             break;
     }
     return MessageOf(p.step, "pass");
