@@ -80,7 +80,7 @@ void HumanTurn::OfferButton(Localization::Action action, std::function<void()> o
     button->Owner().SetActive(true);
 }
 
-void HumanTurn::StartTimer(std::function<void()> onTimeOut) {
+void HumanTurn::StartTimer(std::function<void()> onTimeOut, double spent) {
     if (_game.Timer == nullptr)
         return;
     std::weak_ptr<bool> alive = _alive;
@@ -90,7 +90,7 @@ void HumanTurn::StartTimer(std::function<void()> onTimeOut) {
             if (!alive.expired())
                 onTimeOut();
         },
-        [] { return Core::RoomTable::TurnHeld(); });
+        [] { return Core::RoomTable::TurnHeld(); }, spent);
 }
 
 void HumanTurn::ClickLastCard() {

@@ -47,9 +47,9 @@ class HumanTurn {
     // Shows the alternative-action button, labelled with what it does, with onClick as its
     // only listener.
     void OfferButton(Localization::Action action, std::function<void()> onClick);
-    // Starts the turn timer, if the game has one; it waits while the advertisement shown
-    // between games holds the table (RoomTable::TurnHeld).
-    void StartTimer(std::function<void()> onTimeOut);
+    // Starts the turn timer, if the game has one, with `spent` seconds of the turn gone; it
+    // waits while the advertisement shown between games holds the table (RoomTable::TurnHeld).
+    void StartTimer(std::function<void()> onTimeOut, double spent = 0);
 
     // Runs the last offered card's click (a copy: the click destroys the handler holding it).
     void ClickLastCard();

@@ -90,9 +90,9 @@ constexpr std::string_view kRemi = R"(RULES
 
 Remi is played by 2 or 4 players with the full deck of 52 cards. With two players each player gets ten cards, with four players seven; one card is turned up on the table.
 
-On your turn first take one card: the top card of the deck or the top card of the table. Then you may lay down melds from your hand: a set is three or four cards of one rank; a run is three or more cards of one suit in sequence, the ace counting low (ace, two, three), and the ace never follows the king. You may also add single cards to any meld on the table. End your turn by laying one card on the table; the card you have just taken from the table may not go back in the same turn. When the deck is empty it is made again from the cards on the table.
+On your turn first take one card: the top card of the deck or the top card of the table. Then you may lay down melds from your hand: a set is three or four cards of one rank; a run is three or more cards of one suit in sequence, the ace counting low (ace, two, three), and the ace never follows the king. You may also add single cards to any meld on the table. End your turn by laying one card on the table; the card you have just taken from the table may not go back in the same turn. When the deck is empty it is made again from the cards on the table, all but the top one; this happens at most twice in a game.
 
-The first player to empty the hand, by a meld, by an added card or by the last card laid on the table, wins the game. The next game starts at once.
+The first player to empty the hand, by a meld, by an added card or by the last card laid on the table, wins the game. When the deck runs out a third time (or the table has no card to spare for it), the game ends with the turn of the player who took its last card: the player with the lowest hand value wins (ace 1, two to ten their number, jack, queen and king 10 each); on a tie, the one who would have been on turn first. The next game starts at once.
 
 SCORING
 

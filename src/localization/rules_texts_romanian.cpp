@@ -92,9 +92,9 @@ constexpr std::string_view kRemi = R"(REGULI
 
 Remi se joacă de 2 sau 4 jucători cu pachetul întreg de 52 de cărți. La doi jucători fiecare jucător primește zece cărți, la patru câte șapte; o carte se întoarce pe masă.
 
-Când e rândul tău, ia mai întâi o carte: cartea de deasupra pachetului sau cartea de deasupra de pe masă. Apoi poți așeza formații din mână: un grup înseamnă trei sau patru cărți de același rang; o serie înseamnă trei sau mai multe cărți consecutive de aceeași culoare, asul fiind cea mai mică carte (as, doi, trei), iar asul nu urmează niciodată după rege. Poți adăuga și câte o carte la orice formație de pe masă. Îți închei rândul punând o carte pe masă; cartea pe care tocmai ai luat-o de pe masă nu o poți pune înapoi în același rând. Când pachetul se golește, se refă din cărțile de pe masă.
+Când e rândul tău, ia mai întâi o carte: cartea de deasupra pachetului sau cartea de deasupra de pe masă. Apoi poți așeza formații din mână: un grup înseamnă trei sau patru cărți de același rang; o serie înseamnă trei sau mai multe cărți consecutive de aceeași culoare, asul fiind cea mai mică carte (as, doi, trei), iar asul nu urmează niciodată după rege. Poți adăuga și câte o carte la orice formație de pe masă. Îți închei rândul punând o carte pe masă; cartea pe care tocmai ai luat-o de pe masă nu o poți pune înapoi în același rând. Când pachetul se golește, se refă din cărțile de pe masă, în afară de cea de deasupra; asta se întâmplă de cel mult două ori într-un joc.
 
-Câștigă jocul primul jucător care își golește mâna, printr-o formație, printr-o carte adăugată sau prin ultima carte pusă pe masă. Următorul joc începe imediat.
+Câștigă jocul primul jucător care își golește mâna, printr-o formație, printr-o carte adăugată sau prin ultima carte pusă pe masă. Când pachetul se golește a treia oară (sau pe masă nu e nicio carte pentru el), jocul se încheie cu rândul jucătorului care i-a luat ultima carte: câștigă jucătorul cu cea mai mică valoare a cărților din mână (asul 1, de la doi la zece după număr, valetul, dama și regele câte 10); la egalitate, cel care ar fi fost primul la rând. Următorul joc începe imediat.
 
 PUNCTAJ
 

@@ -92,9 +92,9 @@ constexpr std::string_view kRemi = R"(PRAVILA
 
 Remi igraju 2 ili 4 igrača celim špilom od 52 karte. Kod dva igrača svaki igrač dobija deset karata, kod četiri sedam; jedna karta se okreće na stolu.
 
-Kada si na potezu, prvo uzmi jednu kartu: gornju kartu špila ili gornju kartu sa stola. Zatim možeš iz ruke spustiti kombinacije: grupa su tri ili četiri karte iste vrednosti; niz su tri ili više uzastopnih karata iste boje, pri čemu je as najniža karta (as, dvojka, trojka), a posle kralja as nikada ne dolazi. Pojedinačne karte možeš dodati i na bilo koju kombinaciju na stolu. Potez završavaš tako što jednu kartu spustiš na sto; kartu koju si upravo uzeo sa stola ne smeš vratiti u istom potezu. Kada se špil isprazni, ponovo se slaže od karata sa stola.
+Kada si na potezu, prvo uzmi jednu kartu: gornju kartu špila ili gornju kartu sa stola. Zatim možeš iz ruke spustiti kombinacije: grupa su tri ili četiri karte iste vrednosti; niz su tri ili više uzastopnih karata iste boje, pri čemu je as najniža karta (as, dvojka, trojka), a posle kralja as nikada ne dolazi. Pojedinačne karte možeš dodati i na bilo koju kombinaciju na stolu. Potez završavaš tako što jednu kartu spustiš na sto; kartu koju si upravo uzeo sa stola ne smeš vratiti u istom potezu. Kada se špil isprazni, ponovo se slaže od karata sa stola, osim gornje; to se u jednoj igri dešava najviše dva puta.
 
-Igru dobija igrač koji prvi isprazni ruku, kombinacijom, dodatom kartom ili poslednjom kartom spuštenom na sto. Sledeća igra počinje odmah.
+Igru dobija igrač koji prvi isprazni ruku, kombinacijom, dodatom kartom ili poslednjom kartom spuštenom na sto. Kada se špil treći put isprazni (ili na stolu nema karte za njega), igra se završava potezom igrača koji je uzeo njegovu poslednju kartu: pobeđuje igrač s najmanjom vrednošću karata u ruci (as 1, dvojka do desetke po broju, žandar, dama i kralj po 10); pri istoj vrednosti pobeđuje onaj koji bi pre bio na potezu. Sledeća igra počinje odmah.
 
 BODOVANJE
 

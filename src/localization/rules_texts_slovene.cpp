@@ -92,9 +92,9 @@ constexpr std::string_view kRemi = R"(PRAVILA
 
 Remi igrajo 2 ali 4 igralci s celim kompletom 52 kart. Pri dveh igralcih dobi vsak igralec deset kart, pri štirih sedem; ena karta se odkrije na mizi.
 
-Ko si na vrsti, najprej vzemi eno karto: zgornjo karto kupčka ali zgornjo karto na mizi. Nato lahko iz roke položiš kombinacije: skupina so tri ali štiri karte iste vrednosti; niz so tri ali več zaporednih kart iste barve, pri čemer je as najnižja karta (as, dvojka, trojka), za kraljem pa as nikoli ne sledi. Posamezne karte lahko dodaš tudi h kateri koli kombinaciji na mizi. Potezo končaš tako, da eno karto položiš na mizo; karte, ki si jo pravkar vzel z mize, v isti potezi ne smeš vrniti. Ko je kupček prazen, se znova sestavi iz kart na mizi.
+Ko si na vrsti, najprej vzemi eno karto: zgornjo karto kupčka ali zgornjo karto na mizi. Nato lahko iz roke položiš kombinacije: skupina so tri ali štiri karte iste vrednosti; niz so tri ali več zaporednih kart iste barve, pri čemer je as najnižja karta (as, dvojka, trojka), za kraljem pa as nikoli ne sledi. Posamezne karte lahko dodaš tudi h kateri koli kombinaciji na mizi. Potezo končaš tako, da eno karto položiš na mizo; karte, ki si jo pravkar vzel z mize, v isti potezi ne smeš vrniti. Ko je kupček prazen, se znova sestavi iz kart na mizi, razen zgornje; to se v eni igri zgodi največ dvakrat.
 
-Igro dobi igralec, ki prvi izprazni roko, s kombinacijo, z dodano karto ali z zadnjo karto, položeno na mizo. Naslednja igra se začne takoj.
+Igro dobi igralec, ki prvi izprazni roko, s kombinacijo, z dodano karto ali z zadnjo karto, položeno na mizo. Ko kupček tretjič pošle (ali na mizi ni karte zanj), se igra konča s potezo igralca, ki je vzel njegovo zadnjo karto: zmaga igralec z najnižjo vrednostjo kart v roki (as 1, dvojka do desetke po številki, fant, dama in kralj po 10); pri enaki vrednosti zmaga tisti, ki bi bil prej na vrsti. Naslednja igra se začne takoj.
 
 TOČKOVANJE
 

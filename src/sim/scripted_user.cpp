@@ -70,7 +70,7 @@ std::vector<std::string> CapturePlan(Cards::Card& hand, const Cards::CardStack& 
 
 }  // namespace
 
-bool ScriptedUser::ClickOn(Platform::GameObject& target) {
+std::optional<Platform::Vec2> ScriptedUser::PointOn(Platform::GameObject& target) {
     const Platform::RectTransform& transform = target.Transform();
     const auto rect = transform.LocalRect();
     static constexpr float fractions[] = {0.5f, 0.2f, 0.8f, 0.1f, 0.35f, 0.65f, 0.9f};
@@ -78,15 +78,18 @@ bool ScriptedUser::ClickOn(Platform::GameObject& target) {
         for (float fx : fractions) {
             const Platform::Vec3 world =
                 transform.LocalToWorld({rect.x + rect.width * fx, rect.y + rect.height * fy, 0});
-            Platform::GameObject* hit =
-                Platform::EventSystem::Current().Raycast({world.x, world.y});
-            if (hit == &target) {
-                Platform::Input::InjectClick(world.x, world.y);
-                return true;
-            }
+            if (Platform::EventSystem::Current().Raycast({world.x, world.y}) == &target)
+                return Platform::Vec2{world.x, world.y};
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool ScriptedUser::ClickOn(Platform::GameObject& target) {
+    const std::optional<Platform::Vec2> at = PointOn(target);
+    if (at)
+        Platform::Input::InjectClick(at->x, at->y);
+    return at.has_value();
 }
 
 void ScriptedUser::Act(SimClient& client, bool cardsToo, std::mt19937_64* variety) {
@@ -114,6 +117,9 @@ void ScriptedUser::Act(SimClient& client, bool cardsToo, std::mt19937_64* variet
                     buttons.push_back(button);
             if (!buttons.empty())
                 target = &(variety ? Pick(buttons, *variety) : buttons.front())->Owner();
+        } else if (const auto wait = cardsToo ? client.Remi.Act(client) : std::nullopt) {
+            client.Cooldown = *wait;
+            return 0;
         } else if (cardsToo) {
             Core::Player* me = Core::RoomTable::Me();
             std::vector<Cards::Card*> playable;

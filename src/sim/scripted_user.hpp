@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <random>
+
+#include "engine/math.hpp"
 
 namespace Platform {
 class GameObject;
@@ -15,7 +18,8 @@ class SimClient;
 // alternative button) or, when the suit dialog is open, on its first suit button. Varied (a
 // generator given): a random playable card, now and then the alternative button while a card
 // is playable (drawing instead of laying), in Tablanet a capture of board cards when the card
-// has one, and any suit.
+// has one, and any suit. At Remi's table, after
+// the take, RemiScriptedUser plays instead.
 class ScriptedUser {
   public:
     // Acts once if there is something to do; call between frames. `cardsToo` false leaves the
@@ -24,6 +28,8 @@ class ScriptedUser {
 
     // Injects a click on a point of the object that hit-testing gives to it; false if none.
     static bool ClickOn(Platform::GameObject& target);
+    // A point of the object that hit-testing gives to it, if there is one.
+    static std::optional<Platform::Vec2> PointOn(Platform::GameObject& target);
 };
 
 }  // namespace Sim

@@ -9,6 +9,7 @@
 #include "engine/engine.hpp"
 #include "net/room_client.hpp"
 #include "net/room_listener.hpp"
+#include "sim/remi_scripted_user.hpp"
 
 namespace Games {
 class GameBase;
@@ -41,6 +42,8 @@ class SimClient : public Net::RoomListener {
     // its connection while it has one (ResendTap).
     std::string LastGuardedWrite;
     std::function<void(std::string)> SendRaw;
+    // The scripted user's plays at Remi's table.
+    RemiScriptedUser Remi;
 
     ~SimClient() override;
 

@@ -178,7 +178,7 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          [](App::RoomScene& scene) -> Games::GameBase* {
              return scene.AddGame<Games::Remi::Game>(Core::GameName::Rem, "RemTable");
          },
-         {Games::Remi::Game::PropCurrent},
+         {Games::Remi::Game::PropCurrent, Games::Remi::Game::PropRefills},
          RemiMelds(),
          52,
          [](const Games::GameBase& game) {
@@ -186,8 +186,22 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                     game.BufferedStatesQueue.empty();
          },
          [](const Games::GameBase& game) {
+             const auto& rem = static_cast<const Games::Remi::Game&>(game);
              const int seat = game.CurrentPlayer ? game.CurrentPlayer->Seat : -1;
-             return Net::PropertySet{{Games::Remi::Game::PropCurrent, seat}};
+             Net::PropertySet fields{{Games::Remi::Game::PropCurrent, seat}};
+             // Written from the first refill and the first meld on.
+             const Net::PropertySet& room = Games::GameBase::RoomProperties();
+             if (room.contains(Games::Remi::Game::PropRefills))
+                 fields[Games::Remi::Game::PropRefills] = rem.Refills;
+             for (std::size_t m = 0; m < rem.Melds.size(); ++m) {
+                 if (!room.contains(Games::Remi::Game::MeldKey(static_cast<int>(m))))
+                     continue;
+                 Net::Value::Strings names;
+                 for (const Cards::Card* card : rem.Melds[m]->Cards)
+                     names.push_back(card->Owner().Name());
+                 fields[Games::Remi::Game::MeldKey(static_cast<int>(m))] = names;
+             }
+             return fields;
          },
          [](const Games::GameBase& game) {
              return static_cast<const Games::Remi::Game&>(game).GamesEnded;

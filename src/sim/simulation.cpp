@@ -121,6 +121,7 @@ SimClient& Simulation::AddClient(int index) {
     auto& client = *_clients.emplace_back(std::make_unique<SimClient>());
     client.Index = index;
     client.Nickname = "sim" + std::to_string(index);
+    client.Remi.Seed(Mix(_options.seed, 200 + static_cast<std::uint64_t>(index)));
     client.Engine = std::make_unique<Platform::Engine>();
     client.Engine->LogSink().SetEcho(false);
     client.Engine->LogSink().Capture(false);

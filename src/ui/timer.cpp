@@ -13,11 +13,13 @@ bool Timer::Running() const {
     return !_countdown.Done();
 }
 
-void Timer::Set(int turnTime, std::function<void()> callback, std::function<bool()> hold) {
+void Timer::Set(int turnTime, std::function<void()> callback, std::function<bool()> hold,
+                double spent) {
     if (Running())
         StopRoutine(_countdown);
     Owner().SetActive(true);
-    _countdown = StartRoutine(Countdown(turnTime, std::move(callback), std::move(hold)));
+    _elapsed = spent;
+    _countdown = StartRoutine(Countdown(turnTime, std::move(callback), std::move(hold), spent));
 }
 
 void Timer::Reset() {
@@ -37,7 +39,7 @@ void Timer::OnDeactivate() {
 }
 
 Platform::Routine Timer::Countdown(int turnTime, std::function<void()> callback,
-                                   std::function<bool()> hold) {
+                                   std::function<bool()> hold, double spent) {
     if (hold && hold()) {
         if (TimerText != nullptr)
             TimerText->SetText(std::to_string(turnTime));
@@ -48,8 +50,7 @@ Platform::Routine Timer::Countdown(int turnTime, std::function<void()> callback,
     // Counted in whole ticks so that the sum does not drift.
     long long ticks = 0;
     while (true) {
-        const double elapsed = static_cast<double>(ticks) * Platform::Clock::kFixedDeltaTime;
-        if (elapsed > turnTime) {
+        if (_elapsed > turnTime) {
             Platform::Ref<Timer> self(this);
             if (callback)
                 callback();
@@ -58,8 +59,8 @@ Platform::Routine Timer::Countdown(int turnTime, std::function<void()> callback,
             co_return;
         }
         ++ticks;
-        const double left =
-            turnTime - static_cast<double>(ticks) * Platform::Clock::kFixedDeltaTime;
+        _elapsed = spent + static_cast<double>(ticks) * Platform::Clock::kFixedDeltaTime;
+        const double left = turnTime - _elapsed;
         if (TimerText != nullptr)
             TimerText->SetText(std::to_string(static_cast<int>(left)));
         if (TimerImage != nullptr && turnTime > 0)

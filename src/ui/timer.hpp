@@ -20,8 +20,12 @@ class Timer : public Platform::Component {
     Platform::Text* TimerText = nullptr;
 
     // Shows the timer and starts counting turnTime seconds down on fixed ticks; while `hold`
-    // answers true the count has not begun.
-    void Set(int turnTime, std::function<void()> callback, std::function<bool()> hold = {});
+    // answers true the count has not begun. `spent` seconds of the time are gone already (a
+    // turn of several decisions goes on with what is left).
+    void Set(int turnTime, std::function<void()> callback, std::function<bool()> hold = {},
+             double spent = 0);
+    // Seconds counted by the last countdown, its `spent` included; kept after it stops.
+    double Elapsed() const { return _elapsed; }
     // Stops the countdown, hides the timer, clears the text and fills the ring.
     void Reset();
     bool Running() const;
@@ -31,9 +35,10 @@ class Timer : public Platform::Component {
 
   private:
     Platform::Routine Countdown(int turnTime, std::function<void()> callback,
-                                std::function<bool()> hold);
+                                std::function<bool()> hold, double spent);
 
     Platform::RoutineHandle _countdown;
+    double _elapsed = 0;
 };
 
 }  // namespace UI

@@ -187,4 +187,100 @@ TEST(RemiBot, MeldsLargestFirstThenLaysOffThenDiscardsItsLeastUsefulCard) {
     EXPECT_EQ(discard, (Remi::Move{C("2-9"), Action::Discard, {}, -1}));
 }
 
+TEST(RemiDeckOut, TheLowestHandWinsTiesGoingRightFromTheFirstSeat) {
+    struct Case {
+        const char* what;
+        std::vector<Names> hands;
+        int first;
+        int winner;
+    };
+    const std::vector<Case> cases{
+        // ace 1, ten 10, the court cards 10 each: 1 + 10 = 11 against 2 + 10 = 12.
+        {"ace low, court cards ten", {{"0-12", "1-8"}, {"2-0", "3-11"}}, 0, 0},
+        {"fewer cards can count more", {{"0-11"}, {"1-0", "2-0", "3-1"}}, 0, 1},
+        {"a tie goes to the first seat", {{"0-3"}, {"1-3"}}, 1, 1},
+        {"a tie from the seat after the last", {{"0-3"}, {"2-8"}, {"1-3"}, {"3-3"}}, 3, 3},
+        {"a tie wraps past the last seat", {{"0-3"}, {"2-8"}, {"1-3"}, {"3-9"}}, 3, 0},
+        {"an empty hand counts nothing", {{"0-0"}, {}}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<MeldCard>> hands;
+        for (const Names& hand : c.hands)
+            hands.push_back(Faces(hand));
+        EXPECT_EQ(Melds::LowestHand(hands, c.first), c.winner) << c.what;
+    }
+    EXPECT_EQ(Melds::HandValue(Faces({"0-12", "1-8", "2-9", "3-10", "0-11", "1-0"})),
+              1 + 10 + 10 + 10 + 10 + 2);
+}
+
+// A room in Took for seat 0 of two, with the deck's last card taken.
+RoomProperties TookLastRoom(int refills) {
+    return {{"state", 3},
+            {"current", 0},
+            {"step", 20},
+            {"Hand0", Names{"0-1", "1-5"}},
+            {"Hand1", Names{"3-11", "2-10"}},
+            {"Board", Names{"2-2", "2-3", "1-9"}},
+            {"Deck", Names{"3-8"}},
+            {"dropCard", "3-8"},
+            {"refills", refills}};
+}
+
+TEST(RemiDeckOut, TheBoardRefillsTheDeckTwiceThenTheNextDiscardEndsTheGame) {
+    using Remi::Action;
+    for (int refills = 0; refills <= Melds::kRefills; ++refills) {
+        SCOPED_TRACE("refills " + std::to_string(refills));
+        const RoomProperties room = TookLastRoom(refills);
+        const Remi::Position took = Remi::FromRoom(room, 2);
+        const Remi::Position play = Remi::Advance(took);
+        const RoomProperties write = Remi::Writes(took, play);
+        const bool refilled = refills < Melds::kRefills;
+        EXPECT_EQ(play.GetState(), Remi::State::Play);
+        EXPECT_EQ(play.refills, refilled ? refills + 1 : refills);
+        EXPECT_EQ(play.deck.Size(), refilled ? 2 : 0);
+        EXPECT_EQ(write.contains("refills"), refilled);
+        if (refilled) {
+            EXPECT_EQ(write.at("refills"), RoomValue(refills + 1));
+        }
+
+        // Seat 0 holds 1 + 4 + 7 after the discard of the five of diamonds, seat 1 holds 20.
+        Remi::Position played = Remi::Apply(play, {C("1-5"), Action::Discard, {}, -1});
+        const Remi::Position before = played;
+        Remi::AdvanceInPlace(played);
+        const RoomProperties end = Remi::Writes(before, played);
+        if (refilled) {
+            EXPECT_EQ(played.GetState(), Remi::State::Take);
+            EXPECT_EQ(played.current, 1);
+            continue;
+        }
+        EXPECT_EQ(played.GetState(), Remi::State::End);
+        EXPECT_EQ(played.current, 0);  // the winner, named in the write for every client
+        EXPECT_EQ(end.at("current"), RoomValue(0));
+        EXPECT_EQ(end.at("state"), RoomValue(static_cast<int>(Remi::State::End)));
+
+        // End scores the lowest hand and starts the count again.
+        Remi::Position next = played;
+        Remi::AdvanceInPlace(next);
+        EXPECT_EQ(next.points[0], 1);
+        EXPECT_EQ(next.refills, 0);
+        EXPECT_EQ(Remi::Writes(played, next).at("refills"), RoomValue(0));
+    }
+}
+
+TEST(RemiDeckOut, TheLowestHandAfterTheDiscardWinsNotThePlayerOnTurn) {
+    using Remi::Action;
+    RoomProperties room = TookLastRoom(Melds::kRefills);
+    room["Hand1"] = Names{"3-0", "2-12"};  // 2 + 1
+    Remi::Position p = Remi::Advance(Remi::FromRoom(room, 2));
+    p = Remi::Apply(p, {C("1-5"), Action::Discard, {}, -1});
+    Remi::AdvanceInPlace(p);
+    EXPECT_EQ(p.GetState(), Remi::State::End);
+    EXPECT_EQ(p.current, 1);
+}
+
+TEST(RemiDeckOut, ARefillCountOutOfRangeIsARoomError) {
+    for (int refills : {-1, Melds::kRefills + 1})
+        EXPECT_THROW(Remi::FromRoom(TookLastRoom(refills), 2), RoomError) << refills;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "games/remi/rules/melds.hpp"
 #include "rules/games.hpp"
 #include "rules/room_json.hpp"
 
@@ -104,19 +105,34 @@ TEST(SelfPlay, TablanetGamesKeepEveryCardAndEnd) {
     PlayGames<TablanetGame>(4, 60, 2);
 }
 
-TEST(SelfPlay, RemiGamesKeepEveryCard) {
-    // Games end when a hand empties; a few positions no bot leaves (every meld blocked) go on
-    // for ever, so the steps are bounded here instead of the games.
+TEST(SelfPlay, RemiGamesKeepEveryCardAndEnd) {
+    PlayGames<RemiGame>(2, 60, 3);
+    PlayGames<RemiGame>(4, 60, 3);
+}
+
+// Even bots that forget every position they met end every game: once the deck has run out for
+// good, the next discard ends it.
+TEST(SelfPlay, RemiGamesAtABlockedTableEndWhenTheDeckRunsOut) {
+    int byDeck = 0;
     for (int players : {2, 4})
-        for (int seed = 1; seed <= 40; ++seed) {
+        for (int seed = 1; seed <= 60; ++seed) {
+            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
             auto p = RemiGame::Initial(players);
             BotContext bots(seed);
-            for (int step = 0; step < 3000; ++step) {
+            BotStep<RemiGame>(p, bots);
+            int steps = 1;
+            while (p.GetState() != Remi::State::End) {
+                bots.memory.Forget();
                 BotStep<RemiGame>(p, bots);
-                ASSERT_TRUE(EachCardOnce<RemiGame>(p, kFullDeck))
-                    << players << " players, seed " << seed << ", step " << step;
+                ASSERT_LT(++steps, 2000);
+            }
+            if (!p.Hand().Empty()) {
+                ++byDeck;
+                EXPECT_TRUE(p.deck.Empty());
+                EXPECT_EQ(p.refills, Games::Remi::Melds::kRefills);
             }
         }
+    EXPECT_GT(byDeck, 0);
 }
 
 // The writes carry every change: a room that only ever receives them reads back as the

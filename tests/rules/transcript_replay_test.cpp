@@ -46,6 +46,7 @@ class RemiReplay : public testing::TestWithParam<const char*> {};
 TEST_P(RemiReplay, WritesWhatTheClientWrote) {
     Replay<RemiGame>(GetParam());
 }
-INSTANTIATE_TEST_SUITE_P(Transcripts, RemiReplay, testing::Values("rem_2.jsonl", "rem_4.jsonl"));
+INSTANTIATE_TEST_SUITE_P(Transcripts, RemiReplay,
+                         testing::Values("rem_2.jsonl", "rem_4.jsonl", "rem_4_deckout.jsonl"));
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "localization/translate.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/suit_dialog.hpp"
+#include "ui/timer.hpp"
 
 namespace Games::Remi {
 
@@ -82,6 +83,25 @@ std::optional<int> Game::BoardCardAt() const {
     return std::nullopt;
 }
 
+Core::Player* Game::LowestHand() const {
+    const auto& players = Core::Rum::Players();
+    std::vector<std::vector<MeldCard>> hands;
+    for (const Core::Player* player : players)
+        hands.push_back(player->Hand != nullptr ? ToMeldCards(player->Hand->Cards)
+                                                : std::vector<MeldCard>());
+    // Players are in seat order.
+    const Core::Player* next =
+        CurrentPlayer != nullptr ? &Core::Rum::Right(*CurrentPlayer) : nullptr;
+    const auto first = std::find(players.begin(), players.end(), next);
+    const int from = first != players.end() ? static_cast<int>(first - players.begin()) : 0;
+    return players[static_cast<std::size_t>(Melds::LowestHand(hands, from))];
+}
+
+void Game::NoteTurnSpent() {
+    if (Timer != nullptr && Timer->Running())
+        TurnSpent = Timer->Elapsed();
+}
+
 std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& changed) {
     using namespace States;
     switch (static_cast<State>(state)) {
@@ -130,7 +150,9 @@ std::string Game::Position() const {
 
 void Game::ReadFields(const Net::PropertySet& room) {
     InPlay = false;
+    TurnSpent = 0;
     DiscardsMade.Clear();
+    Refills = GetInt(room, PropRefills, 0);
     const auto it = room.find(PropBoardCard);
     BoardCard = it != room.end() && it->second.Kind() == Net::ValueKind::String
                     ? it->second.AsString()

@@ -25,6 +25,10 @@ class Game : public GameBase {
     // melds for a new one) and its cards.
     static constexpr const char* PropMeld = "meld";
     static constexpr const char* PropPlayCards = "playCards";
+    // How often the board refilled the emptied deck this game, written by Took when it does and
+    // reset by End (none: 0). Once Melds::kRefills is reached, a turn that ends with the deck
+    // empty ends the game with the lowest hand as the winner.
+    static constexpr const char* PropRefills = "refills";
     // One deck holds at most this many melds of three.
     static constexpr int kMaxMelds = 17;
 
@@ -42,9 +46,18 @@ class Game : public GameBase {
     // Where in the current player's hand the card taken from the board lies, if it does.
     std::optional<int> BoardCardAt() const;
     std::string BoardCard;
+    int Refills = 0;
+    // The seat with the lowest hand value, ties from the seat after the one on turn.
+    Core::Player* LowestHand() const;
 
     // Cards dealt to every hand; the leader gets one more.
     static int CardsNeeded(int players) { return players == 2 ? 10 : 7; }
+
+    // Seconds of the local human's turn timer used so far this turn: one timer runs from the
+    // take to the discard, through every meld and lay-off between.
+    double TurnSpent = 0;
+    // Keeps TurnSpent up to date while the timer runs; for the turn's states as they stop it.
+    void NoteTurnSpent();
 
     // True while the take state waits for the player on turn (also on clients that do not act).
     bool InPlay = false;

@@ -161,6 +161,9 @@ Position FromRoom(const RoomProperties& room, int players) {
     Position p;
     static_cast<Table&>(p) = Table::FromRoom(room, players);
     p.melds = MeldsAt(room);
+    p.refills = IntOr(room, "refills", 0);
+    if (p.refills < 0 || p.refills > Melds::kRefills)
+        throw RoomError("Remi: refills " + std::to_string(p.refills) + " out of range");
     std::vector<const Pile*> piles = {&p.deck, &p.board};
     for (int s = 0; s < p.players; ++s)
         piles.push_back(&p.HandOf(s));
@@ -289,7 +292,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
                                     " lies neither in the deck nor on the board");
                 }
             }
-            if (p.deck.Empty() && p.board.Size() > 1) {
+            if (p.deck.Empty() && p.board.Size() > 1 && p.refills < Melds::kRefills) {
+                ++p.refills;
                 const Card top = p.board.Back();
                 for (int i = 0; i + 1 < p.board.Size(); ++i)
                     p.deck.PushBack(p.board[i]);
@@ -321,6 +325,13 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             p.played.reset();
             if (p.Hand().Empty()) {
                 Set(p, State::End);
+            } else if (turnEnds && p.deck.Empty()) {
+                // The deck has run out for good: the lowest hand wins.
+                std::vector<std::vector<MeldCard>> hands;
+                for (int seat = 0; seat < p.players; ++seat)
+                    hands.push_back(Faces(Cards(p.HandOf(seat))));
+                p.current = Melds::LowestHand(hands, p.Right(p.current));
+                Set(p, State::End);
             } else if (turnEnds) {
                 p.current = p.Right(p.current);
                 Set(p, State::Take);
@@ -333,6 +344,7 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
                 for (Card card : meld)
                     p.deck.PushBack(card);
             p.melds.clear();
+            p.refills = 0;
             Set(p, State::Start);
             break;
         case State::Take:
@@ -366,7 +378,6 @@ RoomProperties Writes(const Position& before, const Position& after) {
             break;
         case State::Took: {
             const bool fromDeck = before.tookCard && before.deck.Contains(*before.tookCard);
-            const bool fromBoard = before.tookCard && !fromDeck;
             if (before.tookCard) {
                 if (fromDeck)
                     after.WriteDeck(write);
@@ -375,9 +386,10 @@ RoomProperties Writes(const Position& before, const Position& after) {
                 after.WriteHand(write, before.current);
             }
             // The board refilled the emptied deck, keeping its top card.
-            if (before.deck.Size() - fromDeck == 0 && before.board.Size() - fromBoard > 1) {
+            if (after.refills != before.refills) {
                 after.WriteBoard(write);
                 after.WriteDeck(write);
+                write["refills"] = after.refills;
             }
             write["boardCard"] = after.boardCard ? CardName(*after.boardCard) : std::string();
             break;
@@ -399,7 +411,10 @@ RoomProperties Writes(const Position& before, const Position& after) {
             else
                 write[MeldKey(move.meld)] =
                     PileValue(after.melds[static_cast<std::size_t>(move.meld)]);
-            if (after.GetState() == State::Take)
+            // The turn passes, or the deck has run out and names the winner.
+            if (after.GetState() == State::Take ||
+                (after.GetState() == State::End && move.action == Action::Discard &&
+                 !after.HandOf(before.current).Empty()))
                 after.WriteCurrent(write);
             break;
         }
@@ -407,6 +422,7 @@ RoomProperties Writes(const Position& before, const Position& after) {
             Shedding::WriteEnd(after, write);
             for (std::size_t m = 0; m < before.melds.size(); ++m)
                 write[MeldKey(static_cast<int>(m))] = PileValue(Pile());
+            write["refills"] = 0;
             break;
         case State::Vote:
             break;

@@ -52,10 +52,12 @@ inline constexpr int kMaxMelds = kFullDeck / 3;
 std::string MeldKey(int meld);
 
 // Remi as a value: the table, the melds ("Meld0", ... without a gap), the card of the last take
-// ("dropCard"), the card taken from the board this turn ("boardCard", "" for none) and the
-// play written with Played ("meld", "playCards").
+// ("dropCard"), the card taken from the board this turn ("boardCard", "" for none), the play
+// written with Played ("meld", "playCards") and how often the board refilled the deck this game
+// ("refills", none for 0).
 struct Position : Table {
     std::vector<Pile> melds;
+    int refills = 0;
     std::optional<Card> tookCard;
     std::optional<Card> boardCard;
     std::optional<Move> played;
@@ -76,7 +78,9 @@ bool IsLegal(const Position& position, const Move& move);
 void ApplyInPlace(Position& position, const Move& move);
 Position Apply(Position position, const Move& move);
 
-// Start (with its seed), Shuffle, Took, Played and End.
+// Start (with its seed), Shuffle, Took, Played and End. Took refills the emptied deck from the
+// board at most Melds::kRefills times a game; a discard that leaves the deck empty ends the game
+// with the lowest hand as the winner (Melds::LowestHand from the next seat on).
 void AdvanceInPlace(Position& position, std::int32_t seed = 0);
 Position Advance(Position position, std::int32_t seed = 0);
 

@@ -112,6 +112,37 @@ TEST_F(RemiGameTest, ATakeThatEmptiesTheDeckRefillsItFromTheBoardUnderItsTop) {
     EXPECT_EQ(next.at("dropCard"), Net::Value("2-1"));
 }
 
+// Once the board has refilled the deck its last time, the deck stays empty and the discard that
+// ends the turn ends the game: the lowest hand wins, here a tie of twos that goes to seat 0, the
+// first from the seat after the discarder's on.
+TEST_F(RemiGameTest, WhenTheDeckRunsOutForGoodTheLowestHandWins) {
+    ClientT& a = Resume(4, State::Took,
+                        {{"current", 1},
+                         {"dropCard", "3-0"},
+                         {"Deck", Strings{"3-0"}},
+                         {"Board", Strings{"2-0", "2-1", "2-2"}},
+                         {"Hand0", Strings{"1-0"}},
+                         {"Hand1", Strings{"1-1"}},
+                         {"Hand2", Strings{"1-9"}},
+                         {"Hand3", Strings{"1-10"}},
+                         {Game::PropRefills, Games::Remi::Melds::kRefills}});
+    const Net::PropertySet& took = Write(a, 1);
+    EXPECT_EQ(StateOf(took), S(State::Play));
+    EXPECT_EQ(took.at("Deck"), Net::Value(Strings{}));
+    EXPECT_FALSE(took.contains(Game::PropRefills));
+    EXPECT_EQ(a.Props().at("Board"), Net::Value(Strings{"2-0", "2-1", "2-2"}));
+    const Net::PropertySet& play = Write(a, 2);
+    EXPECT_EQ(play.at(Game::PropPlayCards), Net::Value(Strings{"1-1"}));
+    const Net::PropertySet& played = Write(a, 3);
+    EXPECT_EQ(StateOf(played), S(State::End));
+    EXPECT_EQ(played.at("current"), Net::Value(0));
+    const Net::PropertySet& end = Write(a, 4);
+    EXPECT_EQ(StateOf(end), S(State::Start));
+    EXPECT_EQ(end.at(Game::PropRefills), Net::Value(0));
+    EXPECT_TRUE(end.contains("player0-Points"));
+    EXPECT_FALSE(end.contains("player1-Points"));
+}
+
 struct HumanCase {
     const char* what;
     Strings deck, board;
@@ -225,6 +256,55 @@ INSTANTIATE_TEST_SUITE_P(Taken, HumanTimeOutTest,
                          ::testing::Values(TimeOutCase{"from_the_deck", "", "3-9"},
                                            TimeOutCase{"from_the_board", "3-9", "2-4"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// One timer runs through the whole turn: time used before the take and between plays is gone
+// when the play goes on, and a time-out during the take discards the card it took at once.
+TEST_F(RemiGameTest, TheTurnTimerRunsOnFromTheTakeThroughThePlays) {
+    ClientT& a = Resume(2, State::Take,
+                        {{"current", 0},
+                         {"Deck", Strings{"0-1", "3-9"}},
+                         {"Board", Strings{"1-7"}},
+                         {"Hand0", Strings{"2-3", "2-4", "2-5", "0-9"}},
+                         {"Hand1", Strings{"1-1"}}});
+    ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
+    const double turnTime = a.In([&] { return a.game->TurnTime; });
+    // The cards' moves between the states do not count against the player.
+    const double moves = 5 * a.In([] { return Core::Rum::CardTime(); }) + 0.5;
+    const double started = now;
+    RunFor(turnTime / 2);
+    a.In([&] {
+        a.game->AltActionButton->Press();  // the deck's top card, the nine of spades
+        return 0;
+    });
+    ASSERT_EQ(Write(a, 2).at("Hand0"), Net::Value(Strings{"2-3", "2-4", "2-5", "0-9", "3-9"}));
+    // A meld leaves the player on turn with the rest of the time.
+    ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
+    a.In([&] {
+        EXPECT_GE(a.game->Timer->Elapsed(), turnTime / 2 - 0.1);
+        for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+            if (card->Owner().Name().rfind("2-", 0) == 0)
+                card->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
+        a.game->AltActionButton->Press();
+        return 0;
+    });
+    EXPECT_EQ(Write(a, 4).at("Meld0"), Net::Value(Strings{"2-3", "2-4", "2-5"}));
+    const Net::PropertySet& discard = Write(a, 5, turnTime);
+    EXPECT_EQ(discard.at(Game::PropPlayCards), Net::Value(Strings{"3-9"}));
+    // The take, the meld and the discard within one turn's time (and a card's moves).
+    EXPECT_LT(now - started, turnTime + moves);
+
+    // The next turn of seat 0 lets the take time out: the card it takes goes at once.
+    ASSERT_TRUE(RunUntil([&] { return a.Props().at("current") == Net::Value(0); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
+    const int takeStep = a.Props().at("step").AsInt();
+    const Net::PropertySet& taken = Write(a, takeStep - kStep + 1, turnTime + 1);
+    ASSERT_EQ(StateOf(taken), S(State::Took));
+    const double tookAt = now;
+    const Net::PropertySet& timedOut = Write(a, takeStep - kStep + 3, turnTime);
+    EXPECT_EQ(timedOut.at(Game::PropPlayCards),
+              Net::Value(Strings{taken.at("dropCard").AsString()}));
+    EXPECT_LT(now - tookAt, moves);
+}
 
 // Clicks select and raise hand cards; the button lays down a valid selection and refuses an
 // invalid one without a write.
@@ -349,6 +429,46 @@ TEST_F(RemiGameTest, WholeGamesWithSeveralClientsAndLatencyStayInStep) {
         },
         3000));
     ASSERT_FALSE(HasFailure());
+    // Settled in one step, every client shows the room: hands, melds and the seat on turn. The
+    // humans now leave their turns to the timer: clicking in the first frame they may, with bots
+    // that take and play at once, they never leave a moment at which every client waits.
+    for (ClientT* human : {&a, &b, &c})
+        human->human = ClientT::Human::Holds;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto& client : clients)
+                if (!client->In([&] {
+                        return client->game->InPlay && client->game->BufferedStatesQueue.empty();
+                    }))
+                    return false;
+            return a.Props().at("step") == b.Props().at("step") &&
+                   b.Props().at("step") == c.Props().at("step");
+        },
+        60))
+        <<
+        [&] {
+            std::string t;
+            for (auto& client : clients)
+                t += client->In([&] {
+                    return client->name + ": waiting " + std::to_string(client->game->InPlay) +
+                           ", queued " + std::to_string(client->game->BufferedStatesQueue.size()) +
+                           ", step " + std::to_string(client->Props().at("step").AsInt()) + "\n";
+                });
+            return t;
+        }();
+    for (auto& client : clients) {
+        client->In([&] {
+            for (Core::Player* p : Core::Rum::Players())
+                EXPECT_EQ(Net::Value(Names(p->Hand)),
+                          client->Props().at("Hand" + std::to_string(p->Seat)))
+                    << client->name;
+            for (int m = 0; m < client->game->MeldCount(); ++m)
+                EXPECT_EQ(Net::Value(Names(client->game->Melds[static_cast<std::size_t>(m)])),
+                          client->Props().at(Game::MeldKey(m)))
+                    << client->name;
+            EXPECT_EQ(Net::Value(client->game->CurrentPlayer->Seat), client->Props().at("current"));
+        });
+    }
     // The room's points: one a game.
     int points = 0;
     for (int seat = 0; seat < 4; ++seat)

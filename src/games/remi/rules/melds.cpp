@@ -142,4 +142,23 @@ int Melds::DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep
     return order[static_cast<std::size_t>(repeats) % order.size()];
 }
 
+int Melds::HandValue(std::span<const MeldCard> hand) {
+    int value = 0;
+    for (const MeldCard& card : hand)
+        value += std::min(RunValue(card.rank), 10);
+    return value;
+}
+
+int Melds::LowestHand(std::span<const std::vector<MeldCard>> hands, int first) {
+    const int seats = static_cast<int>(hands.size());
+    int best = first;
+    for (int i = 1; i < seats; ++i) {
+        const int seat = (first + i) % seats;
+        if (HandValue(hands[static_cast<std::size_t>(seat)]) <
+            HandValue(hands[static_cast<std::size_t>(best)]))
+            best = seat;
+    }
+    return best;
+}
+
 }  // namespace Games::Remi

@@ -45,6 +45,17 @@ class Melds {
     // card on the table helps do not go round for ever.
     static int DiscardChoice(std::span<const MeldCard> hand, std::optional<int> keep,
                              int repeats = 0);
+
+    // How often the board may refill the emptied deck in one game. A turn that ends with the
+    // deck empty after that (or with a board that had no card to spare) ends the game: at a
+    // table where nobody can go out the cards would otherwise go round for ever.
+    static constexpr int kRefills = 2;
+    // What a hand counts when the deck has run out: ace 1, two to ten their number, the
+    // jack, queen and king 10 each.
+    static int HandValue(std::span<const MeldCard> hand);
+    // The winner when the deck has run out: the seat with the lowest hand value, ties to the
+    // seat that comes first going right from `first`.
+    static int LowestHand(std::span<const std::vector<MeldCard>> hands, int first);
 };
 
 }  // namespace Games::Remi

@@ -32,6 +32,8 @@ Platform::Routine End::Handle() {
         Extensions::PropertySetExtensions::Add(props, *meld);
     }
     Extensions::PropertySetExtensions::Add(props, *game.Deck);
+    game.Refills = 0;
+    props[Game::PropRefills] = 0;
     props[Game::PropState] = static_cast<int>(State::Start);
     // The point rides on the guarded write, so it counts once however many clients get here.
     GameBase::AwardPoints(props, *winner, 1);

@@ -216,10 +216,12 @@ void Play::OfferTurn() {
                 cards.push_back(card.Get());
         TryMeld(cards);
     });
-    _turn.StartTimer([this] { DiscardOnTimeOut(); });
+    // The take and the plays before this one used part of the turn's time.
+    _turn.StartTimer([this] { DiscardOnTimeOut(); }, game.TurnSpent);
 }
 
 void Play::ResetInteraction() {
+    Ctx.NoteTurnSpent();
     _turn.Reset();
     _turn.HideButton();
     for (auto& drop : _meldDrops)

@@ -95,6 +95,11 @@ Platform::Routine Played::Handle() {
     State next = State::Play;
     if (hand.empty()) {
         next = State::End;
+    } else if (_meld == -1 && game.Deck->Cards.empty()) {
+        // The deck has run out for good: the lowest hand wins.
+        game.CurrentPlayer = game.LowestHand();
+        props[Game::PropCurrent] = game.CurrentPlayer->Seat;
+        next = State::End;
     } else if (_meld == -1) {
         game.CurrentPlayer = game.NextPlayer();
         props[Game::PropCurrent] = game.CurrentPlayer->Seat;

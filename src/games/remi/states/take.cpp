@@ -39,6 +39,7 @@ Platform::Routine Take::Handle() {
     co_await game.WaitForLocalTurn(act);
     if (!act)
         co_return;
+    game.TurnSpent = 0;
 
     const std::vector<Cards::Card*>& deck = game.Deck->Cards;
     const std::vector<Cards::Card*>& board = game.Board->Cards;
@@ -103,6 +104,7 @@ void Take::SetProps(Net::PropertySet props) {
 }
 
 void Take::ResetInteraction() {
+    Ctx.NoteTurnSpent();
     _turn.Reset();
     _turn.HideButton();
 }

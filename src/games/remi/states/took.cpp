@@ -62,7 +62,7 @@ Platform::Routine Took::Handle() {
 
     std::vector<Cards::Card*>& deck = game.Deck->Cards;
     std::vector<Cards::Card*>& board = game.Board->Cards;
-    if (deck.empty() && board.size() > 1) {
+    if (deck.empty() && board.size() > 1 && game.Refills < Melds::kRefills) {
         // The board keeps its top card; the others go to the deck in board order.
         deck.assign(board.begin(), board.end() - 1);
         board.erase(board.begin(), board.end() - 1);
@@ -70,6 +70,7 @@ Platform::Routine Took::Handle() {
             moves.push_back(card->MoveTo(*game.Deck));
         Extensions::PropertySetExtensions::Add(props, *game.Board);
         Extensions::PropertySetExtensions::Add(props, *game.Deck);
+        props[Game::PropRefills] = ++game.Refills;
     }
 
     // The same player plays on: melds, lay-offs and the discard.
