@@ -22,6 +22,10 @@ namespace {
 using Games::Remi::Game;
 using Games::Remi::Melds;
 
+constexpr int kClickFrames = 3;
+// Platform::Input::InjectDrag's frames, and one more.
+constexpr int kDragFrames = 8;
+
 Cards::Card* InHand(const std::string& name) {
     Core::Player* me = Core::Rum::Me();
     if (me == nullptr || me->Hand == nullptr)
@@ -34,24 +38,28 @@ Cards::Card* InHand(const std::string& name) {
 
 }  // namespace
 
-bool RemiScriptedUser::Act(SimClient& client) {
+std::optional<int> RemiScriptedUser::Act(SimClient& client) {
     auto* game = dynamic_cast<Game*>(client.Game);
     Core::Player* me = Core::Rum::Me();
     if (game == nullptr || me == nullptr || me->Hand == nullptr || game->CurrentPlayer != me ||
         me->Hand->Cards.empty())
-        return false;
+        return std::nullopt;
     // In Play the hand's cards answer clicks; in Take only the deck's and the board's do.
     if (me->Hand->Cards.front()->Owner().GetComponent<Cards::Clickable>() == nullptr)
-        return false;
+        return std::nullopt;
     const Net::Room* room = client.CurrentRoom();
     const int step = room != nullptr ? Games::GameBase::GetInt(room->properties, "step", -1) : -1;
     if (step != _plannedAt) {
         _plannedAt = step;
         Plan(client);
     }
-    if (_next < _inputs.size() && !Carry(client, _inputs[_next++]))
+    if (_next >= _inputs.size())
+        return 0;
+    const Input& input = _inputs[_next++];
+    if (!Carry(client, input))
         _next = _inputs.size();  // the rest of the play waits for the timer
-    return true;
+    // A click is on its way in the next frame, a drag takes a few more.
+    return input.kind == Input::Kind::Drag ? kDragFrames : kClickFrames;
 }
 
 void RemiScriptedUser::Plan(SimClient& client) {

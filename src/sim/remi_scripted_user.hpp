@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ class RemiScriptedUser {
   public:
     void Seed(std::uint64_t seed) { _random.seed(seed); }
 
-    // Acts once when the local human plays in Remi's Play; false when this is not that moment
-    // (the caller's plain script goes on).
-    bool Act(SimClient& client);
+    // Acts once when the local human plays in Remi's Play and answers the frames to wait
+    // before the next input; nothing when this is not that moment (the caller's plain script
+    // goes on).
+    std::optional<int> Act(SimClient& client);
 
   private:
     struct Input {

@@ -29,16 +29,16 @@ namespace Games::Remi {
 
 namespace {
 
-// Melds lie in two rows above and below the deck and the board, and beside them.
-constexpr Platform::Vec2 kMeldArea{150, 64};
+// Melds lie in three rows of three on either side of the top hand, above the side hands, the
+// deck and the board and clear of the seat boxes and the buttons in the corners: 18 places, one
+// more than a deck can fill. Each takes its cards in one rectangle, smaller as a run grows.
+constexpr Platform::Vec2 kMeldArea{144, 58};
 constexpr Platform::Vec2 kMeldCardSize{44, 62};
 
 Platform::Vec2 MeldAt(int meld) {
-    constexpr float kRowY[] = {175, -135};
-    if (meld < 12)
-        return {-425.0f + 170.0f * static_cast<float>(meld % 6), kRowY[meld / 6]};
-    constexpr float kSideX[] = {-560, -390, 270, 420, 570};
-    return {kSideX[meld - 12], 20};
+    constexpr float kRowY[] = {260, 200, 140};
+    constexpr float kColumnX[] = {-553, -403, -253, 253, 403, 553};
+    return {kColumnX[meld % 6], kRowY[meld / 6]};
 }
 
 }  // namespace
