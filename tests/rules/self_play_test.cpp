@@ -122,7 +122,7 @@ TEST(SelfPlay, RemiGamesAtABlockedTableEndWhenTheDeckRunsOut) {
             BotStep<RemiGame>(p, bots);
             int steps = 1;
             while (p.GetState() != Remi::State::End) {
-                bots.memory.Forget();
+                bots.memory.Clear();
                 BotStep<RemiGame>(p, bots);
                 ASSERT_LT(++steps, 2000);
             }

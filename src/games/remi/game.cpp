@@ -84,14 +84,14 @@ std::optional<int> Game::BoardCardAt() const {
 }
 
 Core::Player* Game::LowestHand() const {
-    const auto& players = Core::Rum::Players();
+    const auto& players = Core::RoomTable::Players();
     std::vector<std::vector<MeldCard>> hands;
     for (const Core::Player* player : players)
         hands.push_back(player->Hand != nullptr ? ToMeldCards(player->Hand->Cards)
                                                 : std::vector<MeldCard>());
     // Players are in seat order.
     const Core::Player* next =
-        CurrentPlayer != nullptr ? &Core::Rum::Right(*CurrentPlayer) : nullptr;
+        CurrentPlayer != nullptr ? &Core::RoomTable::Right(*CurrentPlayer) : nullptr;
     const auto first = std::find(players.begin(), players.end(), next);
     const int from = first != players.end() ? static_cast<int>(first - players.begin()) : 0;
     return players[static_cast<std::size_t>(Melds::LowestHand(hands, from))];
