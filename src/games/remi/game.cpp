@@ -29,14 +29,15 @@ namespace Games::Remi {
 
 namespace {
 
-// Melds lie in three rows of three on either side of the top hand, above the side hands, the
-// deck and the board and clear of the seat boxes and the buttons in the corners: 18 places, one
-// more than a deck can fill. Each takes its cards in one rectangle, smaller as a run grows.
-constexpr Platform::Vec2 kMeldArea{144, 58};
+// Melds lie in three rows of three on either side of the top hand, below the last play's note,
+// above the side hands, the deck and the board and clear of the seat boxes and the buttons: 18
+// places, one more than a deck can fill. Each takes its cards in one rectangle, smaller as a run
+// grows.
+constexpr Platform::Vec2 kMeldArea{144, 42};
 constexpr Platform::Vec2 kMeldCardSize{44, 62};
 
 Platform::Vec2 MeldAt(int meld) {
-    constexpr float kRowY[] = {260, 200, 140};
+    constexpr float kRowY[] = {217, 171, 125};
     constexpr float kColumnX[] = {-553, -403, -253, 253, 403, 553};
     return {kColumnX[meld % 6], kRowY[meld / 6]};
 }
