@@ -1,5 +1,7 @@
 #include "net/frame_pool.hpp"
 
+#include <atomic>
+
 namespace Net {
 
 std::shared_ptr<std::string> FramePool::Take() {
@@ -8,6 +10,8 @@ std::shared_ptr<std::string> FramePool::Take() {
         std::shared_ptr<std::string>& frame = _frames[_next];
         _next = (_next + 1) % _frames.size();
         if (frame.use_count() == 1) {
+            // The last receiver may have let go on another loop's thread: see its reads done.
+            std::atomic_thread_fence(std::memory_order_acquire);
             if (frame->capacity() > kMaxKeptBytes) {
                 // One huge write must not pin its size in every slot it passes through.
                 frame = std::make_shared<std::string>();

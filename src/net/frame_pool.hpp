@@ -12,7 +12,7 @@ namespace Net {
 // Reuses the buffers of notification frames. A frame whose every receiver has let go of it is
 // only held here, and its string (with its capacity) serves the next notification, so a busy
 // server stops allocating one string and one shared block per notification.
-// Single-threaded, like the core that owns it.
+// Used by the one thread of the core that owns it; its frames may be read and let go elsewhere.
 class FramePool {
   public:
     // An empty string to write a frame into; hand it on as a Frame once written.

@@ -3,9 +3,13 @@
 namespace Net {
 
 MessageRateLimit& RateBudgets::Use(const std::string& key, double now) {
+    return Use(key, MessageRateLimit(_limits, now));
+}
+
+MessageRateLimit& RateBudgets::Use(const std::string& key, const MessageRateLimit& brought) {
     auto found = _budgets.find(key);
     if (found == _budgets.end()) {
-        found = _budgets.emplace(key, Budget{MessageRateLimit(_limits, now), 0}).first;
+        found = _budgets.emplace(key, Budget{brought, 0}).first;
     }
     ++found->second.users;
     return found->second.limit;

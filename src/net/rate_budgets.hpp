@@ -19,6 +19,9 @@ class RateBudgets {
     // The budget of `key` (made full when new), now used by one more connection. The reference
     // stays valid until that connection lets it go.
     MessageRateLimit& Use(const std::string& key, double now);
+    // The same for a connection that comes from another loop with its sender's budget: taken
+    // as it is when this loop holds none for the sender.
+    MessageRateLimit& Use(const std::string& key, const MessageRateLimit& brought);
     void Release(const std::string& key);
     // Forgets the budgets no connection uses that have refilled.
     void Sweep(double now);

@@ -26,6 +26,7 @@
 #include "net/rate_budgets.hpp"
 #include "net/room_properties.hpp"
 #include "net/secure_random.hpp"
+#include "net/server_shared.hpp"
 #include "net/write_parser.hpp"
 
 namespace Net {
@@ -162,14 +163,6 @@ std::int64_t SystemSeconds() {
         .count();
 }
 
-BindingPolicy PolicyOf(const ServerLimits& limits) {
-    BindingPolicy policy;
-    policy.maxBindings = limits.maxNicknames;
-    policy.idleExpirySeconds = static_cast<std::int64_t>(limits.nicknameIdleDays) * 24 * 3600;
-    policy.newPerAddressPerHour = limits.newNicknamesPerAddressPerHour;
-    return policy;
-}
-
 // A refused request: the code goes back to the sender in the reply named by the caller.
 struct Refusal {
     ErrorCode code;
@@ -180,21 +173,28 @@ struct Refusal {
 
 class ServerCore::Impl {
   public:
-    Impl(ServerLimits limits, ConnectionSink& sink) : _limits(limits), _sink(sink) {}
+    Impl(ServerLimits limits, ConnectionSink& sink, ServerShared* shared, int loop,
+         Handover handover)
+        : _limits(limits),
+          _sink(sink),
+          _ownShared(shared == nullptr ? std::make_unique<ServerShared>(limits) : nullptr),
+          _shared(shared == nullptr ? *_ownShared : *shared),
+          _loop(loop),
+          _handover(std::move(handover)) {}
 
     void Open(ConnectionId id, std::string_view address) {
         if (_connections.contains(id)) {
             return;
         }
-        std::size_t& count = _perAddress[std::string(address)];
-        if (count >= _limits.maxConnectionsPerAddress) {
-            if (count == 0) {
-                _perAddress.erase(std::string(address));
-            }
+        bool admitted = false;
+        {
+            auto lock = _shared.Lock();
+            admitted = _shared.AddConnection(std::string(address));
+        }
+        if (!admitted) {
             RefuseOpen(id, address);
             return;
         }
-        ++count;
         Connection& connection = _connections[id];
         connection.id = id;
         connection.address = address;
@@ -286,9 +286,9 @@ class ServerCore::Impl {
                 _sink.Close(id, reason);
             }
         }
-        if (_roomListDirty) {
-            _roomListDirty = false;
-            _roomListFrame = nullptr;
+        PublishRoomList();
+        if (const std::uint64_t version = _shared.Version(); version != _sentListVersion) {
+            _sentListVersion = version;
             if (!_lobby.empty()) {
                 Frame list = RoomListFrame();
                 for (ConnectionId id : _lobby) {
@@ -330,10 +330,10 @@ class ServerCore::Impl {
     void SetRoomStore(RoomStore* store) { _store = store; }
 
     bool RestoreRoom(const RoomSnapshot& snapshot) {
-        if (snapshot.name.empty() || _roomsByName.contains(snapshot.Key()) ||
-            snapshot.maxPlayers < 1 ||
+        auto lock = _shared.Lock();
+        if (snapshot.name.empty() || _shared.HasRoom(snapshot.Key()) || snapshot.maxPlayers < 1 ||
             snapshot.maxPlayers > static_cast<int>(_limits.maxMembersPerRoom) ||
-            _roomsByName.size() >= _limits.maxRooms) {
+            _shared.RoomCount() >= _limits.maxRooms) {
             return false;
         }
         auto room = std::make_unique<Room>();
@@ -351,12 +351,13 @@ class ServerCore::Impl {
         room->nextActor = std::max(1, snapshot.nextActor);
         // Its creator is not known any more: it counts against nobody but the unlisted rooms.
         if (!Listable(*room)) {
-            ++_invisibleRooms;
+            ++_shared.InvisibleRooms();
         }
-        room->order = ++_roomOrder;
+        room->order = _shared.NextOrder();
         room->emptySince = Now();
         Room* restored = room.get();
         _roomsByName.emplace(restored->key, restored);
+        _shared.AddRoom(restored->key, _loop);
         _rooms.emplace(restored->order, std::move(room));
         _kept.insert(restored->key);
         ListChanged(*restored);
@@ -390,52 +391,120 @@ class ServerCore::Impl {
     // ---- what outlives the process: the nickname table ----
 
     bool UseStateFile(const std::string& path, std::string& error) {
-        _bindingStore = std::make_unique<BindingStore>(path, PolicyOf(_limits));
-        if (!_bindingStore->Open(_bindings, WallNow(), error)) {
-            Log("nickname table: " + error);
-            return false;
+        std::size_t size = 0;
+        {
+            auto lock = _shared.Lock();
+            if (!_shared.UseStateFile(path, WallNow(), error)) {
+                lock.unlock();
+                Log("nickname table: " + error);
+                return false;
+            }
+            size = _shared.Bindings().Size();
         }
-        Log("nickname table: " + std::to_string(_bindings.Size()) + " nicknames from " + path);
+        Log("nickname table: " + std::to_string(size) + " nicknames from " + path);
         return true;
     }
 
     void SaveState() {
-        if (!_bindingStore) {
-            return;
+        std::optional<std::string> error;
+        {
+            auto lock = _shared.Lock();
+            error = _shared.Save(WallNow());
         }
-        std::string error;
-        if (!_bindingStore->Close(_bindings, WallNow(), error)) {
-            Log("nickname table: " + error);
+        if (error) {
+            Log("nickname table: " + *error);
         }
     }
 
     // Every change of the nickname table is on disk before anything that follows from it (a
-    // welcome with a new token) goes out.
+    // welcome with a new token) goes out. Only a core that changed the table takes the lock.
     void LogBindings() {
-        if (_bindingStore) {
-            _bindingStore->Append(_bindings.TakeChanges());
+        if (!_bindingsChanged) {
+            return;
         }
+        _bindingsChanged = false;
+        auto lock = _shared.Lock();
+        _shared.LogBindings();
     }
 
     void Tick() {
         ExpireRooms();
         _rates.Sweep(_seconds());
-        const std::int64_t now = WallNow();
-        if (now - _lastExpiry >= kExpirySweepSeconds) {
-            _lastExpiry = now;
-            if (const std::size_t gone = _bindings.Expire(now); gone > 0) {
-                Log("forgot " + std::to_string(gone) + " idle nicknames");
-            }
+        std::size_t gone = 0;
+        {
+            auto lock = _shared.Lock();
+            gone = _shared.Tick(WallNow());
+            _shared.SweepBudgets(_seconds());
         }
-        LogBindings();
+        if (gone > 0) {
+            Log("forgot " + std::to_string(gone) + " idle nicknames");
+        }
     }
 
     void SetSteadyClock(SteadyClock clock) { _seconds = std::move(clock); }
     std::size_t ConnectionCount() const { return _connections.size(); }
     std::size_t RoomCount() const { return _roomsByName.size(); }
+    bool Holds(ConnectionId id) const { return _connections.contains(id); }
+
+    // A lobby connection another core handed over, with the request it came for.
+    void Adopt(HandedConnection handed) {
+        if (_connections.contains(handed.id)) {
+            return;
+        }
+        Connection& connection = _connections[handed.id];
+        connection.id = handed.id;
+        connection.address = std::move(handed.address);
+        connection.welcomed = handed.welcomed;
+        connection.nickname = std::move(handed.nickname);
+        connection.rate = handed.rate ? &_rates.Use(handed.rateKey, *handed.rate)
+                                      : &_rates.Use(handed.rateKey, _seconds());
+        connection.rateKey = std::move(handed.rateKey);
+        _lobby.insert(connection.id);
+        for (const Frame& frame : handed.pending) {
+            Queue(connection, frame);
+        }
+        // The request was read and counted where it arrived.
+        Json message = Json::parse(handed.request, nullptr, false);
+        if (!message.is_object() || !message.contains("type") || !message["type"].is_string()) {
+            return;
+        }
+        _joinAfter = handed.after;
+        Dispatch(connection, message["type"].get<std::string>(), message);
+        _joinAfter = 0;
+    }
+
+    // Hands the room list's changes of this core's rooms to the shared list.
+    void PublishRoomList() {
+        if (_listChangedRooms.empty()) {
+            return;
+        }
+        auto lock = _shared.Lock();
+        for (const std::uint64_t order : _listChangedRooms) {
+            auto found = _rooms.find(order);
+            if (found == _rooms.end() || !Listable(*found->second)) {
+                _shared.Unlist(order);
+                continue;
+            }
+            Room& room = *found->second;
+            ServerShared::Listed listed;
+            listed.loop = _loop;
+            listed.players = static_cast<int>(room.members.size());
+            listed.maxPlayers = room.maxPlayers;
+            listed.open = room.open;
+            listed.entry = ListEntry(room);
+            listed.lobbyKeys = room.lobbyKeys;
+            for (const std::string& key : room.lobbyKeys) {
+                if (const std::string* text = room.properties.Find(key)) {
+                    listed.lobbyProps.emplace_back(key, *text);
+                }
+            }
+            _shared.SetListed(order, std::move(listed));
+        }
+        _listChangedRooms.clear();
+        _shared.ListChanged();
+    }
 
   private:
-    static constexpr std::int64_t kExpirySweepSeconds = 60;
     // Room traffic of one member within about RoomTraffic::kWindowSeconds that counts as a
     // flood: a game writes a few hundred bytes a move.
     static constexpr std::size_t kFloodBytes = 64 * 1024;
@@ -463,8 +532,12 @@ class ServerCore::Impl {
             _timers.erase(*room.timer);
         }
         ListChanged(room);
-        UncountRoom(room);
         const std::string key = room.key;
+        {
+            auto lock = _shared.Lock();
+            UncountRoom(room);
+            _shared.RemoveRoom(key);
+        }
         _roomsByName.erase(key);
         _rooms.erase(room.order);
         _kept.erase(key);
@@ -535,11 +608,12 @@ class ServerCore::Impl {
         _overflowed.push_back(connection.id);
     }
 
-    void UseRate(Connection& connection, std::string key) {
+    void UseRate(Connection& connection, std::string key,
+                 const std::optional<MessageRateLimit>& brought = std::nullopt) {
         if (!connection.rateKey.empty()) {
             _rates.Release(connection.rateKey);
         }
-        connection.rate = &_rates.Use(key, _seconds());
+        connection.rate = brought ? &_rates.Use(key, *brought) : &_rates.Use(key, _seconds());
         connection.rateKey = std::move(key);
     }
 
@@ -662,37 +736,50 @@ class ServerCore::Impl {
         const std::string* token = StringField(message, "token");
         Json welcome = {{"type", "welcome"}, {"nick", *nickname}};
         const std::int64_t now = WallNow();
-        if (_bindings.Contains(*nickname)) {
-            const bool owner = token != nullptr && _bindings.TokenMatches(*nickname, *token);
-            const auto holder = _bindings.Holder(*nickname);
-            if (!owner) {
-                if (holder) {
-                    SendError(connection, ErrorCode::NicknameInUse, "nickname is connected",
-                              "hello");
-                } else {
-                    SendError(connection, ErrorCode::NicknameTaken,
-                              "nickname belongs to another client", "hello");
+        std::optional<ConnectionId> replaced;
+        std::optional<MessageRateLimit> brought;  // from a connection of it on another loop
+        {
+            auto lock = _shared.Lock();
+            if (_handover) {
+                brought = _shared.TakeBudget(RateBudgets::NicknameKey(*nickname));
+            }
+            BindingTable& bindings = _shared.Bindings();
+            if (bindings.Contains(*nickname)) {
+                const bool owner = token != nullptr && bindings.TokenMatches(*nickname, *token);
+                replaced = bindings.Holder(*nickname);
+                if (!owner) {
+                    lock.unlock();
+                    if (replaced) {
+                        SendError(connection, ErrorCode::NicknameInUse, "nickname is connected",
+                                  "hello");
+                    } else {
+                        SendError(connection, ErrorCode::NicknameTaken,
+                                  "nickname belongs to another client", "hello");
+                    }
+                    return;
                 }
-                return;
+            } else {
+                BindingTable::BindResult bound = bindings.Bind(*nickname, connection.address, now);
+                if (bound.code != ErrorCode::None) {
+                    lock.unlock();
+                    Log("refused a new nickname from " + connection.address + ": " + bound.message);
+                    SendError(connection, bound.code, bound.message, "hello");
+                    return;
+                }
+                welcome["token"] = std::move(bound.token);
             }
-            if (holder) {
-                TakeOver(*holder, connection);
-            }
-        } else {
-            BindingTable::BindResult bound = _bindings.Bind(*nickname, connection.address, now);
-            if (bound.code != ErrorCode::None) {
-                Log("refused a new nickname from " + connection.address + ": " + bound.message);
-                SendError(connection, bound.code, bound.message, "hello");
-                return;
-            }
-            welcome["token"] = std::move(bound.token);
+            // Before the old holder goes, so that its leaving does not free the nickname.
+            bindings.Attach(*nickname, connection.id, now);
+            _bindingsChanged = true;
         }
-        _bindings.Attach(*nickname, connection.id, now);
+        if (replaced) {
+            TakeOver(*replaced, connection);
+        }
         connection.welcomed = true;
         connection.nickname = *nickname;
         // From now on the nickname's budget, which a reconnect does not refill; the hello
         // counts against it too.
-        UseRate(connection, RateBudgets::NicknameKey(*nickname));
+        UseRate(connection, RateBudgets::NicknameKey(*nickname), brought);
         connection.rate->Charge(_messageBytes, _messageTime);
         Queue(connection, Encode(std::move(welcome)));
         EnterLobby(connection);
@@ -701,13 +788,12 @@ class ServerCore::Impl {
     // The owner came back on a new connection while the old one still holds the nickname (a
     // crashed, frozen or cut-off client the transport has not noticed yet): the old one goes.
     void TakeOver(ConnectionId old, const Connection& successor) {
-        auto found = _connections.find(old);
-        if (found == _connections.end()) {
-            return;
-        }
         Log("connection " + std::to_string(old) + " replaced by " + std::to_string(successor.id) +
             ", which holds the nickname's token");
-        Forget(found->second);
+        // One on another loop is closed through the transport and leaves its room there.
+        if (auto found = _connections.find(old); found != _connections.end()) {
+            Forget(found->second);
+        }
         _sink.Close(old, "nickname taken over by a new connection");
     }
 
@@ -726,47 +812,11 @@ class ServerCore::Impl {
         Queue(connection, RoomListFrame(static_cast<std::size_t>(*from)));
     }
 
-    // The visible rooms from the `from`-th on (oldest first) that fit into the budget; "more"
-    // counts those left out after them. The first page is kept until the list changes.
+    // The whole server's room list with this core's changes in it, from its `from`-th room.
     Frame RoomListFrame(std::size_t from = 0) {
-        if (from == 0 && _roomListFrame && !_roomListDirty) {
-            return _roomListFrame;
-        }
-        std::string text =
-            R"({"v":)" + std::to_string(Protocol::Version) + R"(,"type":"roomList",)";
-        if (from > 0) {
-            text += R"("from":)" + std::to_string(from) + ',';
-        }
-        text += R"("rooms":[)";
-        constexpr std::size_t kTail = sizeof R"(],"more":4294967295})";
-        std::size_t left = 0;
-        std::size_t skipped = 0;
-        bool first = true;
-        for (const auto& [order, room] : _rooms) {
-            if (!Listable(*room) || skipped++ < from) {
-                continue;
-            }
-            const std::string& entry = ListEntry(*room);
-            if (left > 0 || text.size() + entry.size() + 1 + kTail > _limits.maxRoomListBytes) {
-                ++left;
-                continue;
-            }
-            if (!first) {
-                text += ',';
-            }
-            first = false;
-            text += entry;
-        }
-        text += ']';
-        if (left > 0) {
-            text += R"(,"more":)" + std::to_string(left);
-        }
-        text += '}';
-        Frame frame = MakeFrame(std::move(text));
-        if (from == 0 && !_roomListDirty) {
-            _roomListFrame = frame;
-        }
-        return frame;
+        PublishRoomList();
+        auto lock = _shared.Lock();
+        return _shared.RoomListFrame(from);
     }
 
     static bool Listable(const Room& room) { return room.visible && room.code.empty(); }
@@ -798,11 +848,10 @@ class ServerCore::Impl {
         return out;
     }
 
+    // The room list learns of it at the next Flush (or lobby entry).
     void ListChanged(Room& room) {
         room.listEntry.clear();
-        if (Listable(room)) {
-            _roomListDirty = true;
-        }
+        _listChangedRooms.insert(room.order);
     }
 
     // ---- rooms ----
@@ -841,7 +890,7 @@ class ServerCore::Impl {
                 code = field->get<std::string>();
             }
         }
-        if (!name.empty() && _roomsByName.contains(RoomKey(name, code))) {
+        if (!name.empty() && RoomExists(RoomKey(name, code))) {
             return refuse(ErrorCode::RoomExists, "a room of that name exists");
         }
         auto maxPlayers = IntField(message, "maxPlayers");
@@ -895,22 +944,30 @@ class ServerCore::Impl {
                 return refuse(refusal->code, std::move(refusal->message));
             }
         }
+        // From the last checks to the room's entry, so no other loop takes the name between.
+        auto lock = _shared.Lock();
         if (auto refusal = NewRoomRefusal(connection, *room, room->visible && code.empty())) {
+            lock.unlock();
             return refuse(refusal->code, std::move(refusal->message));
         }
         if (name.empty()) {
             do {
                 name = "room-" + SecureRandom::Hex(kGeneratedNameBytes);
-            } while (_roomsByName.contains(RoomKey(name, code)));
+            } while (_shared.HasRoom(RoomKey(name, code)));
+        } else if (_shared.HasRoom(RoomKey(name, code))) {
+            lock.unlock();
+            return refuse(ErrorCode::RoomExists, "a room of that name exists");
         }
         room->name = name;
         room->code = std::move(code);
         room->key = RoomKey(room->name, room->code);
         room->maxPlayers = static_cast<int>(*maxPlayers);
-        room->order = ++_roomOrder;
+        room->order = _shared.NextOrder();
         CountRoom(connection, *room);
         Room* created = room.get();
         _roomsByName.emplace(created->key, created);
+        _shared.AddRoom(created->key, _loop);
+        lock.unlock();
         _rooms.emplace(created->order, std::move(room));
         Log("room " + name + " created");
         AddMember(connection, *created, true);
@@ -933,20 +990,18 @@ class ServerCore::Impl {
     // Why a room with these properties may not be created by this connection now.
     // `listed`: the room would be in the room list.
     std::optional<Refusal> NewRoomRefusal(const Connection& connection, const Room& room,
-                                          bool listed) const {
-        if (_roomsByName.size() >= _limits.maxRooms) {
+                                          bool listed) {
+        if (_shared.RoomCount() >= _limits.maxRooms) {
             return Refusal{ErrorCode::TooManyRooms, "the server holds its maximum of rooms"};
         }
-        if (!listed && _invisibleRooms >= _limits.maxInvisibleRooms) {
+        if (!listed && _shared.InvisibleRooms() >= _limits.maxInvisibleRooms) {
             return Refusal{ErrorCode::TooManyRooms,
                            "the server holds its maximum of unlisted rooms"};
         }
-        if (auto count = _roomsPerAddress.find(connection.address);
-            count != _roomsPerAddress.end() && count->second >= _limits.maxRoomsPerAddress) {
+        if (_shared.RoomsOfAddress(connection.address) >= _limits.maxRoomsPerAddress) {
             return Refusal{ErrorCode::TooManyRooms, "this address created its maximum of rooms"};
         }
-        if (auto count = _roomsPerNickname.find(connection.nickname);
-            count != _roomsPerNickname.end() && count->second >= _limits.maxRoomsPerNickname) {
+        if (_shared.RoomsOfNickname(connection.nickname) >= _limits.maxRoomsPerNickname) {
             return Refusal{ErrorCode::TooManyRooms, "this nickname created its maximum of rooms"};
         }
         if (room.properties.Bytes() > _limits.maxRoomPropertyBytes) {
@@ -963,26 +1018,44 @@ class ServerCore::Impl {
     }
 
     // A room counts against its creator's address and nickname for as long as it exists.
+    // Both with the shared lock held.
     void CountRoom(const Connection& creator, Room& room) {
         room.creatorAddress = creator.address;
         room.creatorNickname = creator.nickname;
-        ++_roomsPerAddress[room.creatorAddress];
-        ++_roomsPerNickname[room.creatorNickname];
+        _shared.CountCreator(room.creatorAddress, room.creatorNickname);
         if (!Listable(room)) {
-            ++_invisibleRooms;
+            ++_shared.InvisibleRooms();
         }
     }
 
     void UncountRoom(const Room& room) {
-        for (auto [counts, key] : {std::pair{&_roomsPerAddress, &room.creatorAddress},
-                                   std::pair{&_roomsPerNickname, &room.creatorNickname}}) {
-            if (auto count = counts->find(*key); count != counts->end() && --count->second == 0) {
-                counts->erase(count);
-            }
-        }
+        _shared.UncountCreator(room.creatorAddress, room.creatorNickname);
         if (!Listable(room)) {
-            --_invisibleRooms;
+            --_shared.InvisibleRooms();
         }
+    }
+
+    bool RoomExists(const std::string& key) {
+        auto lock = _shared.Lock();
+        return _shared.HasRoom(key);
+    }
+
+    // Gives a lobby connection to the core of another loop, which answers its request.
+    void HandOver(Connection& connection, const Json& request, int loop, std::uint64_t after = 0) {
+        HandedConnection handed;
+        handed.id = connection.id;
+        handed.address = std::move(connection.address);
+        handed.welcomed = connection.welcomed;
+        handed.nickname = std::move(connection.nickname);
+        handed.rateKey = connection.rateKey;
+        handed.rate = *connection.rate;
+        _rates.Release(connection.rateKey);
+        handed.pending = std::move(connection.pending);
+        handed.request = request.dump();
+        handed.after = after;
+        _lobby.erase(connection.id);
+        _connections.erase(connection.id);
+        _handover(std::move(handed), loop);
     }
 
     void Join(Connection& connection, const Json& message) {
@@ -1003,8 +1076,17 @@ class ServerCore::Impl {
             code = field->get<std::string>();
         }
         // A wrong code and a missing room read alike.
-        auto found = _roomsByName.find(RoomKey(*name, code));
+        const std::string key = RoomKey(*name, code);
+        auto found = _roomsByName.find(key);
         if (found == _roomsByName.end()) {
+            std::optional<int> loop;
+            if (_handover) {
+                auto lock = _shared.Lock();
+                loop = _shared.LoopOf(key);
+            }
+            if (loop && *loop != _loop) {
+                return HandOver(connection, message, *loop);
+            }
             return SendFailure(connection, "joinFailed",
                                {ErrorCode::NoSuchRoom, "no room of that name"});
         }
@@ -1034,19 +1116,75 @@ class ServerCore::Impl {
             expected = *field;
         }
         std::int64_t maxPlayers = IntField(message, "maxPlayers").value_or(0);
-        for (auto& [order, room] : _rooms) {
-            if (!Listable(*room) || !room->open ||
-                static_cast<int>(room->members.size()) >= room->maxPlayers ||
-                (maxPlayers > 0 && room->maxPlayers != maxPlayers) ||
-                (room->authority && !Comparable(*room->authority, expected)) ||
-                !Matches(*room, expected)) {
-                continue;
+        auto fits = [&](const Room& room) {
+            return Listable(room) && room.open &&
+                   static_cast<int>(room.members.size()) < room.maxPlayers &&
+                   (maxPlayers <= 0 || room.maxPlayers == maxPlayers) &&
+                   (!room.authority || Comparable(*room.authority, expected)) &&
+                   Matches(room, expected);
+        };
+        if (!_handover) {
+            for (auto& [order, room] : _rooms) {
+                if (fits(*room)) {
+                    AddMember(connection, *room, false);
+                    return;
+                }
             }
-            AddMember(connection, *room, false);
-            return;
+        } else {
+            // The server's oldest fitting room, wherever it is: this core's rooms are checked
+            // here, another loop's (as far as the list shows it fitting) by its own core.
+            PublishRoomList();
+            std::optional<std::pair<std::uint64_t, int>> elsewhere;
+            Room* here = nullptr;
+            {
+                auto lock = _shared.Lock();
+                const auto& listed = _shared.ListedRooms();
+                for (auto it = listed.upper_bound(_joinAfter); it != listed.end(); ++it) {
+                    const auto& [order, room] = *it;
+                    if (room.loop == _loop) {
+                        auto local = _rooms.find(order);
+                        if (local != _rooms.end() && fits(*local->second)) {
+                            here = local->second.get();
+                            break;
+                        }
+                    } else if (MayFit(room, maxPlayers, expected)) {
+                        elsewhere.emplace(order, room.loop);
+                        break;
+                    }
+                }
+            }
+            if (here != nullptr) {
+                return AddMember(connection, *here, false);
+            }
+            if (elsewhere) {
+                return HandOver(connection, message, elsewhere->second, elsewhere->first - 1);
+            }
         }
         SendFailure(connection, "joinRandomFailed",
                     {ErrorCode::NoMatchingRoom, "no open room matches"});
+    }
+
+    // What the room list tells of another loop's room: false when it cannot match.
+    static bool MayFit(const ServerShared::Listed& room, std::int64_t maxPlayers,
+                       const Json& expected) {
+        if (!room.open || room.players >= room.maxPlayers ||
+            (maxPlayers > 0 && room.maxPlayers != maxPlayers)) {
+            return false;
+        }
+        for (const auto& item : expected.items()) {
+            const std::string& key = item.key();
+            if (std::find(room.lobbyKeys.begin(), room.lobbyKeys.end(), key) ==
+                room.lobbyKeys.end()) {
+                continue;  // not listed: only its own core knows
+            }
+            auto text = std::find_if(room.lobbyProps.begin(), room.lobbyProps.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+            if (text == room.lobbyProps.end() ? !item.value().is_null()
+                                              : text->second != item.value().dump()) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Stored texts are the encoder's, so equal values have equal texts.
@@ -1190,12 +1328,17 @@ class ServerCore::Impl {
         _rates.Release(connection.rateKey);
         Leave(connection, true);
         _lobby.erase(connection.id);
-        if (connection.welcomed && _bindings.Holder(connection.nickname) == connection.id) {
-            _bindings.Release(connection.nickname, WallNow());
-        }
-        if (auto count = _perAddress.find(connection.address);
-            count != _perAddress.end() && --count->second == 0) {
-            _perAddress.erase(count);
+        {
+            auto lock = _shared.Lock();
+            BindingTable& bindings = _shared.Bindings();
+            if (connection.welcomed && bindings.Holder(connection.nickname) == connection.id) {
+                bindings.Release(connection.nickname, WallNow());
+                _bindingsChanged = true;
+            }
+            if (_handover && connection.welcomed) {
+                _shared.KeepBudget(connection.rateKey, *connection.rate);
+            }
+            _shared.RemoveConnection(connection.address);
         }
         Log("closed " + std::to_string(connection.id));
         _connections.erase(connection.id);
@@ -1399,18 +1542,20 @@ class ServerCore::Impl {
         }
         // A room with a join code is unlisted whatever its visibility.
         const bool flips = visible != room.visible && room.code.empty();
-        if (flips && !visible && _invisibleRooms >= _limits.maxInvisibleRooms) {
-            return SendError(connection, ErrorCode::TooManyRooms,
-                             "the server holds its maximum of unlisted rooms", "setRoom");
+        if (flips) {
+            auto lock = _shared.Lock();
+            std::size_t& invisible = _shared.InvisibleRooms();
+            if (!visible && invisible >= _limits.maxInvisibleRooms) {
+                lock.unlock();
+                return SendError(connection, ErrorCode::TooManyRooms,
+                                 "the server holds its maximum of unlisted rooms", "setRoom");
+            }
+            visible ? --invisible : ++invisible;
         }
         if (visible != room.visible || open != room.open) {
-            _roomListDirty = _roomListDirty || ((room.visible || visible) && room.code.empty());
-            if (flips) {
-                visible ? --_invisibleRooms : ++_invisibleRooms;
-            }
             room.visible = visible;
             room.open = open;
-            room.listEntry.clear();
+            ListChanged(room);
             Changed(room);
         }
         ToRoom(room, Encode({{"type", "roomChanged"}, {"visible", visible}, {"open", open}}));
@@ -1707,30 +1852,28 @@ class ServerCore::Impl {
     ConnectionSink& _sink;
     LogFunction _log;
     std::unordered_map<ConnectionId, Connection> _connections;
-    std::unordered_map<std::string, std::size_t> _perAddress;
-    BindingTable _bindings{PolicyOf(_limits)};
     std::map<std::uint64_t, std::unique_ptr<Room>> _rooms;  // in creation order
     std::unordered_map<std::string, Room*> _roomsByName;
     std::set<ConnectionId> _lobby;
     std::vector<ConnectionId> _flushList;
     std::vector<ConnectionId> _overflowed;
-    std::unordered_map<std::string, std::size_t> _roomsPerAddress;  // rooms by their creators
-    std::unordered_map<std::string, std::size_t> _roomsPerNickname;
-    std::size_t _invisibleRooms = 0;  // not in the room list: invisible, or with a join code
-    bool _roomListDirty = false;
-    Frame _roomListFrame;
+    std::unique_ptr<ServerShared> _ownShared;  // when the core is the whole server
+    ServerShared& _shared;
+    int _loop = 0;
+    Handover _handover;
+    std::set<std::uint64_t> _listChangedRooms;  // by order
+    std::uint64_t _sentListVersion = 0;         // the room list the lobby has
+    std::uint64_t _joinAfter = 0;               // a handed-over random join goes on from here
+    bool _bindingsChanged = false;              // by this core since its last LogBindings
     Frame _propsAck = Encode({{"type", "propsAck"}});
     WriteParser _writeParser{_limits};
     FramePool _framePool;
-    std::uint64_t _roomOrder = 0;
     double _roomGrace = 0;
     std::function<double()> _roomClock;
     RoomStore* _store = nullptr;
     std::set<std::string> _changedRooms;
     std::set<std::string> _kept;
     ClockFunction _wallClock = SystemSeconds;
-    std::unique_ptr<BindingStore> _bindingStore;
-    std::int64_t _lastExpiry = 0;
     SteadyClock _seconds = SteadySeconds;
     RateBudgets _rates{_limits};
     // The message being read: its size and when it came.
@@ -1742,7 +1885,10 @@ class ServerCore::Impl {
 };
 
 ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink)
-    : _impl(std::make_unique<Impl>(limits, sink)) {}
+    : _impl(std::make_unique<Impl>(limits, sink, nullptr, 0, nullptr)) {}
+ServerCore::ServerCore(ServerLimits limits, ConnectionSink& sink, ServerShared& shared, int loop,
+                       Handover handover)
+    : _impl(std::make_unique<Impl>(limits, sink, &shared, loop, std::move(handover))) {}
 ServerCore::~ServerCore() = default;
 void ServerCore::OnOpen(ConnectionId id, std::string_view peerAddress) {
     _impl->Open(id, peerAddress);
@@ -1803,6 +1949,16 @@ void ServerCore::SetGameRecorder(Authority::GameRecorder* recorder) {
 }
 void ServerCore::SetSeedSource(std::function<std::int32_t()> seeds) {
     _impl->SetSeedSource(std::move(seeds));
+}
+
+bool ServerCore::Holds(ConnectionId id) const {
+    return _impl->Holds(id);
+}
+void ServerCore::Adopt(HandedConnection connection) {
+    _impl->Adopt(std::move(connection));
+}
+void ServerCore::PublishRoomList() {
+    _impl->PublishRoomList();
 }
 
 }  // namespace Net

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "net/connection_sink.hpp"
+#include "net/handed_connection.hpp"
 #include "net/room_snapshot.hpp"
 #include "net/server_limits.hpp"
 
@@ -17,6 +18,7 @@ namespace Net {
 namespace Authority {
 class GameRecorder;
 }
+class ServerShared;
 
 // The room server's logic with no I/O and no threads: rooms, the lobby's room list,
 // matchmaking, properties with compare-and-set, the master client, remote-call routing,
@@ -32,7 +34,15 @@ class ServerCore {
     // Seconds on a clock that never goes back; the rate budgets run on it.
     using SteadyClock = std::function<double()>;
 
+    // Moves a lobby connection to the core of the given loop (ServerCore::Adopt there).
+    using Handover = std::function<void(HandedConnection&& connection, int loop)>;
+
+    // The whole server.
     ServerCore(ServerLimits limits, ConnectionSink& sink);
+    // The rooms of one event loop of a server whose loops share `shared`; a join for a room of
+    // another loop hands the connection over.
+    ServerCore(ServerLimits limits, ConnectionSink& sink, ServerShared& shared, int loop,
+               Handover handover);
     ~ServerCore();
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;
@@ -95,6 +105,12 @@ class ServerCore {
 
     std::size_t ConnectionCount() const;
     std::size_t RoomCount() const;
+    bool Holds(ConnectionId connection) const;
+
+    // A connection another loop's core handed over; its request is answered here.
+    void Adopt(HandedConnection connection);
+    // Puts this core's room-list changes into the shared list now (Flush does it too).
+    void PublishRoomList();
 
   private:
     class Impl;

@@ -10,14 +10,17 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/authority/game_files.hpp"
 #include "net/protocol.hpp"
 #include "net/room_journal.hpp"
 #include "net/server_core.hpp"
-#include "net/ws/websocket_core_handler.hpp"
+#include "net/ws/room_server.hpp"
 #include "net/ws/websocket_server.hpp"
+#include "server/locked_game_recorder.hpp"
+#include "server/locked_room_store.hpp"
 #include "server/server_settings.hpp"
 
 namespace {
@@ -93,23 +96,35 @@ int main(int argc, char** argv) {
     options.logConnections = false;  // the core logs opens and closes
     options.log = LogLine;
 
+    const int threads = settings->threads > 0
+                            ? settings->threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     try {
-        Net::WebSocketServer server(options);
-        Net::ServerCore core(settings->limits, server);
-        core.SetLog(LogLine);
-        core.SetRoomGrace(settings->roomGrace, SteadySeconds);
+        Net::RoomServer server(settings->limits, options, threads);
+        for (int loop = 0; loop < server.Loops(); ++loop) {
+            server.Core(loop).SetLog(LogLine);
+            server.Core(loop).SetRoomGrace(settings->roomGrace, SteadySeconds);
+        }
+        Net::ServerCore& first = server.Core(0);
         std::unique_ptr<Net::Authority::GameFiles> records;
+        std::unique_ptr<Server::LockedGameRecorder> recorder;
         if (!settings->recordDir.empty()) {
             records = std::make_unique<Net::Authority::GameFiles>(settings->recordDir, LogLine);
-            core.SetGameRecorder(records.get());
+            recorder = std::make_unique<Server::LockedGameRecorder>(*records);
+            for (int loop = 0; loop < server.Loops(); ++loop) {
+                server.Core(loop).SetGameRecorder(recorder.get());
+            }
         }
         std::unique_ptr<Net::RoomJournal> journal;
+        std::unique_ptr<Server::LockedRoomStore> store;
         if (!settings->stateDir.empty()) {
             journal = std::make_unique<Net::RoomJournal>(
                 std::filesystem::path(settings->stateDir) / "rooms.journal", LogLine);
             // Rooms last written within the grace come back; older ones are dropped.
             std::size_t restored = 0;
             for (const Net::RoomJournal::Kept& kept : journal->Rooms()) {
+                // Spread over the loops like new rooms.
+                Net::ServerCore& core = server.Core(static_cast<int>(restored) % server.Loops());
                 if (UnixSeconds() - kept.savedAt <= settings->roomGrace &&
                     core.RestoreRoom(kept.room)) {
                     ++restored;
@@ -118,25 +133,29 @@ int main(int argc, char** argv) {
                 }
             }
             journal->Commit();
-            core.SetRoomStore(journal.get());
+            store = std::make_unique<Server::LockedRoomStore>(*journal);
+            for (int loop = 0; loop < server.Loops(); ++loop) {
+                server.Core(loop).SetRoomStore(store.get());
+            }
             LogLine("restored " + std::to_string(restored) + " of " +
                     std::to_string(journal->Rooms().size()) + " rooms from " + settings->stateDir);
             std::string stateError;
-            core.UseStateFile(settings->stateDir + "/nicknames.json", stateError);
+            first.UseStateFile(settings->stateDir + "/nicknames.json", stateError);
         }
-        Net::WebSocketCoreHandler handler(core);
-        server.Start(handler);
+        server.Start();
         Net::WebSocketEndpoint bound = settings->listen;
         bound.port = server.Port();
-        LogLine("listening on " + bound.ToString());
+        LogLine("listening on " + bound.ToString() + " threads=" + std::to_string(threads));
 
         // The server thread ticks the core once a second (kept rooms, nicknames) meanwhile.
         int signal = 0;
         sigwait(&stopSignals, &signal);
         LogLine(std::string("shutting down on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
         server.Stop();
-        core.SetRoomStore(nullptr);
-        core.SaveState();
+        for (int loop = 0; loop < server.Loops(); ++loop) {
+            server.Core(loop).SetRoomStore(nullptr);
+        }
+        first.SaveState();
         LogLine("stopped");
     } catch (const std::exception& failure) {
         LogLine(std::string("cardroom-server: ") + failure.what());

@@ -158,6 +158,17 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.roomGrace = seconds;
+        } else if (name == "--threads") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            std::size_t threads = 0;
+            if (!ParseCount(*text, threads) || threads > 1024) {
+                error = "--threads wants a whole number from 1 to 1024, not '" + *text + "'";
+                return std::nullopt;
+            }
+            settings.threads = static_cast<int>(threads);
         } else if (const TimeoutOption* timeout = FindOption(kTimeoutOptions, name)) {
             const auto text = takeValue();
             std::size_t milliseconds = 0;
@@ -191,12 +202,16 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
 std::string ServerSettings::Usage() {
     const Net::ServerLimits defaults;
     std::string text =
-        "usage: cardroom-server [--listen HOST:PORT] [--state-dir DIR] [--record DIR] [limits...]\n"
+        "usage: cardroom-server [--listen HOST:PORT] [--threads N] [--state-dir DIR] [--record "
+        "DIR]\n"
+        "                       [limits...]\n"
         "\n"
         "The cardroom room server: WebSocket on HOST:PORT (default 127.0.0.1:7350; port 0\n"
         "picks a free one, printed at start). Logs to stderr. SIGINT or SIGTERM stops it.\n"
         "\n"
         "  --listen HOST:PORT   address to accept connections on\n"
+        "  --threads N          event loops, one thread each; a room lives on one of them\n"
+        "                       [one per core]\n"
         "  --state-dir DIR      keep the rooms in DIR/rooms.journal, so that a restart within\n"
         "                       the room grace restores them (alias: --journal), and the\n"
         "                       nickname table in DIR/nicknames.json\n"

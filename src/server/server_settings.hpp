@@ -23,6 +23,8 @@ struct ServerSettings {
     // Seconds a room without members is kept for them to come back: after its last member's
     // connection dropped, and after a restart from the journal.
     double roomGrace = Net::ServerCore::DefaultRoomGrace;
+    // Event loops, one thread each (0: one per core).
+    int threads = 0;
     bool help = false;
     bool version = false;
 

@@ -144,24 +144,25 @@ class WholeGame : public NetTest::AuthorityTest {
                      create.at("create").at("seed") == dealt);
     }
 };
+SERVER_LOOPS_SUITE(WholeGame);
 
-TEST_F(WholeGame, CrazyEights) {
+TEST_P(WholeGame, CrazyEights) {
     Play<Rules::CrazyEightsGame>(2, 1, false);
     Play<Rules::CrazyEightsGame>(4, 11, true);
 }
-TEST_F(WholeGame, Maumau) {
+TEST_P(WholeGame, Maumau) {
     Play<Rules::MaumauGame>(4, 2, false);
     Play<Rules::MaumauGame>(2, 12, true);
 }
-TEST_F(WholeGame, Sevens) {
+TEST_P(WholeGame, Sevens) {
     Play<Rules::SevensGame>(4, 3, false);
     Play<Rules::SevensGame>(2, 13, true);
 }
-TEST_F(WholeGame, Tablanet) {
+TEST_P(WholeGame, Tablanet) {
     Play<Rules::TablanetGame>(2, 4, false);
     Play<Rules::TablanetGame>(4, 14, true);
 }
-TEST_F(WholeGame, Remi) {
+TEST_P(WholeGame, Remi) {
     Play<Rules::RemiGame>(2, 5, false);
     Play<Rules::RemiGame>(4, 15, true);
 }

@@ -55,8 +55,9 @@ class HostileMember : public NetTest::AuthorityTest {
 
     Net::ConnectionId alice = 0, bob = 0, carol = 0;
 };
+SERVER_LOOPS_SUITE(HostileMember);
 
-TEST_F(HostileMember, EachSeesOnlyItsOwnHand) {
+TEST_P(HostileMember, EachSeesOnlyItsOwnHand) {
     const Json mine = ViewOf(alice);
     EXPECT_TRUE(mine.at("Hand0").is_array());
     EXPECT_FALSE(mine.at("Hand0").empty());
@@ -72,7 +73,7 @@ TEST_F(HostileMember, EachSeesOnlyItsOwnHand) {
     EXPECT_EQ(watched.at("game"), 2);
 }
 
-TEST_F(HostileMember, RefusedMovesAndWritesChangeNothingAndTheGameGoesOn) {
+TEST_P(HostileMember, RefusedMovesAndWritesChangeNothingAndTheGameGoesOn) {
     const int step = Step();
     const std::string notHeld = CardNotHeld();
     ASSERT_FALSE(notHeld.empty());
@@ -221,14 +222,14 @@ TEST_F(HostileMember, RefusedMovesAndWritesChangeNothingAndTheGameGoesOn) {
     }
 }
 
-TEST_F(HostileMember, ChatAndOtherKeysWorkAsInAnyRoom) {
+TEST_P(HostileMember, ChatAndOtherKeysWorkAsInAnyRoom) {
     Request(bob, {{"type", "setProps"}, {"props", {{"player1-Gifts", Json::array({"pie"})}}}});
     EXPECT_EQ(ViewOf(carol).at("player1-Gifts"), Json::array({"pie"}));
     Request(alice, {{"type", "call"}, {"method", "ReceiveMessage"}, {"args", {"hello"}}});
     EXPECT_EQ(Take(carol, "call").size(), 1u);
 }
 
-TEST_F(HostileMember, ARoomListAndARandomJoinTellNoHiddenCard) {
+TEST_P(HostileMember, ARoomListAndARandomJoinTellNoHiddenCard) {
     const Net::ConnectionId dave = Connect("dave");
     const Json list = Take(dave, "roomList").back();
     ASSERT_EQ(list.at("rooms").size(), 1u);
@@ -266,7 +267,7 @@ TEST(AuthorityCreate, RefusesWhatItCannotRun) {
     }
 }
 
-TEST_F(HostileMember, LobbyMayNotListAHiddenKey) {
+TEST_P(HostileMember, LobbyMayNotListAHiddenKey) {
     const Net::ConnectionId eve = CreateRoom("eve", {{"room", "u"},
                                                      {"maxPlayers", 2},
                                                      {"lobbyProps", {"Hand1"}},

@@ -26,8 +26,9 @@ class Seats : public NetTest::AuthorityTest {
     Net::ConnectionId alice = 0, bob = 0;
     std::string aliceToken;
 };
+SERVER_LOOPS_SUITE(Seats);
 
-TEST_F(Seats, TheDealWaitsForEverySeatAndATurnRunsOut) {
+TEST_P(Seats, TheDealWaitsForEverySeatAndATurnRunsOut) {
     const Json dealt = Room();
     ASSERT_TRUE(dealt.at("Hand1").is_array());
     EXPECT_EQ(dealt.at("Hand0").get<int>(), static_cast<int>(ViewOf(alice).at("Hand0").size()));
@@ -40,7 +41,7 @@ TEST_F(Seats, TheDealWaitsForEverySeatAndATurnRunsOut) {
     EXPECT_EQ(ViewOf(alice).at("step"), ViewOf(bob).at("step"));
 }
 
-TEST_F(Seats, ALeaverIsWaitedForAndComesBackWithItsToken) {
+TEST_P(Seats, ALeaverIsWaitedForAndComesBackWithItsToken) {
     while (Room().at("current") != 0)
         Wait(1);
     const int step = Step();
@@ -61,7 +62,7 @@ TEST_F(Seats, ALeaverIsWaitedForAndComesBackWithItsToken) {
     EXPECT_GT(Step(), step);  // the turn time runs again for the returned player
 }
 
-TEST_F(Seats, TheMasterPutsABotOnADepartedSeat) {
+TEST_P(Seats, TheMasterPutsABotOnADepartedSeat) {
     while (Room().at("current") != 0)
         Wait(1);
     core.OnClose(alice);  // bob is master now
@@ -77,7 +78,7 @@ TEST_F(Seats, TheMasterPutsABotOnADepartedSeat) {
     EXPECT_GT(Step(), step);
 }
 
-TEST_F(Seats, BeforeTheDealSeatsAreClaimedOnlyForOneselfOrABot) {
+TEST_P(Seats, BeforeTheDealSeatsAreClaimedOnlyForOneselfOrABot) {
     const Net::ConnectionId dave = CreateRun("dave", "tbl", 4, "u");
     const Net::ConnectionId erin = JoinRoom("erin", "u");
     Claim(dave, 0, "dave");

@@ -34,8 +34,9 @@ class ServerBudgetsTest : public ServerCoreTest {
 
     double now = 0;
 };
+SERVER_LOOPS_SUITE(ServerBudgetsTest);
 
-TEST_F(ServerBudgetsTest, ARoomsPropertiesAreBoundedInBytes) {
+TEST_P(ServerBudgetsTest, ARoomsPropertiesAreBoundedInBytes) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     // Both readers of a write: the plain form, then the general one (an escape in the value).
@@ -84,8 +85,9 @@ class TightRoomBudgetTest : public ServerBudgetsTest {
     }
     TightRoomBudgetTest() : ServerBudgetsTest(Limits()) {}
 };
+SERVER_LOOPS_SUITE(TightRoomBudgetTest);
 
-TEST_F(TightRoomBudgetTest, CreateAndWritesOverTheRoomOrLobbyBudgetAreRefused) {
+TEST_P(TightRoomBudgetTest, CreateAndWritesOverTheRoomOrLobbyBudgetAreRefused) {
     struct Case {
         const char* name;
         Json create;
@@ -136,7 +138,7 @@ TEST_F(TightRoomBudgetTest, CreateAndWritesOverTheRoomOrLobbyBudgetAreRefused) {
     }
 }
 
-TEST_F(TightRoomBudgetTest, TheRoomListHoldsTheOldestRoomsThatFitAndCountsTheRest) {
+TEST_P(TightRoomBudgetTest, TheRoomListHoldsTheOldestRoomsThatFitAndCountsTheRest) {
     auto watcher = Connect("watcher");
     for (int i = 0; i < 20; ++i) {
         auto id = ConnectFrom("r" + std::to_string(i), "10.1.0." + std::to_string(i));
@@ -178,7 +180,7 @@ TEST_F(TightRoomBudgetTest, TheRoomListHoldsTheOldestRoomsThatFitAndCountsTheRes
     EXPECT_EQ(Take(watcher, "error").at(0)["code"], "badMessage");
 }
 
-TEST_F(ServerBudgetsTest, LobbyListedBytesCannotCloseTheLobby) {
+TEST_P(ServerBudgetsTest, LobbyListedBytesCannotCloseTheLobby) {
     // A member lists 70 keys and tries to give each 60 KB.
     auto a = ConnectFrom("a", "10.2.0.1");
     Json keys = Json::array();
@@ -200,7 +202,7 @@ TEST_F(ServerBudgetsTest, LobbyListedBytesCannotCloseTheLobby) {
     EXPECT_FALSE(Take(watcher, "roomList").empty());
 }
 
-TEST_F(ServerBudgetsTest, RoomsAreBoundedPerAddressAndPerNickname) {
+TEST_P(ServerBudgetsTest, RoomsAreBoundedPerAddressAndPerNickname) {
     // Per address: the 17th room from one address is refused; another address carries on.
     std::vector<Net::ConnectionId> same;
     for (int i = 0; i < 17; ++i) {
@@ -224,7 +226,7 @@ TEST_F(ServerBudgetsTest, RoomsAreBoundedPerAddressAndPerNickname) {
     EXPECT_EQ(CreateFrom(creator, {}), "tooManyRooms");
 }
 
-TEST_F(ServerBudgetsTest, InvisibleRoomsFromManyAddressesLeaveRoomForEveryoneElse) {
+TEST_P(ServerBudgetsTest, InvisibleRoomsFromManyAddressesLeaveRoomForEveryoneElse) {
     // Every address opens as many connections as it may, each creating a private room.
     int created = 0;
     for (int address = 0; address < 157; ++address) {
@@ -250,8 +252,9 @@ class InvisibleCapTest : public ServerBudgetsTest {
     }
     InvisibleCapTest() : ServerBudgetsTest(Limits()) {}
 };
+SERVER_LOOPS_SUITE(InvisibleCapTest);
 
-TEST_F(InvisibleCapTest, HidingARoomCountsAgainstTheCap) {
+TEST_P(InvisibleCapTest, HidingARoomCountsAgainstTheCap) {
     auto a = ConnectFrom("a", "10.6.0.1");
     auto b = ConnectFrom("b", "10.6.0.2");
     auto c = ConnectFrom("c", "10.6.0.3");
@@ -267,7 +270,7 @@ TEST_F(InvisibleCapTest, HidingARoomCountsAgainstTheCap) {
     EXPECT_EQ(Take(c, "roomChanged").back()["visible"], false);
 }
 
-TEST_F(ServerBudgetsTest, AConnectionOverItsRateIsRefusedAndClosedWhenItKeepsOn) {
+TEST_P(ServerBudgetsTest, AConnectionOverItsRateIsRefusedAndClosedWhenItKeepsOn) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     auto other = CreateRoom("o", {{"room", "o"}});
@@ -307,7 +310,7 @@ TEST_F(ServerBudgetsTest, AConnectionOverItsRateIsRefusedAndClosedWhenItKeepsOn)
     EXPECT_THAT(Take(other, "propsAck"), SizeIs(1));
 }
 
-TEST_F(ServerBudgetsTest, BytesPerSecondAreBudgetedToo) {
+TEST_P(ServerBudgetsTest, BytesPerSecondAreBudgetedToo) {
     auto a = CreateRoom("a", {{"room", "r"}});
     Clear();
     // About 20 KB: 50 of them a second would be 1 MB/s, four times the byte rate.
@@ -335,7 +338,7 @@ TEST_F(ServerBudgetsTest, BytesPerSecondAreBudgetedToo) {
     EXPECT_TRUE(sink.closed.empty());
 }
 
-TEST_F(ServerBudgetsTest, AReconnectDoesNotRefillTheBudget) {
+TEST_P(ServerBudgetsTest, AReconnectDoesNotRefillTheBudget) {
     const std::string write = R"({"v":1,"type":"setProps","props":{"k":1}})";
     auto a = CreateRoom("a", {{"room", "r"}});
     const std::string token = Take(a, "welcome").at(0)["token"];

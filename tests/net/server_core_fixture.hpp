@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "loop_group.hpp"
 #include "net/server_core.hpp"
 
 namespace NetTest {
@@ -32,9 +33,10 @@ class RecordingSink : public Net::ConnectionSink {
     std::map<Net::ConnectionId, std::string> closed;
 };
 
-class ServerCoreTest : public ::testing::Test {
+// The server as one core, or as four loops that must behave alike (the parameter: loops).
+class ServerCoreTest : public ::testing::TestWithParam<int> {
   protected:
-    explicit ServerCoreTest(Net::ServerLimits limits = {}) : core(limits, sink) {}
+    explicit ServerCoreTest(Net::ServerLimits limits = {}) : core(limits, sink, GetParam()) {}
 
     // Opens a connection and says hello; returns its id.
     Net::ConnectionId Connect(const std::string& nick, const std::string& address = "1.2.3.4") {
@@ -85,8 +87,16 @@ class ServerCoreTest : public ::testing::Test {
     }
 
     RecordingSink sink;
-    Net::ServerCore core;
+    LoopGroup core;
     Net::ConnectionId lastId = 0;
 };
 
+inline std::string LoopsName(const ::testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + (info.param == 1 ? "Loop" : "Loops");
+}
+
 }  // namespace NetTest
+
+// Runs a suite of server tests against one loop and against four.
+#define SERVER_LOOPS_SUITE(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Loops, Suite, ::testing::Values(1, 4), ::NetTest::LoopsName)

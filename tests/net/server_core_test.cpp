@@ -9,8 +9,9 @@ namespace {
 using ::testing::SizeIs;
 
 class ServerRoomTest : public ServerCoreTest {};
+SERVER_LOOPS_SUITE(ServerRoomTest);
 
-TEST_F(ServerRoomTest, CompareAndSetRaceAppliesExactlyOneAndTellsEveryoneOnce) {
+TEST_P(ServerRoomTest, CompareAndSetRaceAppliesExactlyOneAndTellsEveryoneOnce) {
     auto a = CreateRoom("a", {{"room", "r"}, {"props", {{"step", 4}}}});
     auto b = JoinRoom("b", "r");
     auto c = JoinRoom("c", "r");
@@ -31,7 +32,7 @@ TEST_F(ServerRoomTest, CompareAndSetRaceAppliesExactlyOneAndTellsEveryoneOnce) {
     EXPECT_EQ(Take(d, "joined").at(0)["room"]["props"], (Json{{"step", 5}, {"state", 1}}));
 }
 
-TEST_F(ServerRoomTest, CompareAndSetExpectingNothingMatchesOnlyAnAbsentKey) {
+TEST_P(ServerRoomTest, CompareAndSetExpectingNothingMatchesOnlyAnAbsentKey) {
     auto a = CreateRoom("a", {{"room", "r"}, {"props", {{"taken", "x"}}}});
     Clear();
     Request(a,
@@ -41,7 +42,7 @@ TEST_F(ServerRoomTest, CompareAndSetExpectingNothingMatchesOnlyAnAbsentKey) {
     EXPECT_THAT(Take(a, "props"), SizeIs(1));
 }
 
-TEST_F(ServerRoomTest, PlainWriteNotifiesOthersAndAcksTheWriter) {
+TEST_P(ServerRoomTest, PlainWriteNotifiesOthersAndAcksTheWriter) {
     auto a = CreateRoom("a", {{"room", "r"}, {"props", {{"Deck", {"0-1"}}}}});
     auto b = JoinRoom("b", "r");
     Clear();
@@ -55,7 +56,7 @@ TEST_F(ServerRoomTest, PlainWriteNotifiesOthersAndAcksTheWriter) {
     EXPECT_EQ(Take(c, "joined").at(0)["room"]["props"], (Json{{"dropCard", "3-12"}}));
 }
 
-TEST_F(ServerRoomTest, JoinAndCreateFailuresCarryDistinctCodes) {
+TEST_P(ServerRoomTest, JoinAndCreateFailuresCarryDistinctCodes) {
     CreateRoom("a", {{"room", "full"}, {"maxPlayers", 1}});
     auto closer = CreateRoom("b", {{"room", "closed"}});
     Request(closer, {{"type", "setRoom"}, {"open", false}});
@@ -81,7 +82,7 @@ TEST_F(ServerRoomTest, JoinAndCreateFailuresCarryDistinctCodes) {
     }
 }
 
-TEST_F(ServerRoomTest, RoomsWithoutNameGetUniqueNames) {
+TEST_P(ServerRoomTest, RoomsWithoutNameGetUniqueNames) {
     auto a = CreateRoom("a", {});
     auto b = CreateRoom("b", {});
     auto first = Take(a, "joined").at(0)["room"]["name"];
@@ -90,7 +91,7 @@ TEST_F(ServerRoomTest, RoomsWithoutNameGetUniqueNames) {
     EXPECT_EQ(core.RoomCount(), 2u);
 }
 
-TEST_F(ServerRoomTest, JoinRandomTakesOnlyAVisibleOpenMatchingRoom) {
+TEST_P(ServerRoomTest, JoinRandomTakesOnlyAVisibleOpenMatchingRoom) {
     CreateRoom("hidden", {{"room", "hidden"}, {"visible", false}, {"props", {{"game", 1}}}});
     CreateRoom("other", {{"room", "other"}, {"props", {{"game", 2}}}});
     CreateRoom("two", {{"room", "two"}, {"maxPlayers", 2}, {"props", {{"game", 1}}}});
@@ -122,7 +123,7 @@ TEST_F(ServerRoomTest, JoinRandomTakesOnlyAVisibleOpenMatchingRoom) {
     }
 }
 
-TEST_F(ServerRoomTest, RoomListCarriesListedPropertiesAndFollowsChanges) {
+TEST_P(ServerRoomTest, RoomListCarriesListedPropertiesAndFollowsChanges) {
     auto watcher = Connect("watcher");
     auto a = CreateRoom("a", {{"room", "r"},
                               {"props", {{"game", 1}, {"speed", 0}, {"secret", "s"}}},
@@ -154,7 +155,7 @@ TEST_F(ServerRoomTest, RoomListCarriesListedPropertiesAndFollowsChanges) {
     EXPECT_EQ(core.RoomCount(), 0u);
 }
 
-TEST_F(ServerRoomTest, MasterPassesToLongestPresentMemberAndCanBeHandedOver) {
+TEST_P(ServerRoomTest, MasterPassesToLongestPresentMemberAndCanBeHandedOver) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     auto c = JoinRoom("c", "r");
@@ -177,7 +178,7 @@ TEST_F(ServerRoomTest, MasterPassesToLongestPresentMemberAndCanBeHandedOver) {
     }
 }
 
-TEST_F(ServerRoomTest, NicknameNeedsItsTokenAndCannotBeConnectedTwice) {
+TEST_P(ServerRoomTest, NicknameNeedsItsTokenAndCannotBeConnectedTwice) {
     auto first = Connect("guid-1");
     std::string token = Take(first, "welcome").at(0)["token"];
     EXPECT_EQ(token.size(), 64u);
@@ -194,7 +195,7 @@ TEST_F(ServerRoomTest, NicknameNeedsItsTokenAndCannotBeConnectedTwice) {
     EXPECT_FALSE(welcome[0].contains("token"));
 }
 
-TEST_F(ServerRoomTest, ReturningNicknameJoinsTheRoomAgain) {
+TEST_P(ServerRoomTest, ReturningNicknameJoinsTheRoomAgain) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     std::string token = Take(b, "welcome").at(0)["token"];
@@ -210,7 +211,7 @@ TEST_F(ServerRoomTest, ReturningNicknameJoinsTheRoomAgain) {
     EXPECT_EQ(Take(a, "memberJoined").at(0)["nick"], "b");
 }
 
-TEST_F(ServerRoomTest, RemoteCallsAreStampedWithTheRealSenderAndNotKept) {
+TEST_P(ServerRoomTest, RemoteCallsAreStampedWithTheRealSenderAndNotKept) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     auto c = JoinRoom("c", "r");
@@ -232,7 +233,7 @@ TEST_F(ServerRoomTest, RemoteCallsAreStampedWithTheRealSenderAndNotKept) {
     EXPECT_THAT(Take(d, "call"), SizeIs(0));
 }
 
-TEST_F(ServerRoomTest, FramesOfOneBatchReachAConnectionTogether) {
+TEST_P(ServerRoomTest, FramesOfOneBatchReachAConnectionTogether) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     sink.batches.clear();
@@ -244,7 +245,7 @@ TEST_F(ServerRoomTest, FramesOfOneBatchReachAConnectionTogether) {
     EXPECT_THAT(Take(b, "props"), SizeIs(5));
 }
 
-TEST_F(ServerRoomTest, OneNotificationFrameIsSharedByAllMembers) {
+TEST_P(ServerRoomTest, OneNotificationFrameIsSharedByAllMembers) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     auto c = JoinRoom("c", "r");

@@ -57,8 +57,9 @@ class IdentityTest : public ServerCoreTest {
 
     std::int64_t now = 1'800'000'000;
 };
+SERVER_LOOPS_SUITE(IdentityTest);
 
-TEST_F(IdentityTest, TokenHolderTakesOverAConnectedNicknameAndStrangersStillCannot) {
+TEST_P(IdentityTest, TokenHolderTakesOverAConnectedNicknameAndStrangersStillCannot) {
     auto frozen = Hello("p");
     const std::string token = TokenOf(frozen);
     Request(frozen, {{"type", "create"}, {"room", "r"}, {"maxPlayers", 4}});
@@ -91,8 +92,9 @@ class FullTableTest : public IdentityTest {
   protected:
     FullTableTest() : IdentityTest(SmallTable()) {}
 };
+SERVER_LOOPS_SUITE(FullTableTest);
 
-TEST_F(FullTableTest, AFullTableRefusesNewNicknamesInsteadOfHandingOutIdleOnes) {
+TEST_P(FullTableTest, AFullTableRefusesNewNicknamesInsteadOfHandingOutIdleOnes) {
     std::map<std::string, std::string> tokens;
     for (const char* nick : {"a", "b", "c"}) {
         auto id = Hello(nick);
@@ -114,7 +116,7 @@ TEST_F(FullTableTest, AFullTableRefusesNewNicknamesInsteadOfHandingOutIdleOnes) 
     EXPECT_EQ(Answer(Hello("c", tokens["c"])), "welcome");
 }
 
-TEST_F(IdentityTest, OneAddressBindsOnlySoManyNewNicknamesAnHour) {
+TEST_P(IdentityTest, OneAddressBindsOnlySoManyNewNicknamesAnHour) {
     Net::ServerLimits limits;
     limits.newNicknamesPerAddressPerHour = 3;
     RecordingSink quotaSink;
@@ -162,8 +164,9 @@ class StateFileTest : public IdentityTest {
     std::filesystem::path dir;
     std::string file;
 };
+SERVER_LOOPS_SUITE(StateFileTest);
 
-TEST_F(StateFileTest, BindingsSurviveARestartWithTheTokenOnlyAsASaltedHash) {
+TEST_P(StateFileTest, BindingsSurviveARestartWithTheTokenOnlyAsASaltedHash) {
     std::string error;
     ASSERT_TRUE(core.UseStateFile(file, error)) << error;
     auto first = Hello("alice");
@@ -193,7 +196,7 @@ TEST_F(StateFileTest, BindingsSurviveARestartWithTheTokenOnlyAsASaltedHash) {
     EXPECT_EQ(hello(3, {{"nick", "bob"}})["code"], "nicknameTaken");
 }
 
-TEST_F(StateFileTest, ChangesAreOnDiskAtOnceAndLongIdleNicknamesAreForgotten) {
+TEST_P(StateFileTest, ChangesAreOnDiskAtOnceAndLongIdleNicknamesAreForgotten) {
     std::string error;
     ASSERT_TRUE(core.UseStateFile(file, error)) << error;
     const Net::ConnectionId idle = Hello("idle");
@@ -218,7 +221,7 @@ TEST_F(StateFileTest, ChangesAreOnDiskAtOnceAndLongIdleNicknamesAreForgotten) {
     EXPECT_FALSE(answer(2, "kept")) << "still connected when the table was swept";
 }
 
-TEST_F(StateFileTest, ALogCutShortByACrashAndAnUnfinishedFoldAreRead) {
+TEST_P(StateFileTest, ALogCutShortByACrashAndAnUnfinishedFoldAreRead) {
     // A stopped server's leftovers: the table, a log being folded, and a log whose last line
     // was being written.
     std::string error;
@@ -249,7 +252,7 @@ TEST_F(StateFileTest, ALogCutShortByACrashAndAnUnfinishedFoldAreRead) {
     EXPECT_FALSE(std::filesystem::exists(file + ".log.old"));
 }
 
-TEST_F(StateFileTest, AnUnreadableFileIsKeptAsideAndTheServerStartsEmpty) {
+TEST_P(StateFileTest, AnUnreadableFileIsKeptAsideAndTheServerStartsEmpty) {
     for (const char* text : {"not json", R"({"version":1,"bindings":[{"nick":"x"}]})",
                              R"({"version":7,"bindings":[]})"}) {
         { std::ofstream(file) << text; }
@@ -266,7 +269,7 @@ TEST_F(StateFileTest, AnUnreadableFileIsKeptAsideAndTheServerStartsEmpty) {
     }
 }
 
-TEST_F(IdentityTest, GeneratedRoomNamesAreUnguessable) {
+TEST_P(IdentityTest, GeneratedRoomNamesAreUnguessable) {
     std::set<std::string> names;
     for (int i = 0; i < 20; ++i) {
         // From addresses of their own: one address may hold only so many rooms.
@@ -279,7 +282,7 @@ TEST_F(IdentityTest, GeneratedRoomNamesAreUnguessable) {
     EXPECT_THAT(names, SizeIs(20));
 }
 
-TEST_F(IdentityTest, ARoomWithACodeCannotBeFoundOrProbedWithoutIt) {
+TEST_P(IdentityTest, ARoomWithACodeCannotBeFoundOrProbedWithoutIt) {
     auto owner = CreateRoom("owner", {{"room", "secret"}, {"code", "c0de"}, {"visible", true}});
     ASSERT_THAT(Take(owner, "joined"), SizeIs(1));
     auto lobby = Connect("lobby");
@@ -322,7 +325,7 @@ TEST_F(IdentityTest, ARoomWithACodeCannotBeFoundOrProbedWithoutIt) {
     EXPECT_EQ(joined[0]["room"]["members"][0]["nick"], "owner");
 }
 
-TEST_F(IdentityTest, TheServerMakesAJoinCodeWhenAskedForOne) {
+TEST_P(IdentityTest, TheServerMakesAJoinCodeWhenAskedForOne) {
     auto owner = CreateRoom("owner", {{"room", "r"}, {"code", true}, {"visible", false}});
     std::string code = Take(owner, "joined").at(0)["room"]["code"];
     EXPECT_THAT(code, ::testing::MatchesRegex("[a-z2-9]{10}"));

@@ -25,8 +25,9 @@ class ServerLimitsTest : public ServerCoreTest {
   protected:
     ServerLimitsTest() : ServerCoreTest(SmallLimits()) {}
 };
+SERVER_LOOPS_SUITE(ServerLimitsTest);
 
-TEST_F(ServerLimitsTest, BadInputIsAnsweredWithAnErrorAndOtherRoomsCarryOn) {
+TEST_P(ServerLimitsTest, BadInputIsAnsweredWithAnErrorAndOtherRoomsCarryOn) {
     auto a = CreateRoom("a", {{"room", "r"}, {"props", {{"k", 1}}}});
     auto b = JoinRoom("b", "r");
     auto other = CreateRoom("o", {{"room", "o"}});
@@ -75,7 +76,7 @@ TEST_F(ServerLimitsTest, BadInputIsAnsweredWithAnErrorAndOtherRoomsCarryOn) {
     EXPECT_THAT(Take(other, "memberJoined"), SizeIs(1));
 }
 
-TEST_F(ServerLimitsTest, RequestsBeforeHelloAndOutsideARoomAreRefused) {
+TEST_P(ServerLimitsTest, RequestsBeforeHelloAndOutsideARoomAreRefused) {
     core.OnOpen(99, "9.9.9.9");
     Raw(99, R"({"v":1,"type":"join","room":"r"})");
     EXPECT_EQ(Take(99, "error").at(0)["code"], "notWelcomed");
@@ -84,7 +85,7 @@ TEST_F(ServerLimitsTest, RequestsBeforeHelloAndOutsideARoomAreRefused) {
     EXPECT_EQ(Take(a, "error").at(0)["code"], "notInRoom");
 }
 
-TEST_F(ServerLimitsTest, RoomCountIsBounded) {
+TEST_P(ServerLimitsTest, RoomCountIsBounded) {
     CreateRoom("a", {});
     CreateRoom("b", {});
     auto c = CreateRoom("c", {});
@@ -92,7 +93,7 @@ TEST_F(ServerLimitsTest, RoomCountIsBounded) {
     EXPECT_EQ(core.RoomCount(), 2u);
 }
 
-TEST_F(ServerLimitsTest, ConnectionsPerAddressAreBounded) {
+TEST_P(ServerLimitsTest, ConnectionsPerAddressAreBounded) {
     for (Net::ConnectionId id = 1; id <= 6; ++id) {
         core.OnOpen(id, "7.7.7.7");
     }
@@ -108,7 +109,7 @@ TEST_F(ServerLimitsTest, ConnectionsPerAddressAreBounded) {
     EXPECT_EQ(core.ConnectionCount(), 7u);
 }
 
-TEST_F(ServerLimitsTest, AClientThatGetsTooMuchInOneBatchIsClosedAndLeaves) {
+TEST_P(ServerLimitsTest, AClientThatGetsTooMuchInOneBatchIsClosedAndLeaves) {
     auto a = CreateRoom("a", {{"room", "r"}});
     auto b = JoinRoom("b", "r");
     Clear();

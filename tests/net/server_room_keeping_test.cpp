@@ -28,8 +28,9 @@ class ServerRoomKeeping : public ServerCoreTest {
     double now = 0;
     MemoryStore store;
 };
+SERVER_LOOPS_SUITE(ServerRoomKeeping);
 
-TEST_F(ServerRoomKeeping, ADroppedRoomWaitsOutItsGraceThenGoes) {
+TEST_P(ServerRoomKeeping, ADroppedRoomWaitsOutItsGraceThenGoes) {
     const Net::ConnectionId a = CreateRoom("a", {{"room", "r"}, {"props", {{"step", 3}}}});
     ASSERT_TRUE(store.rooms.contains("r"));
     EXPECT_EQ(store.rooms.at("r").masterNickname, "a");
@@ -44,7 +45,7 @@ TEST_F(ServerRoomKeeping, ADroppedRoomWaitsOutItsGraceThenGoes) {
     EXPECT_FALSE(store.rooms.contains("r")) << "the journal forgets it too";
 }
 
-TEST_F(ServerRoomKeeping, ARestoredRoomHandsItsMasterRoleBackAndCountsActorsOn) {
+TEST_P(ServerRoomKeeping, ARestoredRoomHandsItsMasterRoleBackAndCountsActorsOn) {
     Net::RoomSnapshot snapshot;
     snapshot.name = "r";
     snapshot.maxPlayers = 4;
@@ -78,8 +79,9 @@ class FloodedMaster : public ServerCoreTest {
     }
     double now = 0;
 };
+SERVER_LOOPS_SUITE(FloodedMaster);
 
-TEST_F(FloodedMaster, TheFlooderIsPassedOverAndTheMasterGetsTheRoleBack) {
+TEST_P(FloodedMaster, TheFlooderIsPassedOverAndTheMasterGetsTheRoleBack) {
     const Net::ConnectionId master = CreateRoom("m", {{"room", "r"}});
     const std::string token = Take(master, "welcome").at(0)["token"];
     const Net::ConnectionId flooder = JoinRoom("f", "r");  // present longest after the master
@@ -109,7 +111,7 @@ TEST_F(FloodedMaster, TheFlooderIsPassedOverAndTheMasterGetsTheRoleBack) {
     EXPECT_EQ(Take(flooder, "master").back()["actor"], joined["actor"]);
 }
 
-TEST_F(FloodedMaster, TheRoleStaysWithTheSuccessorWhenTheMasterComesBackLate) {
+TEST_P(FloodedMaster, TheRoleStaysWithTheSuccessorWhenTheMasterComesBackLate) {
     const Net::ConnectionId master = CreateRoom("m", {{"room", "r"}});
     const std::string token = Take(master, "welcome").at(0)["token"];
     const Net::ConnectionId other = JoinRoom("o", "r");

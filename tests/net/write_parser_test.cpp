@@ -129,10 +129,11 @@ TEST(WriteParserTest, RefusesEverythingButThePlainCommonForm) {
 }
 
 class ServerWriteTest : public ServerCoreTest {};
+SERVER_LOOPS_SUITE(ServerWriteTest);
 
 // Writes the parser leaves to the general path are answered as they always were, and the values
 // they store compare equal to the same values written plainly.
-TEST_F(ServerWriteTest, WritesOutsideTheCommonFormKeepTheirMeaning) {
+TEST_P(ServerWriteTest, WritesOutsideTheCommonFormKeepTheirMeaning) {
     auto a = CreateRoom("a", {{"room", "r"}, {"props", {{"step", 1}}}});
     auto b = JoinRoom("b", "r");
     Clear();
@@ -160,7 +161,7 @@ TEST_F(ServerWriteTest, WritesOutsideTheCommonFormKeepTheirMeaning) {
 }
 
 // The notification of a write is the write's entries in key order, encoded as before.
-TEST_F(ServerWriteTest, NotificationTextIsTheEncodersForSpacedAndUnorderedWrites) {
+TEST_P(ServerWriteTest, NotificationTextIsTheEncodersForSpacedAndUnorderedWrites) {
     auto a = CreateRoom("a", {{"room", "r"}});
     const std::size_t before = sink.frames[a].size();
     Raw(a, R"( { "type" : "casProps", "v" : 1, "expected" : { },

@@ -19,7 +19,10 @@ WebSocketServer::WebSocketServer(WebSocketServerOptions options)
       _acceptor(_io),
       _retryTimer(_io),
       _shutdownTimer(_io),
-      _tickTimer(_io) {}
+      _tickTimer(_io),
+      _nextId(_options.firstId),
+      _addressCounts(_options.addressCounts ? _options.addressCounts
+                                            : std::make_shared<AddressCounts>()) {}
 
 WebSocketServer::~WebSocketServer() {
     Stop();
@@ -41,11 +44,10 @@ void WebSocketServer::Log(std::string_view line) const {
     }
 }
 
-void WebSocketServer::Start(WebSocketServerHandler& handler) {
-    if (_thread.joinable()) {
-        throw std::logic_error("WebSocketServer already started");
+void WebSocketServer::Listen() {
+    if (_listening) {
+        return;
     }
-    _handler = &handler;
     boost::system::error_code error;
     tcp::resolver resolver(_io);
     const auto results = resolver.resolve(_options.host, std::to_string(_options.port),
@@ -58,6 +60,10 @@ void WebSocketServer::Start(WebSocketServerHandler& handler) {
     if (!error) {
         _acceptor.set_option(tcp::acceptor::reuse_address(true), error);
     }
+    if (!error && _options.reusePort) {
+        using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+        _acceptor.set_option(ReusePort(true), error);
+    }
     if (!error) {
         _acceptor.bind(endpoint, error);
     }
@@ -69,6 +75,15 @@ void WebSocketServer::Start(WebSocketServerHandler& handler) {
                                  std::to_string(_options.port) + ": " + error.message());
     }
     _port = _acceptor.local_endpoint().port();
+    _listening = true;
+}
+
+void WebSocketServer::Start(WebSocketServerHandler& handler) {
+    if (_thread.joinable()) {
+        throw std::logic_error("WebSocketServer already started");
+    }
+    _handler = &handler;
+    Listen();
     Accept();
     ScheduleTick();
     _thread = std::thread([this] { _io.run(); });
@@ -94,34 +109,23 @@ void WebSocketServer::Accept() {
         socket.set_option(tcp::no_delay(true), ignored);
         auto remote = socket.remote_endpoint(ignored);
         std::string address = remote.address().to_string();
-        const Admission admission = Admit(address);
-        if (admission == Admission::Drop) {
+        const AddressCounts::Admission admission =
+            _addressCounts->Admit(address, _options.maxConnectionsPerAddress);
+        if (admission == AddressCounts::Admission::Drop) {
             ++_dropped;
             socket.close(ignored);
             Accept();
             return;
         }
-        const ConnectionId id = _nextId++;
+        const ConnectionId id = _nextId;
+        _nextId += _options.idStep;
         auto connection =
             std::make_shared<WebSocketConnection>(*this, id, std::move(socket), address);
-        connection->overLimit = admission == Admission::Refuse;
+        connection->overLimit = admission == AddressCounts::Admission::Refuse;
         _connections.emplace(id, connection);
         connection->Start();
         Accept();
     });
-}
-
-// Sockets in the upgrade count as much as open ones. Up to the limit they are served; up to
-// twice the limit they are upgraded (within the upgrade timeout) only to be told why they are
-// refused; beyond that they are closed at once, so one address never holds more.
-WebSocketServer::Admission WebSocketServer::Admit(const std::string& address) {
-    const std::size_t limit = _options.maxConnectionsPerAddress;
-    std::size_t& count = _socketsPerAddress[address];
-    if (limit > 0 && count >= 2 * limit) {
-        return Admission::Drop;
-    }
-    ++count;
-    return limit > 0 && count > limit ? Admission::Refuse : Admission::Serve;
 }
 
 void WebSocketServer::ScheduleTick() {
@@ -171,10 +175,7 @@ void WebSocketServer::ConnectionFinished(WebSocketConnection& connection,
     }
     auto keepAlive = found->second;
     _connections.erase(found);
-    if (auto count = _socketsPerAddress.find(connection.PeerAddress());
-        count != _socketsPerAddress.end() && --count->second == 0) {
-        _socketsPerAddress.erase(count);
-    }
+    _addressCounts->Release(connection.PeerAddress());
     if (connection.IsOpen() && !connection.overLimit) {
         if (_options.logConnections) {
             Log("connection " + std::to_string(id) + " closed: " + reason);
@@ -293,7 +294,6 @@ void WebSocketServer::Stop() {
     asio::post(_io, [this] { BeginShutdown(); });
     _thread.join();
     _connections.clear();
-    _socketsPerAddress.clear();
     _toFlush.clear();
 }
 

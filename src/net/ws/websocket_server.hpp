@@ -31,8 +31,12 @@ class WebSocketServer final : public ConnectionSink {
     WebSocketServer& operator=(const WebSocketServer&) = delete;
     ~WebSocketServer() override;
 
-    // Binds and listens (throws std::runtime_error when it cannot), then starts the thread.
+    // Binds and listens (throws std::runtime_error when it cannot); Start does it if needed.
+    void Listen();
+    // Binds and listens unless it did, then starts the thread.
     void Start(WebSocketServerHandler& handler);
+    // The port to listen on, before Listen (the port another server of this process got).
+    void UsePort(std::uint16_t port) { _options.port = port; }
     // The bound port, valid after Start.
     std::uint16_t Port() const { return _port; }
     // Stops accepting, closes every connection (the handler sees each close) and joins the
@@ -59,9 +63,6 @@ class WebSocketServer final : public ConnectionSink {
 
   private:
     void Accept();
-    enum class Admission { Serve, Refuse, Drop };
-    // What becomes of one more socket from the address; counts it unless dropped.
-    Admission Admit(const std::string& address);
     void ScheduleTick();
     void EndTurn();
     void BeginShutdown();
@@ -76,7 +77,8 @@ class WebSocketServer final : public ConnectionSink {
     std::uint16_t _port = 0;
     ConnectionId _nextId = 1;
     std::unordered_map<ConnectionId, std::shared_ptr<WebSocketConnection>> _connections;
-    std::unordered_map<std::string, std::size_t> _socketsPerAddress;
+    std::shared_ptr<AddressCounts> _addressCounts;
+    bool _listening = false;
     std::size_t _dropped = 0;  // sockets closed at accept since the last tick
     std::vector<std::shared_ptr<WebSocketConnection>> _toFlush;
     std::vector<std::shared_ptr<WebSocketConnection>> _flushing;

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "net/server_limits.hpp"
+#include "net/ws/address_counts.hpp"
 #include "net/ws/connection_timeouts.hpp"
 
 namespace Net {
@@ -33,6 +35,14 @@ struct WebSocketServerOptions {
     std::chrono::milliseconds shutdownGrace{1000};
     // One line per event (no trailing newline). Empty: lines go to stderr.
     std::function<void(std::string_view)> log;
+    // Several servers of one process on one port (one per event loop): the kernel spreads
+    // new sockets over them.
+    bool reusePort = false;
+    // Connection ids are firstId, firstId + idStep, ...: each loop's ids are its own.
+    std::uint64_t firstId = 1;
+    std::uint64_t idStep = 1;
+    // Sockets per address counted together with other servers (null: this server's own).
+    std::shared_ptr<AddressCounts> addressCounts;
 
     // The transport's bounds for a room core with these limits: frames up to twice the core's
     // message limit reach the core (which answers "messageTooLarge"), larger ones are cut off;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -87,15 +88,17 @@ class Peer {
     std::size_t _read = 0;
 };
 
-class LoopbackTest : public ::testing::Test {
+// The daemon with one event loop and with four (the parameter).
+class LoopbackTest : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override { ASSERT_NE(server.Port(), 0) << server.Log(); }
 
-    ServerProcess server;
+    ServerProcess server{{"--threads", std::to_string(GetParam())}};
     MainThreadQueue main;
 };
+INSTANTIATE_TEST_SUITE_P(Loops, LoopbackTest, ::testing::Values(1, 4));
 
-TEST_F(LoopbackTest, TwoClientsShareARoomAndOneCompareAndSetWins) {
+TEST_P(LoopbackTest, TwoClientsShareARoomAndOneCompareAndSetWins) {
     Peer a(main, server.Port());
     Peer b(main, server.Port());
     const std::string token = a.Hello("alice");
@@ -137,7 +140,7 @@ TEST_F(LoopbackTest, TwoClientsShareARoomAndOneCompareAndSetWins) {
     EXPECT_EQ(log.find(token), std::string::npos) << "reconnect token in the log";
 }
 
-TEST_F(LoopbackTest, BadInputGetsAnErrorOrACloseAndTheServerCarriesOn) {
+TEST_P(LoopbackTest, BadInputGetsAnErrorOrACloseAndTheServerCarriesOn) {
     Peer a(main, server.Port());
     a.Hello("alice");
 
@@ -177,6 +180,91 @@ TEST(LoopbackLimits, ConnectionOverTheAddressLimitIsToldWhyAndClosed) {
     EXPECT_EQ(second.listener.reason, "closed by server: too many connections");
     first.Send({{"type", "create"}, {"maxPlayers", 2}});
     first.Next("joined");
+}
+
+// Players land on different loops of the daemon; rooms, joins by name and at random, the
+// room list and a takeover by token still act as one server.
+TEST(LoopbackLoops, PlayersOnFourLoopsMeetAsOnOneServer) {
+    ServerProcess server({"--threads", "4"});
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    MainThreadQueue main;
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 8; ++i) {
+        peers.push_back(std::make_unique<Peer>(main, server.Port()));
+        tokens.push_back(peers.back()->Hello("p" + std::to_string(i)));
+    }
+    auto create = [&](int who, const std::string& room, int game) {
+        peers[who]->Send({{"type", "create"},
+                          {"room", room},
+                          {"maxPlayers", 4},
+                          {"props", {{"game", game}}},
+                          {"lobbyProps", {"game"}}});
+        EXPECT_TRUE(peers[who]->Next("joined").value("created", false));
+    };
+    create(0, "crazy", 3);
+    for (int i = 1; i < 4; ++i) {
+        peers[i]->Send({{"type", "join"}, {"room", "crazy"}});
+        EXPECT_EQ(peers[i]->Next("joined")["room"]["members"].size(), static_cast<size_t>(i + 1));
+    }
+    create(4, "tablanet", 1);
+    for (int i = 5; i < 8; ++i) {
+        peers[i]->Send({{"type", "joinRandom"}, {"expected", {{"game", 1}}}, {"maxPlayers", 4}});
+        EXPECT_EQ(peers[i]->Next("joined")["room"]["name"], "tablanet");
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (int later = i % 4 + 1; later < 4; ++later) {
+            EXPECT_EQ(peers[i]->Next("memberJoined")["actor"], later + 1) << "p" << i;
+        }
+    }
+    // Every member's write reaches the three others of its room, in the order it was made.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            peers[i]->Send({{"type", "setProps"}, {"props", {{"p" + std::to_string(i), round}}}});
+        }
+        for (int i = 0; i < 8; ++i) {
+            int seen = 0;
+            for (int n = 0; n < 4; ++n) {
+                const json message = peers[i]->NextAny();
+                if (message.value("type", "") == "props") {
+                    ++seen;
+                    EXPECT_EQ(message["props"].begin().value(), round) << message.dump();
+                } else {
+                    EXPECT_EQ(message.value("type", ""), "propsAck") << message.dump();
+                }
+            }
+            EXPECT_EQ(seen, 3) << "p" << i;
+        }
+    }
+    // Both rooms are full wherever the asker is.
+    Peer late(main, server.Port());
+    late.Hello("late");
+    late.Send({{"type", "join"}, {"room", "crazy"}});
+    EXPECT_EQ(late.Next("joinFailed")["code"], "roomFull");
+    late.Send({{"type", "joinRandom"}, {"expected", {{"game", 1}}}});
+    EXPECT_EQ(late.Next("joinRandomFailed")["code"], "noMatchingRoom");
+    late.Send({{"type", "create"}, {"room", "tablanet"}, {"maxPlayers", 2}});
+    EXPECT_EQ(late.Next("createFailed")["code"], "roomExists");
+
+    // p3 comes back on a new socket with its token: the old one is closed, its room told.
+    Peer back(main, server.Port());
+    back.Send({{"type", "hello"}, {"nick", "p3"}, {"app", "2"}, {"token", tokens[3]}});
+    back.Next("welcome");
+    ASSERT_TRUE(peers[3]->WaitClosed());
+    EXPECT_EQ(peers[0]->Next("memberLeft")["actor"], 4);
+    back.Send({{"type", "join"}, {"room", "crazy"}});
+    EXPECT_EQ(back.Next("joined")["room"]["members"].size(), 4u);
+
+    // The lobby's list holds the rooms of every loop.
+    peers[4]->Send({{"type", "leave"}});
+    peers[4]->Next("left");
+    json list = peers[4]->Next("roomList");
+    std::map<std::string, int> players;
+    for (const json& room : list["rooms"]) {
+        players[room["name"]] = room["players"];
+    }
+    EXPECT_EQ(players, (std::map<std::string, int>{{"crazy", 4}, {"tablanet", 3}})) << list.dump();
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 }  // namespace

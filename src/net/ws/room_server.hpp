@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "net/server_core.hpp"
+#include "net/server_limits.hpp"
+#include "net/server_loop.hpp"
+#include "net/server_shared.hpp"
+#include "net/ws/websocket_server.hpp"
+#include "net/ws/websocket_server_options.hpp"
+
+namespace Net {
+
+// The room server on several event loops, one thread each, on one port: the kernel spreads
+// new sockets over the loops, each loop holds its own rooms, and the loops share only the
+// lobby's state (ServerShared). One loop is the server of old.
+class RoomServer {
+  public:
+    RoomServer(const ServerLimits& limits, WebSocketServerOptions options, int loops);
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+    ~RoomServer();
+
+    // Binds every loop to the port (throws std::runtime_error when it cannot) and starts them.
+    void Start();
+    std::uint16_t Port() const { return _servers.front()->Port(); }
+    // Closes every connection and joins the threads. Idempotent.
+    void Stop();
+
+    int Loops() const { return static_cast<int>(_loops.size()); }
+    // A loop's core: before Start and after Stop from any thread, meanwhile from its loop only.
+    ServerCore& Core(int loop) { return _loops[static_cast<std::size_t>(loop)]->Core(); }
+    // Runs a task on a loop's thread.
+    void Post(int loop, std::function<void()> task);
+
+  private:
+    void Deliver(int loop, std::vector<LoopItem>&& items);
+    void Wake(int loop);
+
+    ServerShared _shared;
+    std::vector<std::unique_ptr<WebSocketServer>> _servers;
+    std::vector<std::unique_ptr<ServerLoop>> _loops;
+    std::unique_ptr<std::atomic<bool>[]> _woken;
+};
+
+}  // namespace Net
