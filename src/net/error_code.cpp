@@ -67,6 +67,8 @@ std::string_view ToString(ErrorCode code) {
             return "notMaster";
         case ErrorCode::NoSuchMember:
             return "noSuchMember";
+        case ErrorCode::Draining:
+            return "draining";
         case ErrorCode::NotConnected:
             return "notConnected";
         case ErrorCode::ReadOnly:
@@ -117,6 +119,7 @@ ErrorCode ErrorCodeFromString(std::string_view name) {
         {"alreadyInRoom", ErrorCode::AlreadyInRoom},
         {"notMaster", ErrorCode::NotMaster},
         {"noSuchMember", ErrorCode::NoSuchMember},
+        {"draining", ErrorCode::Draining},
         {"notConnected", ErrorCode::NotConnected},
         {"readOnly", ErrorCode::ReadOnly},
         {"notSeated", ErrorCode::NotSeated},

@@ -36,6 +36,7 @@ enum class ErrorCode {
     AlreadyInRoom,       // create / join while in a room
     NotMaster,           // only the master client may do this
     NoSuchMember,        // no member with that actor number
+    Draining,            // create: the server is shutting down and takes no new rooms
     NotConnected,        // client side: no connection to a server
     ReadOnly,            // a server-run room's game keys are written by the server only
     NotSeated,           // move: the sender holds no seat

@@ -221,6 +221,8 @@ class ServerCore::Impl {
         }
         Connection& connection = found->second;
         _messageTime = _seconds();
+        _stats.messagesIn.Add();
+        _stats.bytesIn.Add(text.size());
         if (!WithinRate(connection, text.size())) {
             return;
         }
@@ -272,6 +274,9 @@ class ServerCore::Impl {
         LogBindings();
         ExpireRooms();
         RunDueRooms();
+        _stats.rooms.Set(_rooms.size());
+        _stats.connections.Set(_connections.size());
+        _stats.members.Set(_members);
         while (!_overflowed.empty()) {
             std::vector<ConnectionId> closing;
             closing.swap(_overflowed);
@@ -473,6 +478,22 @@ class ServerCore::Impl {
         _joinAfter = 0;
     }
 
+    const CoreStats& Stats() const { return _stats; }
+
+    // No new rooms from now on; every connection is told how long the running games have.
+    void Drain(int seconds) {
+        if (_draining) {
+            return;
+        }
+        _draining = true;
+        const Frame notice = Encode({{"type", "draining"}, {"seconds", seconds}});
+        for (auto& [id, connection] : _connections) {
+            if (connection.welcomed) {
+                Queue(connection, notice);
+            }
+        }
+    }
+
     // Hands the room list's changes of this core's rooms to the shared list.
     void PublishRoomList() {
         if (_listChangedRooms.empty()) {
@@ -590,9 +611,12 @@ class ServerCore::Impl {
         }
         connection.pendingBytes += frame->size();
         if (connection.pendingBytes > _limits.maxSendQueueBytes) {
+            _stats.sendQueueDrops.Add();
             CloseLater(connection, "send queue full");
             return;
         }
+        _stats.messagesOut.Add();
+        _stats.bytesOut.Add(frame->size());
         connection.pending.push_back(frame);
         if (!connection.queued) {
             connection.queued = true;
@@ -637,6 +661,7 @@ class ServerCore::Impl {
 
     void SendError(Connection& connection, ErrorCode code, const std::string& message,
                    std::string_view ref) {
+        _stats.Refused(code);
         Json error = {{"type", "error"}, {"code", ToString(code)}, {"message", message}};
         if (!ref.empty()) {
             error["ref"] = ref;
@@ -645,6 +670,7 @@ class ServerCore::Impl {
     }
 
     void SendFailure(Connection& connection, std::string_view type, const Refusal& refusal) {
+        _stats.Refused(refusal.code);
         Queue(connection, Encode({{"type", type},
                                   {"code", ToString(refusal.code)},
                                   {"message", refusal.message}}));
@@ -866,6 +892,9 @@ class ServerCore::Impl {
         };
         if (connection.room != nullptr) {
             return refuse(ErrorCode::AlreadyInRoom, "already in a room");
+        }
+        if (_draining) {
+            return refuse(ErrorCode::Draining, "the server is shutting down: no new rooms");
         }
         std::string name;
         if (auto field = message.find("room"); field != message.end() && !field->is_null()) {
@@ -1215,6 +1244,7 @@ class ServerCore::Impl {
         ToRoom(room, joined);
         const bool wasEmpty = room.members.empty();
         room.members.push_back(member);
+        ++_members;
         if (created || wasEmpty) {
             room.master = member.actor;
             room.emptySince.reset();
@@ -1280,7 +1310,8 @@ class ServerCore::Impl {
         int actor = connection.actor;
         connection.room = nullptr;
         connection.actor = 0;
-        std::erase_if(room->members, [actor](const Member& m) { return m.actor == actor; });
+        _members -=
+            std::erase_if(room->members, [actor](const Member& m) { return m.actor == actor; });
         ListChanged(*room);
         Changed(*room);
         if (room->authority) {
@@ -1387,6 +1418,7 @@ class ServerCore::Impl {
             }
         }
         if (compareAndSet && !Matches(room, message.at("expected"))) {
+            _stats.writesLost.Add();
             return;  // a lost compare-and-set is silent
         }
         if (auto refusal = WriteRefusal(room, entries)) {
@@ -1422,6 +1454,7 @@ class ServerCore::Impl {
             return false;
         }
         if (compareAndSet && !Matches(room, _writeParser.Expected())) {
+            _stats.writesLost.Add();
             return true;  // a lost compare-and-set is silent
         }
         if (WriteRefusal(room, _writeParser.Props())) {
@@ -1507,6 +1540,7 @@ class ServerCore::Impl {
     }
 
     void ApplyWrite(Room& room, std::span<const WriteParser::Entry> entries) {
+        _stats.writesApplied.Add();
         bool listed = false;
         for (const WriteParser::Entry& entry : entries) {
             if (entry.IsNull()) {
@@ -1865,6 +1899,9 @@ class ServerCore::Impl {
     std::uint64_t _sentListVersion = 0;         // the room list the lobby has
     std::uint64_t _joinAfter = 0;               // a handed-over random join goes on from here
     bool _bindingsChanged = false;              // by this core since its last LogBindings
+    CoreStats _stats;
+    std::size_t _members = 0;  // in every room
+    bool _draining = false;
     Frame _propsAck = Encode({{"type", "propsAck"}});
     WriteParser _writeParser{_limits};
     FramePool _framePool;
@@ -1959,6 +1996,12 @@ void ServerCore::Adopt(HandedConnection connection) {
 }
 void ServerCore::PublishRoomList() {
     _impl->PublishRoomList();
+}
+const CoreStats& ServerCore::Stats() const {
+    return _impl->Stats();
+}
+void ServerCore::Drain(int seconds) {
+    _impl->Drain(seconds);
 }
 
 }  // namespace Net

@@ -12,6 +12,7 @@
 #include "net/handed_connection.hpp"
 #include "net/room_snapshot.hpp"
 #include "net/server_limits.hpp"
+#include "net/server_stats.hpp"
 
 namespace Net {
 
@@ -111,6 +112,12 @@ class ServerCore {
     void Adopt(HandedConnection connection);
     // Puts this core's room-list changes into the shared list now (Flush does it too).
     void PublishRoomList();
+
+    // Counters any thread may read while the core runs.
+    const CoreStats& Stats() const;
+    // Shutting down: creates are refused ("draining"), running rooms go on; every welcomed
+    // connection is told how many seconds they have.
+    void Drain(int seconds);
 
   private:
     class Impl;

@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -19,8 +20,11 @@
 #include "net/server_core.hpp"
 #include "net/ws/room_server.hpp"
 #include "net/ws/websocket_server.hpp"
+#include "server/admin_server.hpp"
 #include "server/locked_game_recorder.hpp"
 #include "server/locked_room_store.hpp"
+#include "server/log_line.hpp"
+#include "server/metrics_page.hpp"
 #include "server/server_settings.hpp"
 
 namespace {
@@ -36,16 +40,34 @@ double UnixSeconds() {
 }
 
 void LogLine(std::string_view line) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::string text;
-    text.reserve(line.size() + 32);
-    text.append(stamp).append(" ").append(line).append("\n");
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    Server::LogLine(line);
+}
+
+// SIGTERM: not ready, no new rooms, the members told; the running games may go on until the
+// rooms are empty or the time is up. Another signal ends it at once.
+void Drain(Net::RoomServer& server, std::atomic<bool>& draining, int seconds,
+           const sigset_t& signals) {
+    draining = true;
+    server.Drain(seconds);
+    Server::LogLine("draining", Server::Field("event", "drain") + " " +
+                                    Server::Field("seconds", std::to_string(seconds)) + " " +
+                                    Server::Field("members", std::to_string(server.Members())));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const timespec poll{0, 100'000'000};
+    while (std::chrono::steady_clock::now() < deadline) {
+        // The loops update their counts at the end of each batch.
+        if (server.Members() == 0) {
+            Server::LogLine("drained", Server::Field("event", "drained"));
+            return;
+        }
+        if (sigtimedwait(&signals, nullptr, &poll) > 0) {
+            Server::LogLine("drain cut short by a signal", Server::Field("event", "drain_cut"));
+            return;
+        }
+    }
+    Server::LogLine("drain time is up",
+                    Server::Field("event", "drain_timeout") + " " +
+                        Server::Field("members", std::to_string(server.Members())));
 }
 
 }  // namespace
@@ -145,13 +167,42 @@ int main(int argc, char** argv) {
         server.Start();
         Net::WebSocketEndpoint bound = settings->listen;
         bound.port = server.Port();
-        LogLine("listening on " + bound.ToString() + " threads=" + std::to_string(threads));
+        const std::string node = bound.ToString();
+        std::atomic<bool> draining{false};
+        std::unique_ptr<Server::AdminServer> admin;
+        if (settings->admin) {
+            admin = std::make_unique<Server::AdminServer>(
+                *settings->admin,
+                Server::AdminServer::Pages{
+                    [&] { return Server::MetricsPage(server, node, !draining, draining); },
+                    [&] { return !draining.load(); }});
+            admin->Start();
+        }
+        std::string fields = Server::Field("event", "listening") + " " +
+                             Server::Field("address", node) + " " +
+                             Server::Field("threads", std::to_string(threads));
+        if (admin) {
+            Net::WebSocketEndpoint adminBound = *settings->admin;
+            adminBound.port = admin->Port();
+            fields += " " + Server::Field("admin", adminBound.ToString());
+        }
+        Server::LogLine("listening on " + node, fields);
 
-        // The server thread ticks the core once a second (kept rooms, nicknames) meanwhile.
+        // The loops tick their cores once a second (kept rooms, nicknames) meanwhile.
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        LogLine(std::string("shutting down on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        Server::LogLine(
+            std::string("shutting down on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"),
+            Server::Field("event", "stop") + " " +
+                Server::Field("signal", signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        if (signal == SIGTERM && settings->drainSeconds > 0) {
+            Drain(server, draining, settings->drainSeconds, stopSignals);
+        }
+        draining = true;
         server.Stop();
+        if (admin) {
+            admin->Stop();
+        }
         for (int loop = 0; loop < server.Loops(); ++loop) {
             server.Core(loop).SetRoomStore(nullptr);
         }

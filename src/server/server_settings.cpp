@@ -158,6 +158,27 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.roomGrace = seconds;
+        } else if (name == "--admin") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            settings.admin = Net::WebSocketEndpoint::Parse(*text);
+            if (!settings.admin) {
+                error = "--admin wants HOST:PORT, not '" + *text + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--drain-seconds") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            std::size_t seconds = 0;
+            if (*text != "0" && (!ParseCount(*text, seconds) || seconds > 24 * 3600)) {
+                error = "--drain-seconds wants whole seconds from 0 to 86400, not '" + *text + "'";
+                return std::nullopt;
+            }
+            settings.drainSeconds = static_cast<int>(seconds);
         } else if (name == "--threads") {
             const auto text = takeValue();
             if (!text) {
@@ -207,11 +228,16 @@ std::string ServerSettings::Usage() {
         "                       [limits...]\n"
         "\n"
         "The cardroom room server: WebSocket on HOST:PORT (default 127.0.0.1:7350; port 0\n"
-        "picks a free one, printed at start). Logs to stderr. SIGINT or SIGTERM stops it.\n"
+        "picks a free one, printed at start). Logs key=value lines to stderr.\n"
         "\n"
         "  --listen HOST:PORT   address to accept connections on\n"
         "  --threads N          event loops, one thread each; a room lives on one of them\n"
         "                       [one per core]\n"
+        "  --admin HOST:PORT    HTTP port for the operator: /metrics (Prometheus text),\n"
+        "                       /livez, /readyz [none]\n"
+        "  --drain-seconds S    on SIGTERM: not ready, no new rooms, running games may go on\n"
+        "                       this long (members are told), then exit 0; SIGINT or a second\n"
+        "                       signal stops at once [30]\n"
         "  --state-dir DIR      keep the rooms in DIR/rooms.journal, so that a restart within\n"
         "                       the room grace restores them (alias: --journal), and the\n"
         "                       nickname table in DIR/nicknames.json\n"

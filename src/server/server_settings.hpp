@@ -25,6 +25,10 @@ struct ServerSettings {
     double roomGrace = Net::ServerCore::DefaultRoomGrace;
     // Event loops, one thread each (0: one per core).
     int threads = 0;
+    // The operator's HTTP port (/metrics, /livez, /readyz); none by default.
+    std::optional<Net::WebSocketEndpoint> admin;
+    // On SIGTERM: seconds the running games may go on before the process ends.
+    int drainSeconds = 30;
     bool help = false;
     bool version = false;
 

@@ -54,6 +54,25 @@ void RoomServer::Post(int loop, std::function<void()> task) {
     _servers[static_cast<std::size_t>(loop)]->Post(std::move(task));
 }
 
+void RoomServer::Drain(int seconds) {
+    for (int loop = 0; loop < Loops(); ++loop) {
+        WebSocketServer* server = _servers[static_cast<std::size_t>(loop)].get();
+        ServerCore* core = &Core(loop);
+        server->Post([server, core, seconds] {
+            core->Drain(seconds);
+            server->RequestTurnEnd();
+        });
+    }
+}
+
+std::uint64_t RoomServer::Members() {
+    std::uint64_t members = 0;
+    for (int loop = 0; loop < Loops(); ++loop) {
+        members += Stats(loop).members.Get();
+    }
+    return members;
+}
+
 void RoomServer::Deliver(int loop, std::vector<LoopItem>&& items) {
     auto batch = std::make_shared<std::vector<LoopItem>>(std::move(items));
     WebSocketServer* server = _servers[static_cast<std::size_t>(loop)].get();

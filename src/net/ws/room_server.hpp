@@ -37,6 +37,17 @@ class RoomServer {
     // Runs a task on a loop's thread.
     void Post(int loop, std::function<void()> task);
 
+    // Shutting down: no new rooms on any loop, every connection told (ServerCore::Drain).
+    void Drain(int seconds);
+    // Any thread may read these while the server runs.
+    const CoreStats& Stats(int loop) { return Core(loop).Stats(); }
+    double BusySeconds(int loop) { return _servers[static_cast<std::size_t>(loop)]->BusySeconds(); }
+    std::uint64_t TransportDrops(int loop) const {
+        return _servers[static_cast<std::size_t>(loop)]->SendQueueDrops();
+    }
+    // Members of rooms on every loop.
+    std::uint64_t Members();
+
   private:
     void Deliver(int loop, std::vector<LoopItem>&& items);
     void Wake(int loop);

@@ -1,12 +1,15 @@
 #include "net/ws/websocket_server.hpp"
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <iostream>
 #include <stdexcept>
 
+#include "net/ws/tcp_listen.hpp"
 #include "net/ws/websocket_connection.hpp"
 
 namespace Net {
@@ -48,32 +51,7 @@ void WebSocketServer::Listen() {
     if (_listening) {
         return;
     }
-    boost::system::error_code error;
-    tcp::resolver resolver(_io);
-    const auto results = resolver.resolve(_options.host, std::to_string(_options.port),
-                                          tcp::resolver::passive, error);
-    if (error || results.empty()) {
-        throw std::runtime_error("cannot resolve " + _options.host + ": " + error.message());
-    }
-    const tcp::endpoint endpoint = results.begin()->endpoint();
-    _acceptor.open(endpoint.protocol(), error);
-    if (!error) {
-        _acceptor.set_option(tcp::acceptor::reuse_address(true), error);
-    }
-    if (!error && _options.reusePort) {
-        using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
-        _acceptor.set_option(ReusePort(true), error);
-    }
-    if (!error) {
-        _acceptor.bind(endpoint, error);
-    }
-    if (!error) {
-        _acceptor.listen(asio::socket_base::max_listen_connections, error);
-    }
-    if (error) {
-        throw std::runtime_error("cannot listen on " + _options.host + ":" +
-                                 std::to_string(_options.port) + ": " + error.message());
-    }
+    TcpListen(_acceptor, _options.host, _options.port, _options.reusePort, "");
     _port = _acceptor.local_endpoint().port();
     _listening = true;
 }
@@ -230,6 +208,7 @@ void WebSocketServer::SendBatch(ConnectionId connection, std::span<const Frame> 
     auto target = found->second;
     for (const Frame& frame : frames) {
         if (!target->Queue(frame)) {
+            _sendQueueDrops.Add();
             Log("connection " + std::to_string(connection) + ": send queue over " +
                 std::to_string(_options.maxQueuedBytes) + " bytes, closing");
             target->Abort("send queue full");
@@ -243,6 +222,17 @@ void WebSocketServer::Close(ConnectionId connection, const std::string& reason) 
     if (found != _connections.end()) {
         found->second->CloseWith(boost::beast::websocket::close_code::policy_error, reason);
     }
+}
+
+double WebSocketServer::BusySeconds() {
+    std::lock_guard lock(_stopMutex);
+    clockid_t clock{};
+    timespec used{};
+    if (!_thread.joinable() || pthread_getcpuclockid(_thread.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &used) != 0) {
+        return 0;
+    }
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 void WebSocketServer::Post(std::function<void()> task) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/connection_sink.hpp"
+#include "net/server_stats.hpp"
 #include "net/ws/websocket_server_handler.hpp"
 #include "net/ws/websocket_server_options.hpp"
 
@@ -49,6 +50,11 @@ class WebSocketServer final : public ConnectionSink {
     void SendBatch(ConnectionId connection, std::span<const Frame> frames) override;
     void Close(ConnectionId connection, const std::string& reason) override;
 
+    // Connections closed because their write queue overflowed (any thread may ask).
+    std::uint64_t SendQueueDrops() const { return _sendQueueDrops.Get(); }
+    // CPU seconds the server's thread has used: its loop's busy time (any thread may ask).
+    double BusySeconds();
+
     // Raises this process's open-files soft limit to its hard limit.
     static void RaiseOpenFilesLimit();
 
@@ -79,6 +85,7 @@ class WebSocketServer final : public ConnectionSink {
     std::unordered_map<ConnectionId, std::shared_ptr<WebSocketConnection>> _connections;
     std::shared_ptr<AddressCounts> _addressCounts;
     bool _listening = false;
+    StatCounter _sendQueueDrops;
     std::size_t _dropped = 0;  // sockets closed at accept since the last tick
     std::vector<std::shared_ptr<WebSocketConnection>> _toFlush;
     std::vector<std::shared_ptr<WebSocketConnection>> _flushing;

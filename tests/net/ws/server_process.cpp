@@ -11,7 +11,9 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
     if (pipe(fds) != 0) {
         return;
     }
-    std::vector<std::string> args = {CARDROOM_SERVER_PROGRAM, "--listen", "127.0.0.1:0"};
+    // Stop() ends it at once unless the test asks for a drain.
+    std::vector<std::string> args = {CARDROOM_SERVER_PROGRAM, "--listen", "127.0.0.1:0",
+                                     "--drain-seconds", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) {
@@ -68,10 +70,22 @@ int ServerProcess::Kill() {
     return End(SIGKILL);
 }
 
+void ServerProcess::Signal(int signal) {
+    if (_pid > 0) {
+        kill(_pid, signal);
+    }
+}
+
+int ServerProcess::Wait() {
+    return End(0);
+}
+
 int ServerProcess::End(int signal) {
     int result = -1;
     if (_pid > 0) {
-        kill(_pid, signal);
+        if (signal != 0) {
+            kill(_pid, signal);
+        }
         int status = 0;
         if (waitpid(_pid, &status, 0) == _pid && WIFEXITED(status)) {
             result = WEXITSTATUS(status);

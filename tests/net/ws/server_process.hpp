@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-// Runs a cardroom-server on a free loopback port and collects what it logs.
+// Runs a cardroom-server on a free loopback port and collects what it logs. It does not drain
+// on SIGTERM unless extraArgs give "--drain-seconds".
 class ServerProcess {
   public:
     explicit ServerProcess(std::vector<std::string> extraArgs = {});
@@ -24,6 +25,10 @@ class ServerProcess {
     int Stop();
     // SIGKILL: no shutdown at all, as in a crash.
     int Kill();
+    // Sends a signal and returns at once.
+    void Signal(int signal);
+    // Waits for the process to end by itself; its exit status (-1 if it did not exit normally).
+    int Wait();
     std::string Log();
 
   private:

@@ -1,6 +1,10 @@
 // The built cardroom-server, driven over real WebSocket connections.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,8 +14,10 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "net/ws/main_thread_queue.hpp"
@@ -265,6 +271,110 @@ TEST(LoopbackLoops, PlayersOnFourLoopsMeetAsOnOneServer) {
     }
     EXPECT_EQ(players, (std::map<std::string, int>{{"crazy", 4}, {"tablanet", 3}})) << list.dump();
     EXPECT_EQ(server.Stop(), 0);
+}
+
+// A GET on the admin port: the status code and the body.
+std::pair<int, std::string> HttpGet(std::uint16_t port, const std::string& path) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return {0, ""};
+    }
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    (void)!write(fd, request.data(), request.size());
+    std::string reply;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) {
+        reply.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    const auto body = reply.find("\r\n\r\n");
+    if (reply.size() < 12 || body == std::string::npos) {
+        return {0, reply};
+    }
+    return {std::stoi(reply.substr(9, 3)), reply.substr(body + 4)};
+}
+
+// The sum over the loops of one metric, as the page shows it.
+double Metric(const std::string& page, const std::string& name) {
+    double sum = 0;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(name + "{")) {
+            sum += std::stod(line.substr(line.rfind(' ') + 1));
+        }
+    }
+    return sum;
+}
+
+std::uint16_t AdminPort(ServerProcess& server) {
+    const std::string log = server.Log();
+    const std::string marker = "admin=127.0.0.1:";
+    const auto at = log.find(marker);
+    return at == std::string::npos
+               ? 0
+               : static_cast<std::uint16_t>(std::stoi(log.substr(at + marker.size())));
+}
+
+// The operator's port shows the game; SIGTERM lets it finish: not ready, no new rooms, the
+// members told, and the process ends by itself with 0 once they are gone.
+TEST(LoopbackAdmin, MetricsAndADrainThatLetsTheRunningGameFinish) {
+    ServerProcess server({"--threads", "2", "--admin", "127.0.0.1:0", "--drain-seconds", "20"});
+    ASSERT_NE(server.Port(), 0) << server.Log();
+    const std::uint16_t admin = AdminPort(server);
+    ASSERT_NE(admin, 0) << server.Log();
+    MainThreadQueue main;
+    Peer a(main, server.Port());
+    Peer b(main, server.Port());
+    a.Hello("alice");
+    b.Hello("bob");
+    a.Send({{"type", "create"}, {"room", "table"}, {"maxPlayers", 2}, {"props", {{"step", 0}}}});
+    a.Next("joined");
+    b.Send({{"type", "join"}, {"room", "table"}});
+    b.Next("joined");
+    a.Next("memberJoined");
+    a.Send({{"type", "setProps"}, {"props", {{"step", 1}}}});
+    a.Next("propsAck");
+    b.Next("props");
+    b.Send({{"type", "join"}, {"room", "table"}});
+    EXPECT_EQ(b.Next("joinFailed")["code"], "alreadyInRoom");
+
+    auto [status, page] = HttpGet(admin, "/metrics");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(Metric(page, "cardroom_rooms"), 1) << page;
+    EXPECT_EQ(Metric(page, "cardroom_members"), 2) << page;
+    EXPECT_GE(Metric(page, "cardroom_writes_applied_total"), 1) << page;
+    EXPECT_GE(Metric(page, "cardroom_messages_in_total"), 6) << page;
+    EXPECT_EQ(Metric(page, "cardroom_refused_total"), 1) << page;
+    EXPECT_NE(page.find("code=\"alreadyInRoom\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("alice"), std::string::npos) << "no player in the metrics";
+    EXPECT_EQ(HttpGet(admin, "/livez").first, 200);
+    EXPECT_EQ(HttpGet(admin, "/readyz").first, 200);
+    EXPECT_EQ(HttpGet(admin, "/nothing").first, 404);
+
+    server.Signal(SIGTERM);
+    EXPECT_EQ(a.Next("draining")["seconds"], 20);
+    EXPECT_EQ(b.Next("draining")["seconds"], 20);
+    EXPECT_EQ(HttpGet(admin, "/readyz").first, 503);
+    Peer late(main, server.Port());
+    late.Hello("late");
+    late.Send({{"type", "create"}, {"room", "another"}, {"maxPlayers", 2}});
+    EXPECT_EQ(late.Next("createFailed")["code"], "draining");
+    // The game goes on.
+    b.Send({{"type", "casProps"}, {"props", {{"step", 2}}}, {"expected", {{"step", 1}}}});
+    EXPECT_EQ(a.Next("props")["props"]["step"], 2);
+    EXPECT_TRUE(server.Running());
+
+    const auto before = std::chrono::steady_clock::now();
+    a.Send({{"type", "leave"}});
+    b.Send({{"type", "leave"}});
+    EXPECT_EQ(server.Wait(), 0) << server.Log();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_NE(server.Log().find("event=drained"), std::string::npos) << server.Log();
 }
 
 }  // namespace
