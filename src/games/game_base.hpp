@@ -59,6 +59,10 @@ class GameBase : public Net::CallbackComponent {
     UI::ResultPanel* Results = nullptr;
 
     Core::Player* CurrentPlayer = nullptr;
+    // True while a decision state waits for the player on turn (also on clients that do not act).
+    bool InPlay = false;
+    // Games this client has played to the end of their end state.
+    int GamesEnded = 0;
     // Seconds a human has for a decision.
     int TurnTime = 6;
     std::deque<std::unique_ptr<StateImpl>> BufferedStatesQueue;

@@ -81,10 +81,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          {"Pile0", "Pile1"},
          32,
          [](const Games::GameBase& game) {
-             return static_cast<const Games::Sevens::Game&>(game).InPlay &&
-                    game.BufferedStatesQueue.empty();
-         },
-         [](const Games::GameBase& game) {
              const auto& sdm = static_cast<const Games::Sevens::Game&>(game);
              auto seat = [](const Core::Player* p) { return p ? p->Seat : -1; };
              auto names = [](const Cards::CardStack* pile) {
@@ -103,9 +99,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
              if (room.contains("Pile1"))
                  fields["Pile1"] = names(sdm.SecondPile);
              return fields;
-         },
-         [](const Games::GameBase& game) {
-             return static_cast<const Games::Sevens::Game&>(game).GamesEnded;
          }},
         {Core::GameName::Tbl,
          [](App::RoomScene& scene) -> Games::GameBase* {
@@ -114,10 +107,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          {"current", "first", "last", "tablesFirst", "tablesSecond"},
          {"Pile0", "Pile1"},
          52,
-         [](const Games::GameBase& game) {
-             return static_cast<const Games::Tablanet::Game&>(game).InPlay &&
-                    game.BufferedStatesQueue.empty();
-         },
          [](const Games::GameBase& game) {
              const auto& tbl = static_cast<const Games::Tablanet::Game&>(game);
              auto seat = [](const Core::Player* p) { return p ? p->Seat : -1; };
@@ -132,9 +121,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                  {"last", seat(tbl.LastPlayer)},       {"tablesFirst", tbl.Tables()[0]},
                  {"tablesSecond", tbl.Tables()[1]},    {"Pile0", names(tbl.FirstPile)},
                  {"Pile1", names(tbl.SecondPile)}};
-         },
-         [](const Games::GameBase& game) {
-             return static_cast<const Games::Tablanet::Game&>(game).GamesEnded;
          }},
         {Core::GameName::Mau,
          AddMauMau,
@@ -144,9 +130,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          {},
          52,
          [](const Games::GameBase& game) {
-             return Mau(game).InPlay && game.BufferedStatesQueue.empty();
-         },
-         [](const Games::GameBase& game) {
              const auto& mau = Mau(game);
              return Net::PropertySet{
                  {Games::Maumau::Game::PropCurrent,
@@ -155,16 +138,12 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                  {Games::Maumau::Game::PropClockwise, mau.IsClockwise},
                  {Games::Maumau::Game::PropSevens, mau.SevensDropped},
                  {Games::Maumau::Game::PropChosenSuit, static_cast<int>(mau.ChosenSuit)}};
-         },
-         [](const Games::GameBase& game) { return Mau(game).GamesEnded; }},
+         }},
         {Core::GameName::Cre,
          AddCrazyEights,
          {Games::CrazyEights::Game::PropCurrent, Games::CrazyEights::Game::PropChosenSuit},
          {},
          52,
-         [](const Games::GameBase& game) {
-             return Cre(game).InPlay && game.BufferedStatesQueue.empty();
-         },
          [](const Games::GameBase& game) {
              const auto& cre = Cre(game);
              return Net::PropertySet{
@@ -172,7 +151,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                   cre.CurrentPlayer ? cre.CurrentPlayer->Seat : -1},
                  {Games::CrazyEights::Game::PropChosenSuit, static_cast<int>(cre.ChosenSuit)}};
          },
-         [](const Games::GameBase& game) { return Cre(game).GamesEnded; },
          [](const Games::GameBase& game) { return Cre(game).EightsLaid.Digest(); }},
         {Core::GameName::Rem,
          [](App::RoomScene& scene) -> Games::GameBase* {
@@ -181,10 +159,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
          {Games::Remi::Game::PropCurrent, Games::Remi::Game::PropRefills},
          RemiMelds(),
          52,
-         [](const Games::GameBase& game) {
-             return static_cast<const Games::Remi::Game&>(game).InPlay &&
-                    game.BufferedStatesQueue.empty();
-         },
          [](const Games::GameBase& game) {
              const auto& rem = static_cast<const Games::Remi::Game&>(game);
              const int seat = game.CurrentPlayer ? game.CurrentPlayer->Seat : -1;
@@ -202,9 +176,6 @@ const std::vector<SimGameTable::Entry>& SimGameTable::Entries() {
                  fields[Games::Remi::Game::MeldKey(static_cast<int>(m))] = names;
              }
              return fields;
-         },
-         [](const Games::GameBase& game) {
-             return static_cast<const Games::Remi::Game&>(game).GamesEnded;
          },
          [](const Games::GameBase& game) {
              return static_cast<const Games::Remi::Game&>(game).DiscardsMade.Digest();

@@ -32,11 +32,8 @@ class SimGameTable {
         // piles, Remi's melds).
         std::vector<std::string> teamPiles;
         int deckSize = 52;
-        // Waiting for a move with nothing queued: piles and fields must equal the room's.
-        std::function<bool(const Games::GameBase&)> settled;
         // The game fields as this client holds them, under their keys.
         std::function<Net::PropertySet(const Games::GameBase&)> fields;
-        std::function<int(const Games::GameBase&)> gamesEnded;
         // What the client remembers of the game beyond the room (its bots' memory), as a
         // digest; null for a game whose clients decide from the room alone.
         std::function<std::size_t(const Games::GameBase&)> memory = nullptr;

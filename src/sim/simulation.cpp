@@ -31,6 +31,11 @@ namespace {
 
 constexpr const char* kRoomName = "sim";
 
+// Waiting for a move with nothing queued: piles and fields must equal the room's.
+bool Settled(const Games::GameBase& game) {
+    return game.InPlay && game.BufferedStatesQueue.empty();
+}
+
 // A room's properties without "step", hashed as they stand (keys, kinds and values in order).
 std::size_t PositionHash(const Net::PropertySet& props) {
     std::size_t hash = 0xcbf29ce484222325ull;
@@ -318,7 +323,7 @@ void Simulation::CheckStall() {
         const bool settled = client->In([&] {
             const UI::SuitDialog* dialog = UI::SuitDialog::Existing();
             limit = std::max(limit, client->Game->TurnTime + double(Core::RoomTable::BotTime()));
-            return _game.settled(*client->Game) && (dialog == nullptr || !dialog->IsShown());
+            return Settled(*client->Game) && (dialog == nullptr || !dialog->IsShown());
         });
         if (!settled) {
             waiting = false;
@@ -344,7 +349,7 @@ void Simulation::CheckClients() {
     for (auto& client : _clients) {
         if (client->Game == nullptr || !client->Game->IsActiveAndEnabled())
             continue;
-        const bool settled = client->In([&] { return _game.settled(*client->Game); });
+        const bool settled = client->In([&] { return Settled(*client->Game); });
         if (!settled)
             continue;
         const Net::Room* room = client->CurrentRoom();
@@ -366,7 +371,7 @@ void Simulation::CheckClients() {
 int Simulation::GamesEndedByAll() const {
     int least = -1;
     for (const auto& client : _clients) {
-        const int ended = client->Game ? _game.gamesEnded(*client->Game) : 0;
+        const int ended = client->Game ? client->Game->GamesEnded : 0;
         least = least < 0 ? ended : std::min(least, ended);
     }
     return std::max(least, 0);

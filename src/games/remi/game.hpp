@@ -59,11 +59,6 @@ class Game : public GameBase {
     // Keeps TurnSpent up to date while the timer runs; for the turn's states as they stop it.
     void NoteTurnSpent();
 
-    // True while the take state waits for the player on turn (also on clients that do not act).
-    bool InPlay = false;
-    // Games this client has played to the end of their end state.
-    int GamesEnded = 0;
-
     // The positions at which this client's bots discarded, within one game: when every meld is
     // blocked the same discards would go round deck, hand and board for ever, so a bot that
     // meets a position again discards its next candidate. The period covers every hand size.

@@ -30,11 +30,6 @@ class Game : public TeamGameBase {
     // Took the last trick of the game; decides an even split of the valuables.
     Core::Player* LastPlayer = nullptr;
 
-    // True while a decision state waits for the player on turn (also on clients that do not act).
-    bool InPlay = false;
-    // Games this client has played to the end.
-    int GamesEnded = 0;
-
     // This client's copy of the room, which the scene's piles show.
     RulesTable<::Rules::SevensGame> Table;
 

@@ -55,10 +55,6 @@ class Game : public GameBase {
   public:
     // Scene reference: shows the suit named with the last wild card.
     Platform::Image* SuitImage = nullptr;
-    // True while the play state waits for the player on turn (also on clients that do not act).
-    bool InPlay = false;
-    // Games this client has played to the end of their end state.
-    int GamesEnded = 0;
 
     CardTableView View{*this};
 

@@ -34,11 +34,6 @@ class Game : public TeamGameBase {
     // Captured last; the board left at the end is his side's.
     Core::Player* LastPlayer = nullptr;
 
-    // True while the play state waits for the player on turn (also on clients that do not act).
-    bool InPlay = false;
-    // Games this client has played to the end.
-    int GamesEnded = 0;
-
     // This client's copy of the room, which the scene's piles show.
     RulesTable<::Rules::TablanetGame> Table;
 

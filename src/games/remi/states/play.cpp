@@ -8,6 +8,7 @@
 #include "core/player.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "games/in_play_mark.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
 
@@ -17,14 +18,6 @@ namespace {
 
 // How far a selected hand card stands out of the hand.
 constexpr float kRaise = 24;
-
-struct InPlayMark {
-    Game& game;
-    explicit InPlayMark(Game& g) : game(g) { game.InPlay = true; }
-    ~InPlayMark() { game.InPlay = false; }
-    InPlayMark(const InPlayMark&) = delete;
-    InPlayMark& operator=(const InPlayMark&) = delete;
-};
 
 void Raise(Cards::Card& card, float by) {
     auto& transform = card.Owner().Transform();

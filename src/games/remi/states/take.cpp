@@ -5,23 +5,13 @@
 #include "core/player.hpp"
 #include "core/room_table.hpp"
 #include "engine/game_object.hpp"
+#include "games/in_play_mark.hpp"
 #include "games/remi/game.hpp"
 #include "games/remi/states/state.hpp"
 
 namespace Games::Remi::States {
 
-namespace {
-
-// Marks the controller as waiting in the take state for as long as the routine lives.
-struct InPlayMark {
-    Game& game;
-    explicit InPlayMark(Game& g) : game(g) { game.InPlay = true; }
-    ~InPlayMark() { game.InPlay = false; }
-    InPlayMark(const InPlayMark&) = delete;
-    InPlayMark& operator=(const InPlayMark&) = delete;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 Take::Take(Game& ctx) : StateImpl(ctx), _turn(ctx) {}
 

@@ -8,8 +8,8 @@
 #include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "games/in_play_mark.hpp"
 #include "games/sevens/game.hpp"
-#include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
 #include "utils/g_random.hpp"
 

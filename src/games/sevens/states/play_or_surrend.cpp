@@ -7,8 +7,8 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "extensions/enumerable_extensions.hpp"
+#include "games/in_play_mark.hpp"
 #include "games/sevens/game.hpp"
-#include "games/sevens/states/in_play_mark.hpp"
 #include "games/sevens/states/state.hpp"
 #include "utils/g_random.hpp"
 

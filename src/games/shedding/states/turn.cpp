@@ -11,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/button.hpp"
+#include "games/in_play_mark.hpp"
 #include "net/callback_component.hpp"
 #include "net/room.hpp"
 #include "net/room_client.hpp"
@@ -19,15 +20,6 @@
 namespace Games::Shedding::States {
 
 namespace {
-
-// Marks the controller as waiting in the turn for as long as the routine lives.
-struct InPlayMark {
-    Game& game;
-    explicit InPlayMark(Game& g) : game(g) { game.InPlay = true; }
-    ~InPlayMark() { game.InPlay = false; }
-    InPlayMark(const InPlayMark&) = delete;
-    InPlayMark& operator=(const InPlayMark&) = delete;
-};
 
 constexpr Cards::CardSuit kDialogSuits[] = {Cards::CardSuit::Spade, Cards::CardSuit::Heart,
                                             Cards::CardSuit::Diamond, Cards::CardSuit::Club};

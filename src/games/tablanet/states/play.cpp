@@ -8,6 +8,7 @@
 #include "core/player.hpp"
 #include "core/room_table.hpp"
 #include "engine/game_object.hpp"
+#include "games/in_play_mark.hpp"
 #include "games/tablanet/game.hpp"
 #include "games/tablanet/states/colors.hpp"
 #include "games/tablanet/states/state.hpp"
@@ -15,18 +16,7 @@
 
 namespace Games::Tablanet::States {
 
-namespace {
-
-// Marks the controller as waiting in the play state for as long as the routine lives.
-struct InPlayMark {
-    Game& game;
-    explicit InPlayMark(Game& g) : game(g) { game.InPlay = true; }
-    ~InPlayMark() { game.InPlay = false; }
-    InPlayMark(const InPlayMark&) = delete;
-    InPlayMark& operator=(const InPlayMark&) = delete;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 Play::Play(Game& ctx) : StateImplOf(ctx), _turn(ctx) {}
 
