@@ -110,6 +110,13 @@ TEST_F(RemiGameTest, ATakeThatEmptiesTheDeckRefillsItFromTheBoardUnderItsTop) {
     const Net::PropertySet& next = Write(a, 4);
     EXPECT_EQ(StateOf(next), S(State::Took));
     EXPECT_EQ(next.at("dropCard"), Net::Value("2-1"));
+    // The discard ended seat 1's turn: its box no longer says it is on turn.
+    a.In([&] {
+        for (Core::Player* p : Core::Rum::Players())
+            if (p->Seat == 1 && p->TurnMarker != nullptr) {
+                EXPECT_FALSE(p->TurnMarker->ActiveSelf()) << "seat 1 still marked on turn";
+            }
+    });
 }
 
 // Once the board has refilled the deck its last time, the deck stays empty and the discard that

@@ -75,6 +75,9 @@ Platform::Routine Played::Handle() {
         co_return;
     }
 
+    // A discard ends the turn: the box stops saying so (a meld or a lay-off plays on).
+    if (_meld == -1)
+        player->ResetColor();
     for (Cards::Card* card : cards)
         hand.erase(std::find(hand.begin(), hand.end(), card));
     Extensions::PropertySetExtensions::Add(props, *player->Hand);
