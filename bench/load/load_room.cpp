@@ -182,7 +182,7 @@ void LoadRoom::Begin(Clock::time_point begin, Clock::duration offset) {
     }
 }
 
-void LoadRoom::OnProps(LoadConnection& connection, int step) {
+Phase LoadRoom::CountNotification(LoadConnection& connection, int step) {
     const Phase phase = _phase.load(std::memory_order_relaxed);
     const bool measuring = phase == Phase::Measuring;
     if (measuring) {
@@ -203,6 +203,11 @@ void LoadRoom::OnProps(LoadConnection& connection, int step) {
         }
         connection.pendingStep = 0;
     }
+    return phase;
+}
+
+void LoadRoom::OnProps(LoadConnection& connection, int step) {
+    const Phase phase = CountNotification(connection, step);
     if (!_running || phase == Phase::Stopped) {
         return;
     }
@@ -241,26 +246,7 @@ void LoadRoom::OnView(LoadConnection& connection, const json& message) {
         return;  // a seat claim
     }
     const int step = found->get<int>();
-    const Phase phase = _phase.load(std::memory_order_relaxed);
-    const bool measuring = phase == Phase::Measuring;
-    if (measuring) {
-        ++_stats.notifications;
-    }
-    if (step > _appliedStep) {
-        _appliedStep = step;
-        if (measuring) {
-            ++_stats.writes;
-        }
-    }
-    if (connection.pendingStep == step) {
-        if (measuring) {
-            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                    Clock::now() - connection.sentAt)
-                                    .count();
-            _stats.latencyMicros.push_back(static_cast<std::uint32_t>(micros));
-        }
-        connection.pendingStep = 0;
-    }
+    const Phase phase = CountNotification(connection, step);
     if (_running && phase != Phase::Stopped) {
         TryMove(connection);
     }

@@ -42,6 +42,9 @@ class LoadRoom {
     static std::string WriteFor(int step);
 
   private:
+    // Counts a notification of `step` (and the write and its latency, once) while measuring;
+    // returns the phase it was counted in.
+    Phase CountNotification(LoadConnection& connection, int step);
     void OnProps(LoadConnection& connection, int step);
     void OnControl(LoadConnection& connection, std::string_view text);
     void ScheduleWrite(LoadConnection& connection, int step);
