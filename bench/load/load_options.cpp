@@ -1,5 +1,6 @@
 #include "load/load_options.hpp"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace Load {
@@ -10,6 +11,33 @@ bool ToNumber(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && end == text.c_str() + text.size() && out >= 0;
+}
+
+// Splits "a,b,c"; an empty item fails the whole list.
+template <typename Item, typename ParseItem>
+bool ParseList(std::string_view text, std::vector<Item>& out, ParseItem parse) {
+    out.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        const auto item = parse(text.substr(start, comma - start));
+        if (!item) {
+            return false;
+        }
+        out.push_back(*item);
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+}
+
+std::optional<int> LoopCount(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -27,6 +55,10 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             options.authoritative = true;
             continue;
         }
+        if (name == "--compare-relay") {
+            options.compareRelay = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = "unknown option or missing value: " + name;
             return std::nullopt;
@@ -34,9 +66,13 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
         const std::string& value = args[++i];
         double number = 0;
         if (name == "--server") {
-            options.server = Net::WebSocketEndpoint::Parse(value);
-            if (!options.server) {
-                error = "--server wants HOST:PORT";
+            if (!ParseList(value, options.servers, Net::WebSocketEndpoint::Parse)) {
+                error = "--server wants HOST:PORT[,HOST:PORT...]";
+                return std::nullopt;
+            }
+        } else if (name == "--server-threads") {
+            if (!ParseList(value, options.serverThreads, LoopCount)) {
+                error = "--server-threads wants N[,N...], each from 1 to 1024";
                 return std::nullopt;
             }
         } else if (!ToNumber(value, number)) {
@@ -52,34 +88,54 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             options.threads = static_cast<int>(number);
         } else if (name == "--hostile") {
             options.hostile = static_cast<int>(number);
+        } else if (name == "--idle") {
+            options.idle = static_cast<int>(number);
         } else {
             error = "unknown option or bad value: " + name + " " + value;
             return std::nullopt;
         }
     }
+    if (!options.servers.empty() && (!options.serverThreads.empty() || options.compareRelay)) {
+        error =
+            "--server-threads and --compare-relay start servers of their own; "
+            "--server names running ones";
+        return std::nullopt;
+    }
     return options;
 }
 
 const char* LoadOptions::Usage() {
-    return "usage: cardroom-load --rooms R --seconds S [--rate W] [--server HOST:PORT] "
-           "[--threads T] [--hostile H] [--authoritative]\n"
-           "--authoritative measures plain rooms and then as many rooms the server runs\n"
-           "(Crazy Eights for four, every seat sending moves), one line each, and their ratio.\n"
+    return "usage: cardroom-load --rooms R --seconds S [--rate W] [--server HOST:PORT[,...]]\n"
+           "       [--threads T] [--server-threads N[,N...]] [--idle I] [--hostile H]\n"
+           "       [--authoritative] [--compare-relay]\n"
            "\n"
            "Runs R rooms of 4 WebSocket clients against a room server. Each room streams\n"
            "compare-and-set writes guarded by \"step\"; every fourth step all four members send\n"
            "the same write at once. --rate W paces each room at W applied writes per second\n"
            "(default 2); --rate 0 sends the next write as soon as the last one's notification\n"
-           "arrived. Without --server a cardroom-server from beside this program is started on\n"
-           "a free loopback port (server_rss_mb is 0 for a server given with --server).\n"
+           "arrived. --threads T is the load program's own threads.\n"
+           "\n"
+           "Without --server a cardroom-server from beside this program is started on a free\n"
+           "loopback port. --server with several addresses spreads the rooms over them in turn\n"
+           "(server_rss_mb is 0 then). --server-threads N gives the started server N event\n"
+           "loops (default: its own, one per core); a list runs one server per count in turn\n"
+           "and ends with each count's figure against the first's.\n"
+           "--authoritative measures plain rooms and then as many rooms the server runs\n"
+           "(Crazy Eights for four, every seat sending moves), one line each, and their ratio.\n"
+           "--compare-relay measures cardroom-relay (a bare relay of the same frames and the\n"
+           "same fan-out) after the server, in the same run, and their ratio.\n"
+           "--idle I adds I lobby clients that only listen (after the rooms are up):\n"
+           "room_kb is the started server's memory per room with its four members,\n"
+           "idle_connection_kb per idle client.\n"
            "--hostile H runs H bad clients of each kind beside the rooms (a pinger that never\n"
            "reads its pongs, a lobby client that never reads, 40 unfinished upgrades, a junk\n"
            "sender, a room churner, a writer of the largest messages), each from its own\n"
            "loopback address and back whenever it is closed; the rooms then connect from\n"
            "addresses of their own and the started server keeps its default limits.\n"
-           "The last line is\n"
-           "rooms=R connections=C writes_per_s=W notifications_per_s=N p50_ms=A p99_ms=B "
-           "server_rss_mb=M\n";
+           "Each measured line is\n"
+           "rooms=R kind=K target=T loops=L connections=C writes_per_s=W moves_per_s=M\n"
+           "notifications_per_s=N p50_ms=A p99_ms=B server_rss_mb=S ... load=X (the machine's\n"
+           "one-minute load average at the end of the window).\n";
 }
 
 }  // namespace Load

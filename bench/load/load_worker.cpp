@@ -17,8 +17,8 @@ void LoadWorker::AddRoom(int index, const std::string& runName, double rate, boo
     _indexes.push_back(index);
 }
 
-void LoadWorker::Start(const boost::asio::ip::tcp::endpoint& server, bool ownAddresses) {
-    _thread = std::thread([this, server, ownAddresses] {
+void LoadWorker::Start(std::vector<boost::asio::ip::tcp::endpoint> servers, bool ownAddresses) {
+    _thread = std::thread([this, servers = std::move(servers), ownAddresses] {
         for (std::size_t i = 0; i < _rooms.size(); ++i) {
             std::optional<boost::asio::ip::address> source;
             if (ownAddresses) {
@@ -27,7 +27,8 @@ void LoadWorker::Start(const boost::asio::ip::tcp::endpoint& server, bool ownAdd
                                                      (static_cast<unsigned>(index / 250) << 8) |
                                                      static_cast<unsigned>(index % 250 + 1));
             }
-            _rooms[i]->Connect(server, source);
+            const auto server = static_cast<std::size_t>(_indexes[i]) % servers.size();
+            _rooms[i]->Connect(servers[server], source);
         }
         _io.run();
     });

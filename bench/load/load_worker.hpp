@@ -26,7 +26,8 @@ class LoadWorker {
     void AddRoom(int index, const std::string& runName, double rate, bool authoritative);
     // With ownAddresses each room connects from a loopback address of its own (127.1.x.y), as
     // players behind different addresses would.
-    void Start(const boost::asio::ip::tcp::endpoint& server, bool ownAddresses);
+    // Room i goes to servers[i % servers.size()].
+    void Start(std::vector<boost::asio::ip::tcp::endpoint> servers, bool ownAddresses);
     void Begin(LoadRoom::Clock::time_point begin, int roomCount, double rate);
     // Stops the loop and joins; Stats() may be read afterwards.
     void Stop();
