@@ -1,9 +1,11 @@
 #include "games/team_game_base.hpp"
 
+#include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
 #include "engine/game_object.hpp"
+#include "ui/taken_cards_view.hpp"
 
 namespace Games {
 
@@ -45,7 +47,19 @@ void TeamGameBase::BeforeActivate() {
     }
 }
 
+void TeamGameBase::RememberTaken(const std::vector<Cards::Card*>& cards) {
+    if (TakenCards == nullptr)
+        return;
+    std::vector<UI::TakenCardsView::Face> faces;
+    for (const Cards::Card* card : cards)
+        if (card != nullptr)
+            faces.push_back({card->Suit, card->Rank});
+    TakenCards->Remember(std::move(faces));
+}
+
 void TeamGameBase::OnHide() {
+    if (TakenCards != nullptr)
+        TakenCards->Forget();
     for (Core::Player* player : Core::RoomTable::Players()) {
         if (Platform::Ref<Core::Player>(player) && player->Pile != nullptr)
             player->Pile->SetEnabled(false);

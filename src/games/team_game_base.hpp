@@ -1,10 +1,18 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "core/team.hpp"
 #include "engine/math.hpp"
 #include "games/game_base.hpp"
+
+namespace Cards {
+class Card;
+}
+namespace UI {
+class TakenCardsView;
+}
 
 namespace Games {
 
@@ -15,6 +23,8 @@ class TeamGameBase : public GameBase {
     std::map<Core::Team, Cards::CardStack*> TeamsPile;
     Cards::CardStack* FirstPile = nullptr;
     Cards::CardStack* SecondPile = nullptr;
+    // The last trick or capture, shown again on demand; none when the scene has no such button.
+    UI::TakenCardsView* TakenCards = nullptr;
     // The team dialog; shown to a joining user in a four-player room.
     Platform::GameObject* TeamDialog = nullptr;
 
@@ -24,6 +34,9 @@ class TeamGameBase : public GameBase {
     static Core::Player* PlayerAt(int seat);
 
     bool Swapped() const { return _swapped; }
+
+    // The cards just taken become the ones shown again on demand.
+    void RememberTaken(const std::vector<Cards::Card*>& cards);
 
   protected:
     void OnCreate() override;

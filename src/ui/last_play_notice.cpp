@@ -9,15 +9,11 @@
 #include "engine/game_object.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/style.hpp"
 
 namespace UI {
 
-namespace {
-
-constexpr Platform::Color kRedSuit{0.78f, 0.05f, 0.1f, 1};
-constexpr Platform::Color kBlackSuit{0.08f, 0.08f, 0.1f, 1};
-
-}  // namespace
+namespace {}  // namespace
 
 std::string LastPlayNotice::CardLabel(const Cards::Card& card) {
     static const char* const kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
@@ -75,7 +71,7 @@ void LastPlayNotice::OnFrame() {
         What->SetText(CardLabel(*played));
         const bool red =
             played->Suit == Cards::CardSuit::Diamond || played->Suit == Cards::CardSuit::Heart;
-        What->SetColor(red ? kRedSuit : kBlackSuit);
+        What->SetColor(red ? Style::RedSuit : Style::BlackSuit);
     }
     Panel->SetActive(true);
     _hideAt = now + ShowSeconds;

@@ -7,17 +7,13 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/style.hpp"
 
 namespace UI {
 
 namespace {
 
 using Localization::Translate;
-
-constexpr Platform::Color kWinnerRow{0.85f, 0.62f, 0.12f, 0.35f};
-constexpr Platform::Color kRow{1, 1, 1, 0.06f};
-constexpr Platform::Color kWinnerText{1, 0.86f, 0.4f, 1};
-constexpr Platform::Color kText{0.94f, 0.96f, 0.95f, 1};
 
 bool Won(const GameResult& result, int seat) {
     return std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
@@ -70,10 +66,10 @@ void ResultPanel::Show(const GameResult& result) {
         const auto seat = static_cast<std::size_t>(player.Seat);
         const int points = seat < result.points.size() ? result.points[seat] : 0;
         if (row.backing != nullptr)
-            row.backing->SetColor(won ? kWinnerRow : kRow);
+            row.backing->SetColor(won ? Style::WinnerRow : Style::Row);
         for (Platform::Text* text : {row.name, row.game, row.total})
             if (text != nullptr)
-                text->SetColor(won ? kWinnerText : kText);
+                text->SetColor(won ? Style::GoldText : Style::LightText);
         if (row.name != nullptr)
             row.name->SetText(player.Username);
         if (row.game != nullptr)

@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "ui/style.hpp"
 
 namespace UI {
 
@@ -54,7 +55,7 @@ void SuitDialog::BuildDefaultPanel() {
     Panel = Platform::GameObject::Create("SuitPanel", &self);
     Panel->Transform().SetSizeDelta({460, 140});
     // A light card-table white behind the suits: the dark and the red ones both read on it.
-    Panel->AddComponent<Platform::Image>()->SetColor({0.96f, 0.95f, 0.9f, 0.95f});
+    Style::Round(*Panel->AddComponent<Platform::Image>(), Style::Page);
     struct Entry {
         const char* name;
         Platform::Button** button;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
 #include "engine/ui/button.hpp"
@@ -23,6 +22,8 @@
 #include "engine/ui/vertical_layout_group.hpp"
 #include "localization/translatable_text.hpp"
 #include "ui/chat.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 
 namespace App {
 
@@ -54,13 +55,13 @@ class ChatPanel {
         built.Panel->Transform().SetSizeDelta(PanelSize);
         auto* background = built.Panel->AddComponent<Platform::Image>();
         // Dark enough that the seats beneath do not show through the messages.
-        background->SetColor({0, 0, 0, 0.85f});
+        background->SetColor(UI::Style::Panel);
         built.Panel->AddComponent<Platform::CanvasGroup>();
 
         auto* viewport = Platform::GameObject::Create("Viewport", built.Panel);
         viewport->Transform().SetAnchoredPosition({0, 30});
         viewport->Transform().SetSizeDelta({PanelSize.x - 20, PanelSize.y - 100});
-        viewport->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0});
+        viewport->AddComponent<Platform::Image>()->SetColor(UI::Style::Clear);
         viewport->AddComponent<Platform::Mask>();
         auto* messages = Platform::GameObject::Create("Messages", viewport);
         messages->Transform().ResetRect();
@@ -74,22 +75,22 @@ class ChatPanel {
         fieldObject->Transform().SetAnchoredPosition({-50, -PanelSize.y / 2 + 35});
         fieldObject->Transform().SetSizeDelta({260, 50});
         auto* fieldImage = fieldObject->AddComponent<Platform::Image>();
-        fieldImage->SetColor(Palette::Field);
+        fieldImage->SetColor(UI::Style::Field);
         built.Input = fieldObject->AddComponent<Platform::InputField>();
         built.Input->SetTargetGraphic(fieldImage);
         Platform::Text* typed = AddText(fieldObject, "Text", "");
-        typed->SetColor(Palette::DarkText);
+        typed->SetColor(UI::Style::DarkText);
         built.Input->SetTextComponent(typed);
         Platform::Text* hint = AddText(fieldObject, "WriteLabel", "Write...", true);
-        hint->SetColor(Palette::HintText);
+        hint->SetColor(UI::Style::HintText);
         built.Input->SetPlaceholder(hint);
 
         auto* sendObject = Platform::GameObject::Create("SendButton", built.Panel);
         sendObject->Transform().SetAnchoredPosition({135, -PanelSize.y / 2 + 35});
         sendObject->Transform().SetSizeDelta({90, 50});
         auto* sendImage = sendObject->AddComponent<Platform::Image>();
-        sendImage->SetColor(Palette::Button);
-        built.SendButton = sendObject->AddComponent<Platform::Button>();
+        UI::Style::Round(*sendImage, UI::Style::Button);
+        built.SendButton = sendObject->AddComponent<UI::StyledButton>();
         built.SendButton->SetTargetGraphic(sendImage);
         AddText(sendObject, "SendLabel", "Send", true);
 
@@ -117,7 +118,7 @@ class ChatPanel {
                 object->SetActive(false);
                 object->Transform().SetSizeDelta(MessageSize);
                 auto* label = object->AddComponent<Platform::Text>();
-                label->SetFontSize(18);
+                label->SetFontSize(UI::Style::Caption);
                 label->SetAlignment(Platform::Alignment::MiddleLeft);
                 label->SetRaycastTarget(false);
                 return object;
@@ -136,7 +137,7 @@ class ChatPanel {
         object->Transform().ResetRect();
         auto* label = object->AddComponent<Platform::Text>();
         label->SetText(text);
-        label->SetFontSize(20);
+        label->SetFontSize(UI::Style::Small);
         label->SetRaycastTarget(false);
         if (translated)
             object->AddComponent<Localization::TranslatableText>();

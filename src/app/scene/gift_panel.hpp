@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
 #include "engine/ui/button.hpp"
@@ -20,6 +19,8 @@
 #include "ui/dialogs/hide_object_on_escape.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/gift_dialog.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 
 namespace App {
 
@@ -46,13 +47,13 @@ class GiftPanel {
         // references below are set.
         root->SetActive(false);
         root->Transform().ResetRect();
-        root->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0.5f});
+        root->AddComponent<Platform::Image>()->SetColor(UI::Style::Shade);
         root->AddComponent<UI::Modal>();
         root->AddComponent<UI::HideObjectOnEscape>();
 
         auto* box = Platform::GameObject::Create("Box", root);
         box->Transform().SetSizeDelta(BoxSize);
-        box->AddComponent<Platform::Image>()->SetColor({0.15f, 0.35f, 0.2f, 1});
+        box->AddComponent<Platform::Image>()->SetColor(UI::Style::Panel);
         auto* title = AddText(box, "SelectGiftLabel", "Select gift");
         title->Owner().Transform().SetAnchoredPosition({0, BoxSize.y / 2 - 35});
 
@@ -90,7 +91,7 @@ class GiftPanel {
                 object->SetActive(false);
                 object->Transform().SetSizeDelta(ToggleSize);
                 auto* frame = object->AddComponent<Platform::Image>();
-                frame->SetColor({1, 1, 1, 0.85f});
+                frame->SetColor(UI::Style::Frame);
                 auto* toggle = object->AddComponent<Platform::Toggle>();
                 toggle->SetTargetGraphic(frame);
                 auto* picture = Platform::GameObject::Create(UI::GiftDialog::GiftImageName, object);
@@ -103,7 +104,7 @@ class GiftPanel {
                     {ToggleSize.x / 2 - 14, ToggleSize.y / 2 - 14});
                 check->Transform().SetSizeDelta({24, 24});
                 auto* mark = check->AddComponent<Platform::Image>();
-                mark->SetColor(Palette::Mark);
+                mark->SetColor(UI::Style::Mark);
                 mark->SetRaycastTarget(false);
                 toggle->SetGraphic(mark);
                 return object;
@@ -130,8 +131,8 @@ class GiftPanel {
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({180, 56});
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(Palette::Button);
-        auto* button = object->AddComponent<Platform::Button>();
+        UI::Style::Round(*image, UI::Style::Button);
+        auto* button = object->AddComponent<UI::StyledButton>();
         button->SetTargetGraphic(image);
         AddText(object, labelName, label)->Owner().Transform().ResetRect();
         return button;

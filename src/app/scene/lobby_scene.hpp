@@ -15,14 +15,17 @@
 #include <memory>
 #include <string>
 
-#include "app/scene/palette.hpp"
+#include "app/scene/icon_button.hpp"
 #include "app/scene/pickers_panel.hpp"
 #include "app/scene/settings_panel.hpp"
 #include "app/scene/sound_pictures.hpp"
+#include "cards/card_rank.hpp"
+#include "cards/card_suit.hpp"
 #include "core/game_name.hpp"
 #include "core/game_props_registry.hpp"
 #include "core/lobby.hpp"
 #include "core/screens.hpp"
+#include "core/sprites.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/template.hpp"
@@ -44,6 +47,8 @@
 #include "ui/dialogs/register_dialog_templates.hpp"
 #include "ui/room_entry.hpp"
 #include "ui/rooms_dialog.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 
 namespace App {
 
@@ -51,15 +56,31 @@ class LobbyScene {
   public:
     static constexpr int MaxSeats = 4;
     // Light text on coloured controls, dark text on the light fields and panels.
-    static constexpr Platform::Color ButtonColor = Palette::Button;
-    static constexpr Platform::Color ToggleColor = Palette::Toggle;
-    static constexpr Platform::Color MarkColor = Palette::Mark;
-    static constexpr Platform::Color FieldColor = Palette::Field;
-    static constexpr Platform::Color DarkText = Palette::DarkText;
-    static constexpr Platform::Color HintText = Palette::HintText;
-    static constexpr Platform::Color PanelColor = Palette::Page;
     // Between the help dialog's title and its Close button.
     static constexpr Platform::Vec2 HelpPanelSize{1040, 460};
+    // The start screen, from the top: the player's card and the icons, the chosen game's name,
+    // the five games, the room's size and pace, the ways to play.
+    static constexpr Platform::Vec2 ProfileAt{-440, 298};
+    static constexpr Platform::Vec2 ProfileSize{380, 96};
+    static constexpr Platform::Vec2 IconSize{112, 96};
+    static constexpr float IconsLeft = 208;
+    static constexpr float IconStep = 122;
+    static constexpr float IconsY = 298;
+    static constexpr Platform::Vec2 NoticeAt{-49, 298};
+    static constexpr Platform::Vec2 NoticeSize{370, 50};
+    static constexpr Platform::Vec2 TitleAt{0, 200};
+    static constexpr Platform::Vec2 TitleSize{800, 64};
+    static constexpr Platform::Vec2 TileSize{220, 250};
+    static constexpr float TileStep = 240;
+    static constexpr float TilesY = 20;
+    static constexpr Platform::Vec2 TileCardSize{80, 112};
+    static constexpr Platform::Vec2 ChoiceSize{330, 60};
+    static constexpr float ChoicesY = -150;
+    static constexpr Platform::Vec2 PlaySize{430, 78};
+    static constexpr float PlayY = -240;
+    static constexpr Platform::Vec2 RoomButtonSize{330, 54};
+    static constexpr float RoomStep = 350;
+    static constexpr float RoomsY = -320;
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Lobby"
@@ -97,30 +118,58 @@ class LobbyScene {
         screen->Transform().ResetRect();
         scene.Screen = screen;
         auto* background = screen->AddComponent<Platform::Image>();
-        background->SetColor({0.05f, 0.3f, 0.15f, 1});
+        background->SetSprite(Named("table_felt"));  // the room's cloth: the lobby is its door
         background->SetRaycastTarget(false);
 
         auto* lobby = screen->AddComponent<Core::Lobby>();
         scene.Lobby = lobby;
 
-        // Top bar.
-        lobby->VersionText = AddLabel(screen, "VersionLabel", {-560, 335}, {160, 30});
-        lobby->VersionText->Owner().GetComponent<Localization::TranslatableText>()->Value =
-            Core::Lobby::GameVersion;
+        // The player, at the upper left: avatar, name and flag on one card.
+        auto* profile = Platform::GameObject::Create("Profile", screen);
+        Place(profile, ProfileAt, ProfileSize);
+        UI::Style::Round(*profile->AddComponent<Platform::Image>(), UI::Style::Panel);
+        lobby->AvatarImage =
+            AddImage(profile, "AvatarImage", {-ProfileSize.x / 2 + 50, 0}, {76, 76});
+        lobby->UsernameInputField =
+            AddInputField(profile, "UsernameInputField", {5, 12}, {210, 44}, "PlayerNameLabel");
+        Platform::Text* nameCaption = AddLabel(profile, "NameLabel", {5, -29}, {210, 26});
+        nameCaption->SetFontSize(UI::Style::Caption);
+        nameCaption->SetColor(UI::Style::MutedText);
+        lobby->CountryImage =
+            AddImage(profile, "CountryImage", {ProfileSize.x / 2 - 45, 0}, {60, 40});
+        lobby->CountryImage->SetPreserveAspect(true);
+        scene.AvatarButton = MakeTappable(lobby->AvatarImage);
+        scene.CountryButton = MakeTappable(lobby->CountryImage);
+
+        // What the program offers around the games, at the upper right: icons with their names.
+        lobby->HelpButton = IconButton::Make(screen, "HelpButton", {IconsLeft, IconsY}, IconSize,
+                                             "help", "HelpLabel");
+        auto [soundToggle, soundImage] =
+            IconButton::Sound(screen, {IconsLeft + IconStep, IconsY}, IconSize, true);
+        lobby->SoundToggle = soundToggle;
+        lobby->SoundImage = soundImage;
+        lobby->VolumeUpSprite = sound.Up();
+        lobby->VolumeMuteSprite = sound.Mute();
+        scene.SettingsButton =
+            IconButton::Make(screen, "SettingsButton", {IconsLeft + 2 * IconStep, IconsY}, IconSize,
+                             "settings", "SettingsLabel");
+        lobby->ExitButton =
+            IconButton::Make(screen, "ExitButton", {IconsLeft + 3 * IconStep, IconsY}, IconSize,
+                             "exit", "ExitLabel");
+
+        // The chosen game's name over the choice of games.
         lobby->AllHeader = Platform::GameObject::Create("AllHeader", screen);
-        Place(lobby->AllHeader, {0, 320}, {400, 60});
-        AddLabel(lobby->AllHeader, "AllLabel", {0, 0}, {400, 60});
+        Place(lobby->AllHeader, TitleAt, TitleSize);
+        AddTitle(AddLabel(lobby->AllHeader, "AllLabel", {0, 0}, TitleSize));
         lobby->AllHeader->SetActive(false);
-        const std::array<const char*, 5> headerKeys{"Sdm", "Tbl", "Mau", "Cre", ""};
         const std::array<const char*, 5> gameCodes{"Sdm", "Tbl", "Mau", "Cre", "Rem"};
         std::array<Platform::GameObject*, 5> headers{};
         for (std::size_t i = 0; i < headers.size(); ++i) {
-            headers[i] = Platform::GameObject::Create(std::string(gameCodes[i]) + "Header", screen);
-            Place(headers[i], {0, 320}, {400, 60});
-            if (*headerKeys[i] != '\0')
-                AddLabel(headers[i], std::string(headerKeys[i]) + "Label", {0, 0}, {400, 60});
-            else
-                AddText(headers[i], "RemText", "Remi", {0, 0}, {400, 60});
+            const std::string code = gameCodes[i];
+            headers[i] = Platform::GameObject::Create(code + "Header", screen);
+            Place(headers[i], TitleAt, TitleSize);
+            AddTitle(code == "Rem" ? AddText(headers[i], "RemText", "Remi", {0, 0}, TitleSize)
+                                   : AddLabel(headers[i], code + "Label", {0, 0}, TitleSize));
             headers[i]->SetActive(false);
         }
         lobby->SdmHeader = headers[0];
@@ -129,28 +178,14 @@ class LobbyScene {
         lobby->CreHeader = headers[3];
         lobby->RemHeader = headers[4];
 
-        lobby->HelpButton = AddButton(screen, "HelpButton", {300, 320}, {150, 50}, "HelpLabel", "");
-        auto [soundToggle, soundImage] = AddSoundToggle(screen, {455, 320}, {140, 50});
-        lobby->SoundToggle = soundToggle;
-        lobby->SoundImage = soundImage;
-        lobby->VolumeUpSprite = sound.Up();
-        lobby->VolumeMuteSprite = sound.Mute();
-        lobby->ExitButton = AddButton(screen, "ExitButton", {585, 320}, {100, 50}, "ExitLabel", "");
-        scene.SettingsButton =
-            AddButton(screen, "SettingsButton", {-390, 320}, {150, 50}, "SettingsLabel", "");
-
-        // Game choice: one of five.
+        // The games: one of five large tiles, each with a hand of its cards.
         auto* games = Platform::GameObject::Create("Games", screen);
-        Place(games, {0, 230}, {1100, 70});
+        Place(games, {0, TilesY}, {5 * TileStep, TileSize.y});
         auto* group = games->AddComponent<Platform::ToggleGroup>();
         std::array<Platform::Toggle*, 5> gameToggles{};
         for (std::size_t i = 0; i < gameToggles.size(); ++i) {
-            const std::string code = gameCodes[i];
-            const float x = -440.0f + 220.0f * static_cast<float>(i);
-            gameToggles[i] = AddToggle(games, code + "Toggle", {x, 0}, {200, 60},
-                                       code == "Rem" ? "RemText" : code + "Label",
-                                       code == "Rem" ? "Remi" : "", i == 0)
-                                 .first;
+            const float x = TileStep * (static_cast<float>(i) - 2);
+            gameToggles[i] = AddGameTile(games, gameCodes[i], {x, 0}, TileCards[i], i == 0);
             gameToggles[i]->SetGroup(group);
         }
         lobby->SdmToggle = gameToggles[0];
@@ -159,55 +194,58 @@ class LobbyScene {
         lobby->CreToggle = gameToggles[3];
         lobby->RemToggle = gameToggles[4];
 
-        // Profile.
-        AddLabel(screen, "NameLabel", {-520, 130}, {160, 50});
-        lobby->UsernameInputField =
-            AddInputField(screen, "UsernameInputField", {-280, 130}, {300, 50}, "PlayerNameLabel");
-        lobby->AvatarImage = AddImage(screen, "AvatarImage", {60, 130}, {90, 90});
-        lobby->CountryImage = AddImage(screen, "CountryImage", {190, 130}, {90, 60});
-        scene.AvatarButton = MakeTappable(lobby->AvatarImage);
-        scene.CountryButton = MakeTappable(lobby->CountryImage);
-
-        // Room size and pace.
-        AddLabel(screen, "PlayersLabel", {-520, 30}, {160, 50});
-        auto fourPlayers =
-            AddToggle(screen, "FourPlayersToggle", {-330, 30}, {160, 60}, "", "", true);
+        // The room's size and pace: a switch each, naming what it is set to.
+        auto fourPlayers = AddChoice(screen, "FourPlayersToggle",
+                                     {-ChoiceSize.x / 2 - 20, ChoicesY}, "PlayersLabel", true);
         lobby->FourPlayersToggle = fourPlayers.first;
-        lobby->TwoPlayersGo =
-            &AddText(&fourPlayers.first->Owner(), "TwoPlayersGo", "2", {0, 0}, {160, 60})->Owner();
-        lobby->FourPlayersGo =
-            &AddText(&fourPlayers.first->Owner(), "FourPlayersGo", "4", {0, 0}, {160, 60})->Owner();
+        lobby->TwoPlayersGo = &AddChoiceValue(fourPlayers.second, "TwoPlayersGo", "2")->Owner();
+        lobby->FourPlayersGo = &AddChoiceValue(fourPlayers.second, "FourPlayersGo", "4")->Owner();
         lobby->TwoPlayersGo->SetActive(false);
-
-        AddLabel(screen, "SpeedLabel", {-120, 30}, {160, 50});
-        auto fast = AddToggle(screen, "FastSpeedToggle", {60, 30}, {160, 60}, "", "", false);
+        auto fast = AddChoice(screen, "FastSpeedToggle", {ChoiceSize.x / 2 + 20, ChoicesY},
+                              "SpeedLabel", false);
         lobby->FastSpeedToggle = fast.first;
-        lobby->SpeedNormalGo = Platform::GameObject::Create("SpeedNormalGo", &fast.first->Owner());
-        Place(lobby->SpeedNormalGo, {0, 0}, {160, 60});
-        AddLabel(lobby->SpeedNormalGo, "SpeedNormalLabel", {0, 0}, {160, 60});
-        lobby->SpeedFastGo = Platform::GameObject::Create("SpeedFastGo", &fast.first->Owner());
-        Place(lobby->SpeedFastGo, {0, 0}, {160, 60});
-        AddLabel(lobby->SpeedFastGo, "SpeedFastLabel", {0, 0}, {160, 60});
+        lobby->SpeedNormalGo = Platform::GameObject::Create("SpeedNormalGo", fast.second);
+        Place(lobby->SpeedNormalGo, {0, 0}, fast.second->Transform().SizeDelta());
+        AddChoiceValue(lobby->SpeedNormalGo, "SpeedNormalLabel", "", true);
+        lobby->SpeedFastGo = Platform::GameObject::Create("SpeedFastGo", fast.second);
+        Place(lobby->SpeedFastGo, {0, 0}, fast.second->Transform().SizeDelta());
+        AddChoiceValue(lobby->SpeedFastGo, "SpeedFastLabel", "", true);
         lobby->SpeedFastGo->SetActive(false);
 
-        // Ways into a room.
-        lobby->JoinRandomRoomButton = AddButton(screen, "JoinRandomRoomButton", {-250, -80},
-                                                {420, 70}, "JoinRandomRoomLabel", "");
-        lobby->CreateOfflineRoomButton = AddButton(screen, "CreateOfflineRoomButton", {250, -80},
-                                                   {420, 70}, "OfflineRoomLabel", "");
-        lobby->CreateRoomButton =
-            AddButton(screen, "CreateRoomButton", {-380, -190}, {300, 60}, "CreateRoomLabel", "");
-        lobby->JoinRoomButton =
-            AddButton(screen, "JoinRoomButton", {-40, -190}, {300, 60}, "JoinPrivateRoomLabel", "");
-        scene.RoomsButton =
-            AddButton(screen, "RoomsButton", {300, -190}, {300, 60}, "PublicRoomsLabel", "");
+        // Ways into a room: playing at once, offline or online, large; the rooms of one's own
+        // choosing below them.
+        lobby->CreateOfflineRoomButton =
+            AddButton(screen, "CreateOfflineRoomButton", {-PlaySize.x / 2 - 15, PlayY}, PlaySize,
+                      "OfflineRoomLabel", "");
+        Emphasise(*lobby->CreateOfflineRoomButton);
+        lobby->JoinRandomRoomButton =
+            AddButton(screen, "JoinRandomRoomButton", {PlaySize.x / 2 + 15, PlayY}, PlaySize,
+                      "JoinRandomRoomLabel", "");
+        LabelOf(*lobby->JoinRandomRoomButton)->SetBold(true);
+        lobby->CreateRoomButton = AddButton(screen, "CreateRoomButton", {-RoomStep, RoomsY},
+                                            RoomButtonSize, "CreateRoomLabel", "");
+        lobby->JoinRoomButton = AddButton(screen, "JoinRoomButton", {0, RoomsY}, RoomButtonSize,
+                                          "JoinPrivateRoomLabel", "");
+        scene.RoomsButton = AddButton(screen, "RoomsButton", {RoomStep, RoomsY}, RoomButtonSize,
+                                      "PublicRoomsLabel", "");
+        for (Platform::Button* button :
+             {lobby->CreateRoomButton, lobby->JoinRoomButton, scene.RoomsButton})
+            LabelOf(*button)->SetFontSize(UI::Style::Small);
 
+        lobby->VersionText = AddLabel(screen, "VersionLabel", {-560, -345}, {160, 26});
+        lobby->VersionText->SetFontSize(UI::Style::Fine);
+        lobby->VersionText->SetColor(UI::Style::MutedText);
+        lobby->VersionText->Owner().GetComponent<Localization::TranslatableText>()->Value =
+            Core::Lobby::GameVersion;
+
+        // Between the player's card and the icons, while the room service is out of reach.
         lobby->DisconnectedNotification =
             Platform::GameObject::Create("DisconnectedNotification", screen);
-        Place(lobby->DisconnectedNotification, {0, -310}, {600, 50});
-        lobby->DisconnectedNotification->AddComponent<Platform::Image>()->SetColor(
-            {0.6f, 0.1f, 0.1f, 1});
-        AddLabel(lobby->DisconnectedNotification, "ConnectingLabel", {0, 0}, {600, 50});
+        Place(lobby->DisconnectedNotification, NoticeAt, NoticeSize);
+        UI::Style::Round(*lobby->DisconnectedNotification->AddComponent<Platform::Image>(),
+                         UI::Style::Danger);
+        AddLabel(lobby->DisconnectedNotification, "ConnectingLabel", {0, 0}, NoticeSize)
+            ->SetFontSize(UI::Style::Small);
         lobby->DisconnectedNotification->SetActive(false);
 
         // Create dialog.
@@ -252,7 +290,7 @@ class LobbyScene {
         for (std::size_t i = 0; i < helpPanels.size(); ++i) {
             auto* panel = Platform::GameObject::Create(std::string(gameCodes[i]) + "Help", help);
             Place(panel, {0, 0}, HelpPanelSize);
-            panel->AddComponent<Platform::Image>()->SetColor(PanelColor);
+            panel->AddComponent<Platform::Image>()->SetColor(UI::Style::Page);
             Platform::Text* helpText = AddScrollingLabel(panel, std::string(helpKeys[i]) + "Label");
             helpTexts[i] = &helpText->Owner();
             helpPanels[i] = panel;
@@ -319,10 +357,10 @@ class LobbyScene {
                 auto* object = Platform::GameObject::Create("RoomEntry", parent);
                 object->SetActive(false);
                 object->Transform().SetSizeDelta({800, 70});
-                object->AddComponent<Platform::Image>()->SetColor({0.9f, 0.9f, 0.9f, 1});
+                UI::Style::Round(*object->AddComponent<Platform::Image>(), UI::Style::Page);
                 auto* entry = object->AddComponent<UI::RoomEntry>();
                 entry->Status = AddText(object, "Status", "", {-300, 0}, {160, 50});
-                entry->Status->SetColor(DarkText);
+                entry->Status->SetColor(UI::Style::DarkText);
                 for (int i = 0; i < MaxSeats; ++i) {
                     auto* flag = AddImage(object, "Country" + std::to_string(i),
                                           {-150.0f + 80.0f * static_cast<float>(i), 0}, {70, 46});
@@ -373,7 +411,7 @@ class LobbyScene {
         viewport->Transform().ResetRect();
         viewport->Transform().SetSizeDelta({-2 * margin, -2 * margin});
         // Transparent, but it takes the wheel and the drags.
-        viewport->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0});
+        viewport->AddComponent<Platform::Image>()->SetColor(UI::Style::Clear);
         viewport->AddComponent<Platform::Mask>();
         Platform::Text* label = AddText(viewport, name, text, {0, 0}, {0, 0});
         Platform::RectTransform& t = label->Owner().Transform();
@@ -382,8 +420,8 @@ class LobbyScene {
         t.SetPivot({0.5f, 1});
         t.SetAnchoredPosition({0, 0});
         t.SetSizeDelta({-margin, 0});
-        label->SetColor(DarkText);
-        label->SetFontSize(20);
+        label->SetColor(UI::Style::DarkText);
+        label->SetFontSize(UI::Style::Small);
         label->SetAlignment(Platform::Alignment::UpperLeft);
         label->Owner().AddComponent<Platform::TextHeightFitter>()->SetBottomMargin(margin);
         auto* scroll = viewport->AddComponent<Platform::ScrollRect>();
@@ -422,7 +460,7 @@ class LobbyScene {
     // A picture that takes taps, as a button on its own object.
     static Platform::Button* MakeTappable(Platform::Image* image) {
         image->SetRaycastTarget(true);
-        auto* button = image->Owner().AddComponent<Platform::Button>();
+        auto* button = image->Owner().AddComponent<UI::StyledButton>();
         button->SetTargetGraphic(image);
         return button;
     }
@@ -433,8 +471,8 @@ class LobbyScene {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(ButtonColor);
-        auto* button = object->AddComponent<Platform::Button>();
+        UI::Style::Round(*image, UI::Style::Button);
+        auto* button = object->AddComponent<UI::StyledButton>();
         button->SetTargetGraphic(image);
         AddCaption(object, labelName, text, size);
         return button;
@@ -446,10 +484,11 @@ class LobbyScene {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(ToggleColor);
+        UI::Style::Round(*image, UI::Style::Toggle);
         auto* check = AddImage(object, "Checkmark", {-size.x / 2 + 15, 0}, {20, 20});
-        check->SetColor(MarkColor);
+        check->SetColor(UI::Style::Mark);
         auto* toggle = object->AddComponent<Platform::Toggle>();
+        toggle->SetColors(UI::Style::ControlStates());
         toggle->SetTargetGraphic(image);
         toggle->SetGraphic(check);
         toggle->SetIsOnWithoutNotify(on);
@@ -457,22 +496,113 @@ class LobbyScene {
         return {toggle, image};
     }
 
-    // The sound toggle: the speaker picture shows the choice, the caption beside it.
-    static std::pair<Platform::Toggle*, Platform::Image*> AddSoundToggle(
-        Platform::GameObject* parent, Platform::Vec2 at, Platform::Vec2 size) {
-        auto* object = Platform::GameObject::Create("SoundToggle", parent);
-        Place(object, at, size);
-        auto* background = object->AddComponent<Platform::Image>();
-        background->SetColor(ToggleColor);
-        const float side = size.y - 8;
-        auto* picture =
-            AddImage(object, "SoundImage", {-size.x / 2 + 4 + side / 2, 0}, {side, side});
-        picture->SetPreserveAspect(true);
+    static void AddTitle(Platform::Text* title) {
+        title->SetFontSize(UI::Style::Display);
+        title->SetBold(true);
+        title->SetColor(UI::Style::LightText);
+    }
+
+    struct TileCard {
+        Cards::CardSuit suit;
+        Cards::CardRank rank;
+    };
+    using TileHand = std::array<TileCard, 3>;
+    // A hand of each game's own cards: its sevens, a capture, its jack, its eights, a run.
+    static constexpr std::array<TileHand, 5> TileCards{{
+        {{{Cards::CardSuit::Heart, Cards::CardRank::Seven},
+          {Cards::CardSuit::Spade, Cards::CardRank::Seven},
+          {Cards::CardSuit::Diamond, Cards::CardRank::Ace}}},
+        {{{Cards::CardSuit::Diamond, Cards::CardRank::Ten},
+          {Cards::CardSuit::Club, Cards::CardRank::Two},
+          {Cards::CardSuit::Spade, Cards::CardRank::Jack}}},
+        {{{Cards::CardSuit::Club, Cards::CardRank::Seven},
+          {Cards::CardSuit::Heart, Cards::CardRank::Jack},
+          {Cards::CardSuit::Spade, Cards::CardRank::Queen}}},
+        {{{Cards::CardSuit::Spade, Cards::CardRank::Eight},
+          {Cards::CardSuit::Heart, Cards::CardRank::Eight},
+          {Cards::CardSuit::Club, Cards::CardRank::King}}},
+        {{{Cards::CardSuit::Heart, Cards::CardRank::Queen},
+          {Cards::CardSuit::Heart, Cards::CardRank::King},
+          {Cards::CardSuit::Heart, Cards::CardRank::Ace}}},
+    }};
+
+    // One game as a large choice: three of its cards fanned over its name, framed in gold while
+    // chosen.
+    static Platform::Toggle* AddGameTile(Platform::GameObject* parent, const std::string& code,
+                                         Platform::Vec2 at, const TileHand& hand, bool on) {
+        auto* object = Platform::GameObject::Create(code + "Toggle", parent);
+        Place(object, at, TileSize);
+        auto* hit = object->AddComponent<Platform::Image>();
+        hit->SetColor(UI::Style::Clear);
+        auto* frame = AddImage(object, "Checkmark", {0, 0}, TileSize);
+        UI::Style::Round(*frame, UI::Style::Gold, UI::Style::Corner + 4);
+        auto* face = AddImage(object, "Face", {0, 0}, {TileSize.x - 12, TileSize.y - 12});
+        UI::Style::Round(*face, UI::Style::Panel);
+        const Core::Sprites* sprites = Platform::GameObject::FindObjectOfType<Core::Sprites>();
+        for (std::size_t k = 0; k < hand.size(); ++k) {
+            const float turn = 14.0f * (static_cast<float>(k) - 1);
+            auto* card = AddImage(object, "Card" + std::to_string(k),
+                                  {28.0f * (static_cast<float>(k) - 1), 40 - std::abs(turn) / 2},
+                                  TileCardSize);
+            card->Owner().Transform().SetLocalRotation(Platform::Quat::FromEulerZ(-turn));
+            if (sprites != nullptr)
+                card->SetSprite(sprites->GetCard(hand[k].suit, hand[k].rank));
+        }
+        Platform::Text* name =
+            code == "Rem" ? AddText(object, "RemText", "Remi", {0, -88}, {TileSize.x - 24, 50})
+                          : AddLabel(object, code + "Label", {0, -88}, {TileSize.x - 24, 50});
+        name->SetBold(true);
         auto* toggle = object->AddComponent<Platform::Toggle>();
-        toggle->SetTargetGraphic(background);
-        toggle->SetIsOnWithoutNotify(true);
-        AddLabel(object, "SoundLabel", {side / 2, 0}, {size.x - side, size.y});
-        return {toggle, picture};
+        toggle->SetColors(UI::Style::ControlStates());
+        toggle->SetTargetGraphic(face);
+        toggle->SetGraphic(frame);
+        toggle->SetIsOnWithoutNotify(on);
+        return toggle;
+    }
+
+    // A switch of the room's settings: its name at the left, what it is set to on a lighter
+    // field at the right (the returned object, where the values go).
+    static std::pair<Platform::Toggle*, Platform::GameObject*> AddChoice(
+        Platform::GameObject* parent, const std::string& name, Platform::Vec2 at,
+        const std::string& caption, bool on) {
+        auto* object = Platform::GameObject::Create(name, parent);
+        Place(object, at, ChoiceSize);
+        auto* image = object->AddComponent<Platform::Image>();
+        UI::Style::Round(*image, UI::Style::Panel);
+        constexpr float valueWidth = 130;
+        AddLabel(object, caption, {-valueWidth / 2, 0},
+                 {ChoiceSize.x - valueWidth - 20, ChoiceSize.y})
+            ->SetFontSize(UI::Style::Label);
+        auto* value = AddImage(object, "Value", {ChoiceSize.x / 2 - valueWidth / 2 - 6, 0},
+                               {valueWidth, ChoiceSize.y - 12});
+        UI::Style::Round(*value, UI::Style::Button, 8);
+        auto* toggle = object->AddComponent<Platform::Toggle>();
+        toggle->SetColors(UI::Style::ControlStates());
+        toggle->SetTargetGraphic(image);
+        toggle->SetIsOnWithoutNotify(on);
+        return {toggle, &value->Owner()};
+    }
+
+    static Platform::Text* AddChoiceValue(Platform::GameObject* value, const std::string& name,
+                                          const std::string& text, bool translated = false) {
+        const Platform::Vec2 size = value->Transform().SizeDelta();
+        Platform::Text* label = translated ? AddLabel(value, name, {0, 0}, size)
+                                           : AddText(value, name, text, {0, 0}, size);
+        label->SetFontSize(UI::Style::Label);
+        label->SetBold(true);
+        return label;
+    }
+
+    // The lobby's first choice: gold, with dark bold text.
+    static void Emphasise(Platform::Button& button) {
+        button.Owner().GetComponent<Platform::Image>()->SetColor(UI::Style::Accent);
+        Platform::Text* label = LabelOf(button);
+        label->SetColor(UI::Style::DarkText);
+        label->SetBold(true);
+    }
+
+    static Platform::Text* LabelOf(const Platform::Button& button) {
+        return button.Owner().GetComponentInChildren<Platform::Text>(true);
     }
 
     static Platform::InputField* AddInputField(Platform::GameObject* parent,
@@ -482,14 +612,14 @@ class LobbyScene {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(FieldColor);
+        UI::Style::Round(*image, UI::Style::Field, 8);
         auto* field = object->AddComponent<Platform::InputField>();
         field->SetTargetGraphic(image);
         Platform::Text* text = AddText(object, "Text", "", {0, 0}, size);
-        text->SetColor(DarkText);
+        text->SetColor(UI::Style::DarkText);
         field->SetTextComponent(text);
         Platform::Text* placeholder = AddLabel(object, placeholderName, {0, 0}, size);
-        placeholder->SetColor(HintText);
+        placeholder->SetColor(UI::Style::HintText);
         field->SetPlaceholder(placeholder);
         return field;
     }
@@ -500,7 +630,7 @@ class LobbyScene {
         auto* panel = Platform::GameObject::Create(name, parent);
         Place(panel, {0, 0}, size);
         panel->SetTag(Core::Screens::CustomModalTag);
-        panel->AddComponent<Platform::Image>()->SetColor(Palette::Box);
+        UI::Style::Round(*panel->AddComponent<Platform::Image>(), UI::Style::Panel);
         panel->AddComponent<UI::HideObjectOnEscape>();
         panel->SetActive(false);
         return panel;

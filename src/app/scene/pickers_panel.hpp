@@ -13,7 +13,6 @@
 
 #include <string>
 
-#include "app/scene/palette.hpp"
 #include "core/screens.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
@@ -32,6 +31,8 @@
 #include "ui/dialogs/hide_object_on_escape.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/picture_picker.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 
 namespace App {
 
@@ -61,14 +62,14 @@ class PickersPanel {
         fieldObject->Transform().SetAnchoredPosition({0, BoxSize.y / 2 - 105});
         fieldObject->Transform().SetSizeDelta({400, 50});
         auto* fieldImage = fieldObject->AddComponent<Platform::Image>();
-        fieldImage->SetColor(Palette::Field);
+        fieldImage->SetColor(UI::Style::Field);
         built.Filter = fieldObject->AddComponent<Platform::InputField>();
         built.Filter->SetTargetGraphic(fieldImage);
         Platform::Text* typed = AddText(fieldObject, "Text", "", false);
-        typed->SetColor(Palette::DarkText);
+        typed->SetColor(UI::Style::DarkText);
         built.Filter->SetTextComponent(typed);
         Platform::Text* hint = AddText(fieldObject, "WriteLabel", "Write...", true);
-        hint->SetColor(Palette::HintText);
+        hint->SetColor(UI::Style::HintText);
         built.Filter->SetPlaceholder(hint);
         built.Filter->SetCharacterLimit(40);
         built.Countries = countries.root->AddComponent<UI::CountryDialog>();
@@ -92,7 +93,7 @@ class PickersPanel {
                 object->SetActive(false);
                 object->Transform().SetSizeDelta(size);
                 auto* frame = object->AddComponent<Platform::Image>();
-                frame->SetColor({1, 1, 1, 0.15f});
+                frame->SetColor(UI::Style::FaintFrame);
                 auto* toggle = object->AddComponent<Platform::Toggle>();
                 toggle->SetTargetGraphic(frame);
                 auto* picture =
@@ -105,8 +106,8 @@ class PickersPanel {
                     label->Transform().SetAnchoredPosition({0, -size.y / 2 + nameHeight / 2 + 2});
                     label->Transform().SetSizeDelta({size.x - 8, nameHeight});
                     auto* text = label->AddComponent<Platform::Text>();
-                    text->SetFontSize(13);
-                    text->SetColor(Palette::LightText);
+                    text->SetFontSize(UI::Style::Fine);
+                    text->SetColor(UI::Style::LightText);
                     text->SetRaycastTarget(false);
                 }
                 auto* image = picture->AddComponent<Platform::Image>();
@@ -116,7 +117,7 @@ class PickersPanel {
                 check->Transform().SetAnchoredPosition({size.x / 2 - 12, size.y / 2 - 12});
                 check->Transform().SetSizeDelta({20, 20});
                 auto* mark = check->AddComponent<Platform::Image>();
-                mark->SetColor(Palette::Mark);
+                mark->SetColor(UI::Style::Mark);
                 mark->SetRaycastTarget(false);
                 toggle->SetGraphic(mark);
                 return object;
@@ -142,14 +143,14 @@ class PickersPanel {
         parts.root->SetActive(false);
         parts.root->SetTag(Core::Screens::CustomModalTag);
         parts.root->Transform().ResetRect();
-        parts.root->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0.5f});
+        parts.root->AddComponent<Platform::Image>()->SetColor(UI::Style::Shade);
         parts.root->AddComponent<UI::Modal>();
         parts.root->AddComponent<UI::HideObjectOnEscape>();
         parts.group = parts.root->AddComponent<Platform::ToggleGroup>();
 
         parts.box = Platform::GameObject::Create("Box", parts.root);
         parts.box->Transform().SetSizeDelta(BoxSize);
-        parts.box->AddComponent<Platform::Image>()->SetColor(Palette::Box);
+        parts.box->AddComponent<Platform::Image>()->SetColor(UI::Style::Panel);
         Platform::Text* title = AddText(parts.box, titleLabel, "", true);
         title->Owner().Transform().ResetRect();
         title->Owner().Transform().SetAnchorMin({0, 1});
@@ -160,7 +161,7 @@ class PickersPanel {
         auto* viewport = Platform::GameObject::Create("Viewport", parts.box);
         viewport->Transform().SetAnchoredPosition(viewAt);
         viewport->Transform().SetSizeDelta(viewSize);
-        viewport->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0});
+        viewport->AddComponent<Platform::Image>()->SetColor(UI::Style::Clear);
         viewport->AddComponent<Platform::Mask>();
         parts.toggles = Platform::GameObject::Create("Toggles", viewport);
         // Full width, pinned to the top; the picker sets its height to its rows.
@@ -186,8 +187,8 @@ class PickersPanel {
         close->Transform().SetAnchoredPosition({0, -BoxSize.y / 2 + 45});
         close->Transform().SetSizeDelta({200, 56});
         auto* closeImage = close->AddComponent<Platform::Image>();
-        closeImage->SetColor(Palette::Button);
-        auto* closeButton = close->AddComponent<Platform::Button>();
+        UI::Style::Round(*closeImage, UI::Style::Button);
+        auto* closeButton = close->AddComponent<UI::StyledButton>();
         closeButton->SetTargetGraphic(closeImage);
         AddText(close, "CloseLabel", "Close", true)->Owner().Transform().ResetRect();
         Platform::GameObject* root = parts.root;
@@ -214,7 +215,7 @@ class PickersPanel {
         object->Transform().ResetRect();
         auto* label = object->AddComponent<Platform::Text>();
         label->SetText(text);
-        label->SetFontSize(22);
+        label->SetFontSize(UI::Style::Label);
         label->SetRaycastTarget(false);
         if (translated)
             object->AddComponent<Localization::TranslatableText>();

@@ -6,13 +6,14 @@
 
 #include <string>
 
-#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/translatable_text.hpp"
 #include "ui/result_panel.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 
 namespace App {
 
@@ -42,25 +43,25 @@ class ResultPanelView {
         panel->Transform().SetAnchoredPosition({0, 10});
         panel->Transform().SetSizeDelta({Width, Height});
         auto* frame = panel->AddComponent<Platform::Image>();
-        frame->SetColor(Palette::Gold);
-        auto* close = panel->AddComponent<Platform::Button>();
+        frame->SetColor(UI::Style::Gold);
+        auto* close = panel->AddComponent<UI::StyledButton>();
         close->SetTargetGraphic(frame);
         close->OnClick().Subscribe([results] { results->Hide(); });
         auto* inner = Platform::GameObject::Create("ResultBox", panel);
         inner->Transform().ResetRect();
         inner->Transform().SetSizeDelta({-6, -6});
         auto* innerImage = inner->AddComponent<Platform::Image>();
-        innerImage->SetColor(Palette::Box);
+        innerImage->SetColor(UI::Style::Panel);
         innerImage->SetRaycastTarget(false);
         results->Panel = panel;
 
         float top = Height / 2 - Padding;
         results->Title = AddText(inner, "ResultTitle", {0, top - TitleHeight / 2},
-                                 {Width - 2 * Padding, TitleHeight}, 34, true);
-        results->Title->SetColor(Palette::GoldText);
+                                 {Width - 2 * Padding, TitleHeight}, UI::Style::Title, true);
+        results->Title->SetColor(UI::Style::GoldText);
         top -= TitleHeight;
         results->TeamLine = AddText(inner, "ResultTeams", {0, top - TeamLineHeight / 2},
-                                    {Width - 2 * Padding, TeamLineHeight}, 22, false);
+                                    {Width - 2 * Padding, TeamLineHeight}, UI::Style::Label, false);
         top -= TeamLineHeight;
         AddText(inner, "ThisGameLabel", {GameAt, top - HeaderHeight / 2}, {140, HeaderHeight}, 16,
                 false)
@@ -78,13 +79,13 @@ class ResultPanelView {
             row.object->Transform().SetSizeDelta({Width - 2 * Padding, RowHeight - 4});
             row.backing = row.object->AddComponent<Platform::Image>();
             row.backing->SetRaycastTarget(false);
-            row.name =
-                AddText(row.object, "ResultName", {NameAt, 0}, {280, RowHeight - 4}, 22, true);
+            row.name = AddText(row.object, "ResultName", {NameAt, 0}, {280, RowHeight - 4},
+                               UI::Style::Label, true);
             row.name->SetAlignment(Platform::Alignment::MiddleLeft);
-            row.game =
-                AddText(row.object, "ResultGame", {GameAt, 0}, {140, RowHeight - 4}, 22, true);
-            row.total =
-                AddText(row.object, "ResultTotal", {TotalAt, 0}, {90, RowHeight - 4}, 22, true);
+            row.game = AddText(row.object, "ResultGame", {GameAt, 0}, {140, RowHeight - 4},
+                               UI::Style::Label, true);
+            row.total = AddText(row.object, "ResultTotal", {TotalAt, 0}, {90, RowHeight - 4},
+                                UI::Style::Label, true);
             top -= RowHeight;
         }
         panel->SetActive(false);
@@ -101,7 +102,7 @@ class ResultPanelView {
         auto* text = object->AddComponent<Platform::Text>();
         text->SetFontSize(fontSize);
         text->SetBold(bold);
-        text->SetColor(Palette::LightText);
+        text->SetColor(UI::Style::LightText);
         text->SetRaycastTarget(false);
         return text;
     }

@@ -19,7 +19,7 @@
 
 #include "app/scene/chat_panel.hpp"
 #include "app/scene/gift_panel.hpp"
-#include "app/scene/palette.hpp"
+#include "app/scene/icon_button.hpp"
 #include "app/scene/result_panel_view.hpp"
 #include "app/scene/sound_pictures.hpp"
 #include "app/scene/team_panel.hpp"
@@ -55,6 +55,9 @@
 #include "localization/translatable_text.hpp"
 #include "ui/last_play_notice.hpp"
 #include "ui/seat_marker.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
+#include "ui/taken_cards_view.hpp"
 #include "ui/timer.hpp"
 #include "ui/waiting_room.hpp"
 
@@ -69,11 +72,8 @@ class RoomScene {
     static constexpr Platform::Vec2 PileCardSize{90, 126};
     // The local hand is scaled up by the game; the others are drawn small.
     static constexpr float OtherHandScale = 0.65f;
-    static constexpr Platform::Color ButtonColor{0.16f, 0.38f, 0.72f, 1};
-    static constexpr Platform::Color PanelColor{0, 0, 0, 0.35f};
     static constexpr Platform::Vec2 AltActionSize{220, 60};
     static constexpr float StateFrame = 5;
-    static constexpr Platform::Color PlayerPanelColor{0.04f, 0.13f, 0.08f, 0.92f};
     static constexpr float TimerSize = 80;
     // Beside the alternative-action button: the controls of the local player's turn together,
     // measured from the middle of the window's lower edge.
@@ -86,22 +86,15 @@ class RoomScene {
     static constexpr float SideHandLength = 300;
     // The local hand's playable cards stand this far out of the row (in the hand's units).
     static constexpr float PlayableLift = 12;
-    static constexpr Platform::Color CountBadgeColor{0.08f, 0.1f, 0.12f, 0.85f};
     static constexpr Platform::Vec2 DeckAt{-150, 20};
     static constexpr Platform::Vec2 BoardAt{80, 20};
     // Tablanet: the deck at the left, the board's area between the hands of every seat.
     static constexpr Platform::Vec2 SpreadDeckAt{-230, 20};
     static constexpr Platform::Vec2 SpreadBoardAt{55, 5};
     static constexpr Platform::Vec2 SpreadBoardSize{420, 290};
-    static constexpr Platform::Color TimerBackColor{0.08f, 0.1f, 0.12f, 0.9f};
-    static constexpr Platform::Color TimerTextColor{1, 1, 1, 1};
-    // Amber: it reads on the green table and beside the white cards.
-    static constexpr Platform::Color TimerRingColor{1, 0.76f, 0.16f, 1};
-    // A switch that is on: the button's blue, lit.
-    static constexpr Platform::Color SortOnColor{0.2f, 0.55f, 0.95f, 1};
-    // The mark beside the box of the player on turn: the on-turn frame's cyan.
-    static constexpr Platform::Color TurnMarkColor{0, 0.85f, 0.9f, 1};
     static constexpr Platform::Vec2 MarkerSize{56, 30};
+    // The exit and sound icons in the upper right corner.
+    static constexpr Platform::Vec2 IconSize{96, 80};
 
     Platform::GameObject* Canvas = nullptr;  // root canvas, 1280 x 720 reference
     Platform::GameObject* Screen = nullptr;  // "Room": inactive until Open()
@@ -154,23 +147,20 @@ class RoomScene {
         PinToEdge(scene.AltActionButton->Owner(), {0.5f, 0}, AltActionAt);
         scene.AltActionButton->Transform().SetSizeDelta(AltActionSize);
         Platform::Text* altLabel = LabelOf(*scene.AltActionButton);
-        altLabel->SetFontSize(20);
+        altLabel->SetFontSize(UI::Style::Small);
         altLabel->Owner().AddComponent<Localization::ActionLabel>();
         scene.AltActionButton->Owner().SetActive(false);
-        scene.ExitButton = AddButton(scene.Screen, "ExitButton", {}, "X");
-        PinToEdge(scene.ExitButton->Owner(), {1, 1}, {-75, -35});
+        scene.ExitButton =
+            IconButton::Make(scene.Screen, "ExitButton", {}, IconSize, "exit", "ExitLabel");
+        PinToEdge(scene.ExitButton->Owner(), {1, 1}, {-IconSize.x / 2 - 8, -IconSize.y / 2 - 8});
         scene.SortButton = AddSortButton(scene.Screen);
         scene.AddBotButton = AddButton(scene.Screen, "AddBotButton", {0, 0}, "", "AddBotLabel");
         scene.AddBotButton->Transform().SetSizeDelta({340, 60});
         scene.AddBotButton->Owner().SetActive(false);
 
-        auto* sound = Platform::GameObject::Create("SoundToggle", scene.Screen);
-        PinToEdge(*sound, {1, 1}, {-180, -35});
-        sound->Transform().SetSizeDelta({60, 60});
-        auto* soundImage = sound->AddComponent<Platform::Image>();
-        soundImage->SetPreserveAspect(true);
-        scene.SoundToggle = sound->AddComponent<Platform::Toggle>();
-        scene.SoundToggle->SetTargetGraphic(soundImage);
+        auto [soundToggle, soundImage] = IconButton::Sound(scene.Screen, {}, IconSize, false);
+        PinToEdge(soundToggle->Owner(), {1, 1}, {-IconSize.x * 1.5f - 16, -IconSize.y / 2 - 8});
+        scene.SoundToggle = soundToggle;
 
         scene.RoomText = AddText(scene.Screen, "RoomText", "");
         PinToEdge(scene.RoomText->Owner(), {0, 1}, {140, -40});
@@ -235,6 +225,10 @@ class RoomScene {
                 pile->Text = AddText(&pile->Owner(), "Score", "");
                 pile->Text->Owner().Transform().SetAnchoredPosition({0, -PileCardSize.y / 2 - 20});
             }
+            // The cards the rules make public again: the last trick, the last capture.
+            game->TakenCards = UI::TakenCardsView::Build(
+                *table, spread ? Localization::Translate::Translation::LastCapture
+                               : Localization::Translate::Translation::LastTrick);
             _teamGames.push_back(game);
             if (Teams.Dialog != nullptr)
                 Teams.AttachTo(*game);
@@ -340,14 +334,15 @@ class RoomScene {
                 auto* state = Platform::GameObject::Create("StateImage", object)
                                   ->AddComponent<Platform::Image>();
                 state->Owner().Transform().ResetRect();
-                state->SetColor(PanelColor);
+                UI::Style::Round(*state, UI::Style::Veil);
                 // The state colours (on turn, winner) show as the box's frame: the texts lie
                 // on a dark panel inside it, readable in every state.
                 auto* panel = Platform::GameObject::Create("Panel", object);
                 panel->Transform().ResetRect();
                 panel->Transform().SetSizeDelta({-2 * StateFrame, -2 * StateFrame});
                 auto* panelImage = panel->AddComponent<Platform::Image>();
-                panelImage->SetColor(PlayerPanelColor);
+                UI::Style::Round(*panelImage, UI::Style::SeatPanel,
+                                 UI::Style::Corner - StateFrame / 2);
                 panelImage->SetRaycastTarget(false);
                 auto* player = object->AddComponent<Core::Player>();
                 player->StateImage = state;
@@ -366,7 +361,7 @@ class RoomScene {
                 FromCorner(player->ScoreText->Owner(), {65, 70}, {110, 40});
                 player->NameText = AddText(object, "NameText", "");
                 FromCorner(player->NameText->Owner(), {76, 20}, {160, 40});
-                player->NameText->SetFontSize(20);
+                player->NameText->SetFontSize(UI::Style::Small);
                 player->GiftButton = AddButton(object, "GiftButton", {180, 70}, "");
                 FromCorner(player->GiftButton->Owner(), {180, 70}, {56, 50});
                 player->GiftText = AddText(object, "GiftText", "");
@@ -380,16 +375,16 @@ class RoomScene {
                 row->SetControlChildSize(true, true);
                 player->GiftParent = gifts;
                 player->TurnMarker =
-                    AddMarker(object, "TurnMarker", TurnMarkColor, "\u25BC", "\u25B6");
+                    AddMarker(object, "TurnMarker", UI::Style::TurnMark, "\u25BC", "\u25B6");
                 player->WinnerMarker =
-                    AddMarker(object, "WinnerMarker", Palette::Gold, "\u2605", "\u2605");
+                    AddMarker(object, "WinnerMarker", UI::Style::Gold, "\u2605", "\u2605");
                 // Shown to the master client over a departed player's score and gift button,
                 // last so that it takes the taps there; the name and the offline picture stay
                 // in sight.
                 player->ReplaceWithBotButton =
                     AddButton(object, "ReplaceWithBotButton", {0, 0}, "", "ReplaceWithBotLabel");
                 FromCorner(player->ReplaceWithBotButton->Owner(), {62, 70}, {176, 54});
-                LabelOf(*player->ReplaceWithBotButton)->SetFontSize(18);
+                LabelOf(*player->ReplaceWithBotButton)->SetFontSize(UI::Style::Caption);
                 object->SetActive(true);
                 return object;
             },
@@ -469,8 +464,8 @@ class RoomScene {
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({120, 50});
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(ButtonColor);
-        auto* button = object->AddComponent<Platform::Button>();
+        UI::Style::Round(*image, UI::Style::Button);
+        auto* button = object->AddComponent<UI::StyledButton>();
         button->SetTargetGraphic(image);
         Platform::Text* text = AddText(object, labelName, label);
         text->Owner().Transform().ResetRect();
@@ -488,8 +483,8 @@ class RoomScene {
         auto* image = button->Owner().GetComponent<Platform::Image>();
         auto paint = [image] {
             image->SetColor(Platform::Prefs::GetInt(Cards::HandFan::PrefsSort, 0) != 0
-                                ? SortOnColor
-                                : ButtonColor);
+                                ? UI::Style::ButtonOn
+                                : UI::Style::Button);
         };
         button->OnClick().Subscribe([paint] {
             const bool sort = Platform::Prefs::GetInt(Cards::HandFan::PrefsSort, 0) == 0;
@@ -511,17 +506,17 @@ class RoomScene {
         PinToEdge(*panel, {0, 1}, {150, -95});
         panel->Transform().SetSizeDelta({260, 44});
         auto* backing = panel->AddComponent<Platform::Image>();
-        backing->SetColor(Palette::Page);
+        UI::Style::Round(*backing, UI::Style::Page);
         backing->SetRaycastTarget(false);
         notice->Who = AddText(panel, "LastPlayWho", "");
         notice->Who->Owner().Transform().SetAnchoredPosition({-40, 0});
         notice->Who->Owner().Transform().SetSizeDelta({160, 40});
-        notice->Who->SetFontSize(20);
-        notice->Who->SetColor(Palette::DarkText);
+        notice->Who->SetFontSize(UI::Style::Small);
+        notice->Who->SetColor(UI::Style::DarkText);
         notice->What = AddText(panel, "LastPlayCard", "");
         notice->What->Owner().Transform().SetAnchoredPosition({85, 0});
         notice->What->Owner().Transform().SetSizeDelta({70, 40});
-        notice->What->SetFontSize(24);
+        notice->What->SetFontSize(UI::Style::Body);
         notice->What->SetBold(true);
         notice->Panel = panel;
         panel->SetActive(false);
@@ -534,7 +529,7 @@ class RoomScene {
         panel->Transform().SetAnchoredPosition({0, 40});
         panel->Transform().SetSizeDelta({720, 300});
         auto* backing = panel->AddComponent<Platform::Image>();
-        backing->SetColor(PanelColor);
+        UI::Style::Round(*backing, UI::Style::Veil);
         backing->SetRaycastTarget(false);
         auto line = [panel](const std::string& name, float y, int size, bool bold) {
             Platform::Text* text = AddText(panel, name, "");
@@ -544,9 +539,9 @@ class RoomScene {
             text->SetBold(bold);
             return text;
         };
-        waiting->Status = line("WaitingStatus", 105, 30, true);
-        waiting->RoomLine = line("WaitingRoomLine", 60, 22, false);
-        waiting->Names = line("WaitingNames", -95, 20, false);
+        waiting->Status = line("WaitingStatus", 105, UI::Style::Heading, true);
+        waiting->RoomLine = line("WaitingRoomLine", 60, UI::Style::Label, false);
+        waiting->Names = line("WaitingNames", -95, UI::Style::Small, false);
         waiting->Panel = panel;
         panel->SetActive(false);
         return panel;
@@ -559,7 +554,7 @@ class RoomScene {
         auto* object = Platform::GameObject::Create(name, box);
         object->Transform().SetSizeDelta(MarkerSize);
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(color);
+        UI::Style::Round(*image, color, 8);
         image->SetRaycastTarget(false);
         auto* marker = object->AddComponent<UI::SeatMarker>();
         Platform::Text* text = AddText(object, "Sign", above);
@@ -567,9 +562,9 @@ class RoomScene {
         marker->SignAbove = above;
         marker->SignBeside = beside;
         text->Owner().Transform().ResetRect();
-        text->SetFontSize(22);
+        text->SetFontSize(UI::Style::Label);
         text->SetBold(true);
-        text->SetColor(Palette::DarkText);
+        text->SetColor(UI::Style::DarkText);
         object->SetActive(false);
         return object;
     }
@@ -588,20 +583,20 @@ class RoomScene {
         auto* timer = object->AddComponent<UI::Timer>();
         auto* ring = object->AddComponent<Platform::Image>();
         ring->SetSprite(Named("timer_ring"));  // a ring, which the fill sweeps as time runs out
-        ring->SetColor(TimerRingColor);
+        ring->SetColor(UI::Style::TimerRing);
         ring->SetType(Platform::Image::Type::Filled);
         ring->SetRaycastTarget(false);
         timer->TimerImage = ring;
         auto* back = Platform::GameObject::Create("TimerBack", object);
         back->Transform().SetSizeDelta({TimerSize * 0.56f, TimerSize * 0.56f});
         auto* backImage = back->AddComponent<Platform::Image>();
-        backImage->SetColor(TimerBackColor);
+        UI::Style::Round(*backImage, UI::Style::Badge, TimerSize);
         backImage->SetRaycastTarget(false);
         timer->TimerText = AddText(back, "TimerText", "");
         timer->TimerText->Owner().Transform().ResetRect();
-        timer->TimerText->SetFontSize(30);
+        timer->TimerText->SetFontSize(UI::Style::Heading);
         timer->TimerText->SetBold(true);
-        timer->TimerText->SetColor(TimerTextColor);
+        timer->TimerText->SetColor(UI::Style::LightText);
         return timer;
     }
 
@@ -615,7 +610,7 @@ class RoomScene {
             Platform::Vec2{0, (PileCardSize.y + size.y) / 2 + 4});
         badge->Transform().SetSizeDelta(size);
         auto* backing = badge->AddComponent<Platform::Image>();
-        backing->SetColor(CountBadgeColor);
+        UI::Style::Round(*backing, UI::Style::Badge, 8);
         backing->SetRaycastTarget(false);
         auto* counter = deck.Owner().AddComponent<Cards::CardStackCount>();
         counter->CountText = AddText(badge, "Count", "");

@@ -11,7 +11,6 @@
 
 #include <string>
 
-#include "app/scene/palette.hpp"
 #include "core/screens.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
@@ -24,6 +23,8 @@
 #include "ui/dialogs/modal.hpp"
 #include "ui/languages_dialog.hpp"
 #include "ui/settings_dialog.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 
 namespace App {
 
@@ -47,7 +48,7 @@ class SettingsPanel {
         root->SetActive(false);
         root->SetTag(Core::Screens::CustomModalTag);
         root->Transform().ResetRect();
-        root->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0.5f});
+        root->AddComponent<Platform::Image>()->SetColor(UI::Style::Shade);
         root->AddComponent<UI::Modal>();
         root->AddComponent<UI::HideObjectOnEscape>();
 
@@ -59,11 +60,11 @@ class SettingsPanel {
         auto* toggleObject = Platform::GameObject::Create("ConfirmLeaveToggle", box);
         Place(toggleObject, {0, -30}, {440, 60});
         auto* toggleImage = toggleObject->AddComponent<Platform::Image>();
-        toggleImage->SetColor(Palette::Toggle);
+        toggleImage->SetColor(UI::Style::Toggle);
         auto* check = Platform::GameObject::Create("Checkmark", toggleObject);
         Place(check, {-440 / 2 + 25, 0}, {26, 26});
         auto* mark = check->AddComponent<Platform::Image>();
-        mark->SetColor(Palette::Mark);
+        mark->SetColor(UI::Style::Mark);
         mark->SetRaycastTarget(false);
         built.ConfirmLeaveToggle = toggleObject->AddComponent<Platform::Toggle>();
         built.ConfirmLeaveToggle->SetTargetGraphic(toggleImage);
@@ -106,7 +107,7 @@ class SettingsPanel {
         auto* root = Platform::GameObject::Create("LanguagesDialog", settings);
         root->SetActive(false);
         root->Transform().ResetRect();
-        root->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0.4f});
+        root->AddComponent<Platform::Image>()->SetColor(UI::Style::Shade);
         root->AddComponent<UI::HideObjectOnEscape>();
         auto* box = AddBox(root, LanguagesBoxSize);
 
@@ -133,7 +134,7 @@ class SettingsPanel {
     static Platform::GameObject* AddBox(Platform::GameObject* parent, Platform::Vec2 size) {
         auto* box = Platform::GameObject::Create("Box", parent);
         box->Transform().SetSizeDelta(size);
-        box->AddComponent<Platform::Image>()->SetColor(Palette::Box);
+        box->AddComponent<Platform::Image>()->SetColor(UI::Style::Panel);
         return box;
     }
 
@@ -144,7 +145,7 @@ class SettingsPanel {
         Place(object, at, size);
         auto* label = object->AddComponent<Platform::Text>();
         label->SetText(text);
-        label->SetFontSize(22);
+        label->SetFontSize(UI::Style::Label);
         label->SetRaycastTarget(false);
         if (translated)
             object->AddComponent<Localization::TranslatableText>();
@@ -156,8 +157,8 @@ class SettingsPanel {
         auto* object = Platform::GameObject::Create(name, parent);
         Place(object, at, size);
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(Palette::Button);
-        auto* button = object->AddComponent<Platform::Button>();
+        UI::Style::Round(*image, UI::Style::Button);
+        auto* button = object->AddComponent<UI::StyledButton>();
         button->SetTargetGraphic(image);
         return button;
     }

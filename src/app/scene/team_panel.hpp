@@ -9,13 +9,14 @@
 
 #include <string>
 
-#include "app/scene/palette.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "games/team_game_base.hpp"
 #include "localization/translatable_text.hpp"
+#include "ui/style.hpp"
+#include "ui/styled_button.hpp"
 #include "ui/team_dialog.hpp"
 
 namespace App {
@@ -38,11 +39,11 @@ class TeamPanel {
         // references below are set.
         root->SetActive(false);
         root->Transform().ResetRect();
-        root->AddComponent<Platform::Image>()->SetColor({0, 0, 0, 0.5f});
+        root->AddComponent<Platform::Image>()->SetColor(UI::Style::Shade);
 
         auto* box = Platform::GameObject::Create("Box", root);
         box->Transform().SetSizeDelta(BoxSize);
-        box->AddComponent<Platform::Image>()->SetColor({0.15f, 0.35f, 0.2f, 1});
+        box->AddComponent<Platform::Image>()->SetColor(UI::Style::Panel);
 
         built.Dialog = root->AddComponent<UI::TeamDialog>();
         const float column = BoxSize.x / 4;
@@ -77,8 +78,8 @@ class TeamPanel {
         object->Transform().SetAnchoredPosition(at);
         object->Transform().SetSizeDelta({180, 56});
         auto* image = object->AddComponent<Platform::Image>();
-        image->SetColor(Palette::Button);
-        auto* button = object->AddComponent<Platform::Button>();
+        UI::Style::Round(*image, UI::Style::Button);
+        auto* button = object->AddComponent<UI::StyledButton>();
         button->SetTargetGraphic(image);
         auto* label = AddText(object, "JoinLabel", "Join", {0, 0}, true);
         label->Owner().Transform().ResetRect();

@@ -5,11 +5,13 @@
 
 namespace Platform {
 
-// A sprite stretched over the object's rectangle, or filled partly as a ring (turn timers,
-// spinners): FillAmount 1 is the full picture, 0 nothing, swept from FillOrigin.
+// A sprite stretched over the object's rectangle, filled partly as a ring (turn timers,
+// spinners: FillAmount 1 is the full picture, 0 nothing, swept from FillOrigin), or sliced: the
+// picture's corners kept at SliceBorder units (the outer SliceUv of the picture on each side),
+// its edges and middle stretched, so that rounded panels keep their corners at any size.
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillOrigin { Bottom, Right, Top, Left };
 
     const SpriteRef& GetSprite() const { return _sprite; }
@@ -25,6 +27,14 @@ class Image : public Graphic {
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
 
+    float SliceBorder() const { return _sliceBorder; }
+    float SliceUv() const { return _sliceUv; }
+    void SetSliced(float border, float uv) {
+        _type = Type::Sliced;
+        _sliceBorder = border;
+        _sliceUv = uv;
+    }
+
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
 
@@ -35,6 +45,8 @@ class Image : public Graphic {
     FillOrigin _fillOrigin = FillOrigin::Top;
     bool _fillClockwise = true;
     bool _preserveAspect = false;
+    float _sliceBorder = 0;
+    float _sliceUv = 0;
 };
 
 }  // namespace Platform

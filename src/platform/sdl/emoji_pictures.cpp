@@ -65,10 +65,12 @@ const std::vector<EmojiPictures::Entry>& EmojiPictures::Gifts() {
 const std::vector<EmojiPictures::Entry>& EmojiPictures::Controls() {
     // The suits with the emoji presentation selector, so that the font gives its colour glyphs.
     static const std::vector<Entry> kControls{
-        {"chat", "\U0001F4AC"},         {"offline", "\U0001F4F4"},
-        {"suit-Club", "\u2663\uFE0F"},  {"suit-Diamond", "\u2666\uFE0F"},
-        {"suit-Heart", "\u2665\uFE0F"}, {"suit-Spade", "\u2660\uFE0F"},
-        {"volume_mute", "\U0001F507"},  {"volume_up", "\U0001F50A"},
+        {"chat", "\U0001F4AC"},           {"offline", "\U0001F4F4"},
+        {"settings", "\u2699\uFE0F"},     {"help", "\u2753"},
+        {"exit", "\U0001F6AA"},           {"suit-Club", "\u2663\uFE0F"},
+        {"suit-Diamond", "\u2666\uFE0F"}, {"suit-Heart", "\u2665\uFE0F"},
+        {"suit-Spade", "\u2660\uFE0F"},   {"volume_mute", "\U0001F507"},
+        {"volume_up", "\U0001F50A"},
     };
     return kControls;
 }

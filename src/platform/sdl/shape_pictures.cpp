@@ -137,10 +137,34 @@ SDL_Surface* Felt() {
     return surface;
 }
 
+// White, with round corners of a quarter of its side: panels and buttons tint it and draw it
+// sliced, so the corners keep their shape at any size.
+SDL_Surface* Rounded() {
+    const int size = ShapePictures::kRoundedSize;
+    SDL_Surface* surface = NewSurface(size, size);
+    if (surface == nullptr)
+        return nullptr;
+    const float radius = static_cast<float>(size) / 4;
+    const float far = static_cast<float>(size) - radius;
+    const std::uint8_t white[3] = {255, 255, 255};
+    auto inside = [&](float x, float y) {
+        const float cx = std::clamp(x, radius, far), cy = std::clamp(y, radius, far);
+        return std::hypot(x - cx, y - cy) <= radius;
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (float alpha = Coverage(x, y, inside); alpha > 0)
+                Blend(PixelAt(surface, x, y), white, alpha);
+        }
+    }
+    return surface;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ShapePictures::Names() {
-    static const std::vector<std::string> kNames{"chat_unread", "timer_ring", "table_felt"};
+    static const std::vector<std::string> kNames{"chat_unread", "timer_ring", "table_felt",
+                                                 "rounded"};
     return kNames;
 }
 
@@ -158,6 +182,7 @@ int ShapePictures::RenderMissing(const std::filesystem::path& directory) {
             continue;
         SDL_Surface* surface = name == "timer_ring"   ? Ring()
                                : name == "table_felt" ? Felt()
+                               : name == "rounded"    ? Rounded()
                                                       : Unread(directory / "chat.png");
         if (surface == nullptr) {
             Log::Warning("cannot draw the picture \"" + name + "\": " + SDL_GetError());

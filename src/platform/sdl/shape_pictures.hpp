@@ -9,7 +9,8 @@ namespace Platform::Sdl {
 // The pictures we draw as simple shapes: the turn timer's "timer_ring" (a white ring on
 // transparent, which the timer's radial fill sweeps and its colour tints) and the chat toggle's
 // "chat_unread" (the "chat" picture beside it with a red dot at its upper right) and the room's
-// "table_felt" (a cloth lit in the middle, stretched over the window).
+// "table_felt" (a cloth lit in the middle, stretched over the window) and "rounded" (a white
+// rounded rectangle that panels and buttons tint and draw sliced).
 class ShapePictures {
   public:
     static const std::vector<std::string>& Names();
@@ -22,6 +23,8 @@ class ShapePictures {
     static constexpr int kRingSize = 256;
     // The ring's width as a share of its outer radius.
     static constexpr float kRingWidth = 0.28f;
+    // The rounded rectangle's side; its corners are a quarter of it.
+    static constexpr int kRoundedSize = 64;
     static constexpr int kFeltWidth = 640;
     static constexpr int kFeltHeight = 360;
 };

@@ -229,6 +229,8 @@ void UiRenderer::DrawImage(Image& image) {
     std::size_t calls = _recorded->calls.size();
     if (image.GetType() == Image::Type::Filled)
         DrawRadial(object, texture, rect, image, color);
+    else if (image.GetType() == Image::Type::Sliced && texture != nullptr && !placeholder)
+        DrawSliced(object, texture, rect, image, color);
     else
         DrawQuad(object, texture, rect, color);
     if (_reporting && _recorded->calls.size() > calls)
@@ -316,6 +318,34 @@ void UiRenderer::DrawQuad(GameObject& object, SDL_Texture* texture, RectTransfor
     }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     _recorded->Add(texture, vertices, 4, kIndices, 6, _clip);
+}
+
+void UiRenderer::DrawSliced(GameObject& object, SDL_Texture* texture, RectTransform::Rect r,
+                            const Image& image, Color color) {
+    // One call of a 4 x 4 grid: the corners keep their size, the edges stretch one way.
+    const float border = std::clamp(image.SliceBorder(), 0.0f, std::min(r.width, r.height) / 2);
+    const float uv = std::clamp(image.SliceUv(), 0.0f, 0.5f);
+    const float xs[4] = {r.x, r.x + border, r.x + r.width - border, r.x + r.width};
+    const float ys[4] = {r.y + r.height, r.y + r.height - border, r.y + border, r.y};
+    const float us[4] = {0, uv, 1 - uv, 1};
+    SDL_Color c = ToSdl(color);
+    SDL_Vertex vertices[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            Vec2 p = ToScreen(object, {xs[column], ys[row]});
+            vertices[row * 4 + column] = SDL_Vertex{{p.x, p.y}, c, {us[column], us[row]}};
+        }
+    }
+    int indices[54];
+    int n = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int k = row * 4 + column;
+            for (int i : {k, k + 1, k + 5, k, k + 5, k + 4})
+                indices[n++] = i;
+        }
+    }
+    _recorded->Add(texture, vertices, 16, indices, n, _clip);
 }
 
 void UiRenderer::DrawRadial(GameObject& object, SDL_Texture* texture, RectTransform::Rect r,

@@ -71,6 +71,8 @@ class UiRenderer {
     void DrawQuad(GameObject& object, SDL_Texture* texture, RectTransform::Rect local, Color color);
     void DrawRadial(GameObject& object, SDL_Texture* texture, RectTransform::Rect local,
                     const Image& image, Color color);
+    void DrawSliced(GameObject& object, SDL_Texture* texture, RectTransform::Rect local,
+                    const Image& image, Color color);
     Vec2 ToScreen(GameObject& object, Vec2 local) const;
     // Notes the call just recorded, when a report is being made.
     void Note(const GameObject& object, bool text, Color color, const std::string& sprite,

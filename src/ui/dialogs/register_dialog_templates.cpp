@@ -14,6 +14,7 @@
 #include "ui/dialogs/material_button.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/spinner.hpp"
+#include "ui/style.hpp"
 
 namespace UI {
 inline namespace Dialogs {
@@ -23,12 +24,6 @@ namespace {
 using Platform::Color;
 using Platform::GameObject;
 using Platform::Vec2;
-
-constexpr Color kShade{0, 0, 0, 0.55f};
-constexpr Color kPanel{0.13f, 0.29f, 0.22f, 1};
-constexpr Color kAccent{0.95f, 0.75f, 0.2f, 1};
-constexpr Color kInk{1, 1, 1, 1};
-constexpr Color kNotice{0.1f, 0.1f, 0.1f, 0.85f};
 
 GameObject* Rect(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
     GameObject* object = GameObject::Create(name, parent);
@@ -42,7 +37,7 @@ Platform::Text* Label(const std::string& name, GameObject* parent, Vec2 position
     auto* text = Rect(name, parent, position, size)->AddComponent<Platform::Text>();
     text->SetFontSize(fontSize);
     text->SetBold(bold);
-    text->SetColor(kInk);
+    text->SetColor(Style::LightText);
     text->SetRaycastTarget(false);
     return text;
 }
@@ -52,13 +47,13 @@ GameObject* Shade(const std::string& name, GameObject* parent) {
     GameObject* root = GameObject::Create(name, parent);
     root->SetActive(false);
     root->Transform().ResetRect();
-    root->AddComponent<Platform::Image>()->SetColor(kShade);
+    root->AddComponent<Platform::Image>()->SetColor(Style::Shade);
     return root;
 }
 
 GameObject* Panel(GameObject* root, Vec2 size) {
     GameObject* panel = Rect("Panel", root, {0, 0}, size);
-    panel->AddComponent<Platform::Image>()->SetColor(kPanel);
+    Style::Round(*panel->AddComponent<Platform::Image>(), Style::Panel);
     return panel;
 }
 
@@ -67,14 +62,15 @@ MaterialButton* Button(const std::string& name, const std::string& key, GameObje
                        Vec2 position, Platform::Text** labelOut = nullptr) {
     GameObject* object = Rect(name, parent, position, {260, 72});
     auto* image = object->AddComponent<Platform::Image>();
-    image->SetColor(kAccent);
+    Style::Round(*image, Style::Accent);
     auto* button = object->AddComponent<MaterialButton>();
+    button->SetColors(Style::ControlStates());
     button->ButtonImage = image;
-    Platform::Text* text = Label(key + "Label", object, {0, 0}, {260, 72}, 26, true);
+    Platform::Text* text = Label(key + "Label", object, {0, 0}, {260, 72}, Style::Body, true);
     text->Owner().Transform().ResetRect();
     text->Owner().AddComponent<Localization::TranslatableText>()->IsUpperCase = true;
     button->ButtonText = text;
-    button->TextNormalColor = Color{0.1f, 0.1f, 0.1f, 1};
+    button->TextNormalColor = Style::DarkText;
     text->SetColor(button->TextNormalColor);
     if (labelOut != nullptr)
         *labelOut = text;
@@ -83,8 +79,8 @@ MaterialButton* Button(const std::string& name, const std::string& key, GameObje
 
 template <class D>
 void TitleAndContent(D* dialog, GameObject* panel) {
-    dialog->TitleText = Label("Title", panel, {0, 140}, {660, 60}, 34, true);
-    dialog->ContentText = Label("Content", panel, {0, 20}, {660, 170}, 28);
+    dialog->TitleText = Label("Title", panel, {0, 140}, {660, 60}, Style::Title, true);
+    dialog->ContentText = Label("Content", panel, {0, 20}, {660, 170}, Style::Body);
 }
 
 GameObject* MakeAlertDialog(GameObject* parent) {
@@ -118,10 +114,10 @@ GameObject* MakeLoadingPanel(GameObject* parent) {
     GameObject* wheel = Rect("Spinner", panel, {0, 80}, {90, 90});
     auto* ring = wheel->AddComponent<Platform::Image>();
     ring->SetType(Platform::Image::Type::Filled);
-    ring->SetColor(kAccent);
+    ring->SetColor(Style::Accent);
     ring->SetRaycastTarget(false);
     wheel->AddComponent<Spinner>()->Time = 1.2f;
-    loading->MessageText = Label("Message", panel, {0, -10}, {520, 70}, 28);
+    loading->MessageText = Label("Message", panel, {0, -10}, {520, 70}, Style::Body);
     loading->CancelButton = Button("CancelButton", "Cancel", panel, {0, -105});
     return root;
 }
@@ -136,15 +132,15 @@ GameObject* MakePopup(GameObject* parent) {
     rect.SetAnchoredPosition({0, -24});
     rect.SetSizeDelta({640, 84});
     auto* background = root->AddComponent<Platform::Image>();
-    background->SetColor(kNotice);
+    Style::Round(*background, Style::Badge);
     background->SetRaycastTarget(false);
     auto* popup = root->AddComponent<Popup>();
-    popup->Label = Label("Label", root, {-70, 0}, {480, 72}, 26);
+    popup->Label = Label("Label", root, {-70, 0}, {480, 72}, Style::Body);
     GameObject* action = Rect("Button", root, {245, 0}, {130, 60});
     action->SetActive(false);  // only a popup that offers an action shows it
-    action->AddComponent<Platform::Image>()->SetColor(kAccent);
+    Style::Round(*action->AddComponent<Platform::Image>(), Style::Accent);
     popup->Button = action->AddComponent<Platform::Button>();
-    popup->ButtonText = Label("ButtonText", action, {0, 0}, {130, 60}, 22, true);
+    popup->ButtonText = Label("ButtonText", action, {0, 0}, {130, 60}, Style::Label, true);
     return root;
 }
 

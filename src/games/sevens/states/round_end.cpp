@@ -1,5 +1,7 @@
 #include "games/sevens/states/round_end.hpp"
 
+#include <vector>
+
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
@@ -26,6 +28,11 @@ Platform::Routine RoundEnd::Handle() {
     if (!lastTrick)
         game.CurrentPlayer = Game::PlayerAt(after->current);
     game.Table.Show(*before, *after);
+
+    std::vector<Cards::Card*> trick;
+    for (::Rules::Card card : before->board)
+        trick.push_back(game.Table.View().CardOf(card));
+    game.RememberTaken(trick);
 
     co_await Platform::Wait::Seconds(0.5);
     co_await game.Table.View().Play(std::move(moves));

@@ -58,6 +58,10 @@ Platform::Routine Taken::Handle() {
         if (card)
             card->SetColor(kNormal);
 
+    std::vector<Cards::Card*> taken{hand.Get()};
+    for (auto& card : captured)
+        taken.push_back(card.Get());
+    game.RememberTaken(taken);
     co_await view.Play(std::move(moves));
     game.CurrentPlayer = next;
 }
