@@ -1,5 +1,9 @@
 #include "ui/dialogs/popup.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/template.hpp"
@@ -23,10 +27,6 @@ Popup* Popup::ShowNew(const std::string& text, unsigned visibleTime,
     if (!resource.popup)
         resource.popup = Platform::Template::Named("Popup");
 
-    Platform::Vec2 offset{0, 0};
-    for (Popup* shown : Platform::GameObject::FindObjectsOfType<Popup>())
-        offset = offset + Platform::Vec2{0, shown->Transform().Size().y + Gap};
-
     Platform::GameObject* object = resource.popup.Instantiate();
     if (object == nullptr)
         return nullptr;
@@ -36,9 +36,27 @@ Popup* Popup::ShowNew(const std::string& text, unsigned visibleTime,
         return nullptr;
     }
     Platform::RectTransform& rect = object->Transform();
-    rect.SetAnchoredPosition(rect.AnchoredPosition() - offset);
+    rect.SetAnchoredPosition(FreePlace(*popup));
     popup->Show(text, visibleTime, std::move(callback));
     return popup;
+}
+
+// The highest place of the stack that no shown popup takes: one that went early leaves a gap
+// the next fills, rather than the next lying over the one below the gap.
+Platform::Vec2 Popup::FreePlace(const Popup& fresh) {
+    const Platform::Vec2 top = fresh.Transform().AnchoredPosition();
+    const float step = fresh.Transform().Size().y + Gap;
+    std::vector<float> taken;
+    for (Popup* shown : Platform::GameObject::FindObjectsOfType<Popup>())
+        if (shown != &fresh)
+            taken.push_back(shown->Transform().AnchoredPosition().y);
+    for (int slot = 0;; ++slot) {
+        const float y = top.y - static_cast<float>(slot) * step;
+        const bool free = std::none_of(taken.begin(), taken.end(),
+                                       [&](float other) { return std::abs(other - y) < step; });
+        if (free)
+            return {top.x, y};
+    }
 }
 
 void Popup::Show(const std::string& text, unsigned visibleTime, std::function<void()> callback) {

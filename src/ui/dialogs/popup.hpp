@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
 #include "ui/dialogs/modal.hpp"
@@ -36,6 +37,7 @@ class Popup : public Modal {
     void Show(const std::string& text, unsigned visibleTime, std::function<void()> callback);
 
   private:
+    static Platform::Vec2 FreePlace(const Popup& fresh);
     Platform::Routine Expire(unsigned visibleTime, std::function<void()> callback);
 
     Platform::RoutineHandle _expiry;

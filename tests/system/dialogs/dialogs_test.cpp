@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -270,6 +272,29 @@ TEST_F(Dialogs, PopupsStackDownwardAndExpireOnTheirOwn) {
     // With the screen clear again the next popup takes the top place.
     UI::Popup* third = UI::Popup::ShowNew("three");
     EXPECT_FLOAT_EQ(third->Transform().AnchoredPosition().y, -24);
+}
+
+// Notices that come and go at their own times never lie over one another: one that went early
+// leaves its place to the next.
+TEST_F(Dialogs, PopupsShownWhileOthersExpireNeverOverlap) {
+    std::vector<Platform::Ref<UI::Popup>> shown;
+    for (int i = 0; i < 8; ++i) {
+        // Short and long ones interleaved, a new one every half second.
+        shown.emplace_back(UI::Popup::ShowNew("notice " + std::to_string(i), i % 2 == 0 ? 1 : 3));
+        driver.RunFor(0.5);
+        std::vector<const UI::Popup*> live;
+        for (const auto& popup : shown)
+            if (popup)
+                live.push_back(popup.Get());
+        for (std::size_t a = 0; a < live.size(); ++a) {
+            for (std::size_t b = a + 1; b < live.size(); ++b) {
+                const float apart = std::abs(live[a]->Transform().AnchoredPosition().y -
+                                             live[b]->Transform().AnchoredPosition().y);
+                EXPECT_GE(apart, live[a]->Transform().Size().y + UI::Popup::Gap)
+                    << live[a]->Label->GetText() << " and " << live[b]->Label->GetText();
+            }
+        }
+    }
 }
 
 TEST_F(Dialogs, SpinnerTurnsWithFrameTime) {
