@@ -179,13 +179,18 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
 }
 
 std::string AppOptions::Usage() {
+    std::string games;
+    for (const Games::GameDefinition& game : Games::GameDefinition::All())
+        games += (games.empty() ? "" : ", ") + std::string(game.code);
     return "usage: cardroom [--headless [--frames N]] [--seconds S] [--server HOST:PORT]\n"
            "                [--host-port PORT] [--verbose]\n"
            "                [--screenshot FILE.png [--after SECONDS]]\n"
            "                [--scene lobby|offline:GAME:PLAYERS] [--script FILE] [--seed N]\n"
            "                [--size WxH]\n"
            "       cardroom --help | --version\n"
-           "  GAME: sdm, tbl, mau, cre, rem; PLAYERS: 2 or 4\n"
+           "  GAME: " +
+           games +
+           "; PLAYERS: 2 or 4\n"
            "  With no --server (and no \"server\" setting) a room server is hosted on\n"
            "  127.0.0.1:7350, or the one already listening there is used; --host-port (or the\n"
            "  \"hostPort\" setting) moves it to another port, 0 to any free one.\n"

@@ -44,7 +44,7 @@ struct AppOptions {
     static std::string Usage();
     // "cardroom 0.1 (application version 2)".
     static std::string Version();
-    // "sdm", "tbl", "mau", "cre", "rem".
+    // A game's code in the table of games ("cre").
     static std::optional<Core::GameName> GameFromKey(const std::string& key);
     // "1920x1080"; nothing unless both sides lie in 320..7680 (width) and 180..4320 (height).
     static std::optional<Size> SizeFromText(const std::string& text);

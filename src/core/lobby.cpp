@@ -216,17 +216,10 @@ void Lobby::OnCreate() {
     if (CreateOfflineRoomButton != nullptr)
         CreateOfflineRoomButton->OnClick().Subscribe([this] { CreateOfflineRoom(); });
 
-    const std::array<std::pair<Platform::Toggle*, GameName>, 5> toggles{{
-        {SdmToggle, GameName::Sdm},
-        {TblToggle, GameName::Tbl},
-        {MauToggle, GameName::Mau},
-        {CreToggle, GameName::Cre},
-        {RemToggle, GameName::Rem},
-    }};
-    for (auto [toggle, game] : toggles) {
-        if (toggle == nullptr)
+    for (const GameChoice& choice : GameChoices) {
+        if (choice.toggle == nullptr)
             continue;
-        toggle->OnValueChanged().Subscribe([this, game = game](bool on) {
+        choice.toggle->OnValueChanged().Subscribe([this, game = choice.game](bool on) {
             if (on)
                 SetGame(game);
         });
@@ -234,25 +227,26 @@ void Lobby::OnCreate() {
 
     // The last game chosen; on first, so that a group keeping one toggle on lets the others go.
     const GameName game = StoredGame();
-    for (auto [toggle, each] : toggles) {
-        if (toggle != nullptr && each == game)
-            toggle->SetIsOnWithoutNotify(true);
+    for (const GameChoice& choice : GameChoices) {
+        if (choice.toggle != nullptr && choice.game == game)
+            choice.toggle->SetIsOnWithoutNotify(true);
     }
-    for (auto [toggle, each] : toggles) {
-        if (toggle != nullptr && each != game)
-            toggle->SetIsOnWithoutNotify(false);
+    for (const GameChoice& choice : GameChoices) {
+        if (choice.toggle != nullptr && choice.game != game)
+            choice.toggle->SetIsOnWithoutNotify(false);
     }
     SetGame(game);
 }
 
 GameName Lobby::StoredGame() {
+    const GameName first = Games::GameDefinition::All().front().name;
     if (!Platform::Prefs::HasKey(PrefsGame))
-        return GameName::Sdm;
-    const int value = Platform::Prefs::GetInt(PrefsGame, static_cast<int>(GameName::Sdm));
-    if (value < static_cast<int>(GameName::Sdm) || value > static_cast<int>(GameName::Rem)) {
-        Platform::Log::Warning("Stored game " + std::to_string(value) +
-                               " is none of the games; Sevens instead");
-        return GameName::Sdm;
+        return first;
+    const int value = Platform::Prefs::GetInt(PrefsGame, static_cast<int>(first));
+    if (Games::GameDefinition::Find(static_cast<GameName>(value)) == nullptr) {
+        Platform::Log::Warning("Stored game " + std::to_string(value) + " is none of the games; " +
+                               std::string(DisplayName(first)) + " instead");
+        return first;
     }
     return static_cast<GameName>(value);
 }
@@ -387,7 +381,7 @@ void Lobby::OnExit() {
 
 void Lobby::SetGame(GameName game) {
     const int value = static_cast<int>(game);
-    if (value < static_cast<int>(GameName::All) || value > static_cast<int>(GameName::Rem))
+    if (game != GameName::All && Games::GameDefinition::Find(game) == nullptr)
         throw std::out_of_range("\"game\" out of range: " + std::to_string(value));
     Platform::Prefs::SetInt(PrefsGame, value);
     LobbySelections::Current().Game = game;
@@ -401,47 +395,35 @@ void Lobby::SetGame(GameName game) {
         help->SetAsLastSibling();
 }
 
-Platform::GameObject* Lobby::HelpOf(GameName game) const {
-    switch (game) {
-        case GameName::Sdm:
-            return SdmHelp;
-        case GameName::Tbl:
-            return TblHelp;
-        case GameName::Mau:
-            return MauHelp;
-        case GameName::Cre:
-            return CreHelp;
-        case GameName::Rem:
-            return RemHelp;
-        case GameName::All:
-            break;
-    }
+const Lobby::GameChoice* Lobby::ChoiceOf(GameName game) const {
+    for (const GameChoice& choice : GameChoices)
+        if (choice.game == game)
+            return &choice;
     return nullptr;
 }
 
+Platform::Toggle* Lobby::ToggleOf(GameName game) const {
+    const GameChoice* choice = ChoiceOf(game);
+    return choice != nullptr ? choice->toggle : nullptr;
+}
+
 Platform::GameObject* Lobby::HeaderOf(GameName game) const {
-    switch (game) {
-        case GameName::All:
-            return AllHeader;
-        case GameName::Sdm:
-            return SdmHeader;
-        case GameName::Tbl:
-            return TblHeader;
-        case GameName::Mau:
-            return MauHeader;
-        case GameName::Cre:
-            return CreHeader;
-        case GameName::Rem:
-            return RemHeader;
-    }
-    return nullptr;
+    if (game == GameName::All)
+        return AllHeader;
+    const GameChoice* choice = ChoiceOf(game);
+    return choice != nullptr ? choice->header : nullptr;
+}
+
+Platform::GameObject* Lobby::HelpOf(GameName game) const {
+    const GameChoice* choice = ChoiceOf(game);
+    return choice != nullptr ? choice->help : nullptr;
 }
 
 // One header at a time: the chosen game's.
 void Lobby::ShowHeader(GameName game) {
-    for (GameName each :
-         {GameName::All, GameName::Sdm, GameName::Tbl, GameName::Mau, GameName::Cre, GameName::Rem})
-        Show(HeaderOf(each), each == game);
+    Show(AllHeader, game == GameName::All);
+    for (const GameChoice& choice : GameChoices)
+        Show(choice.header, choice.game == game);
 }
 
 void Lobby::ShowHelp() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game_name.hpp"
 #include "engine/event.hpp"
@@ -78,28 +79,26 @@ class Lobby : public Utils::SingletonNetComponent<Lobby>, public Platform::Frame
     Platform::InputField* CreatePrivateRoomInputField = nullptr;
     Platform::Text* CreateRoomErrText = nullptr;
     Platform::GameObject* AllHeader = nullptr;
-    Platform::GameObject* SdmHeader = nullptr;
-    Platform::GameObject* TblHeader = nullptr;
-    Platform::GameObject* MauHeader = nullptr;
-    Platform::GameObject* CreHeader = nullptr;
-    Platform::GameObject* RemHeader = nullptr;
-    Platform::GameObject* SdmHelp = nullptr;
-    Platform::GameObject* TblHelp = nullptr;
-    Platform::GameObject* MauHelp = nullptr;
-    Platform::GameObject* CreHelp = nullptr;
-    Platform::GameObject* RemHelp = nullptr;
-    Platform::Toggle* SdmToggle = nullptr;
-    Platform::Toggle* TblToggle = nullptr;
-    Platform::Toggle* MauToggle = nullptr;
-    Platform::Toggle* CreToggle = nullptr;
-    Platform::Toggle* RemToggle = nullptr;
+    // Each game's toggle, header and help panel, in the table of games' order.
+    struct GameChoice {
+        GameName game = GameName::All;
+        Platform::Toggle* toggle = nullptr;
+        Platform::GameObject* header = nullptr;
+        Platform::GameObject* help = nullptr;
+    };
+    std::vector<GameChoice> GameChoices;
+    // A game's controls, or null; HeaderOf(All) is AllHeader.
+    Platform::Toggle* ToggleOf(GameName game) const;
+    Platform::GameObject* HeaderOf(GameName game) const;
+    Platform::GameObject* HelpOf(GameName game) const;
 
     // This client's selections.
     static GameName Game();
     static int Players();
     static int Speed();
 
-    // Selects a game; a value outside All..Rem throws std::out_of_range ("game" out of range).
+    // Selects a game; a value that is neither All nor a game of the table of games throws
+    // std::out_of_range ("game" out of range).
     void SetGame(GameName game);
     // The options of a room created from the lobby, or nothing (logged) when the selected game
     // is not built in. Besides the countries, "game" and "speed", the room list can read the
@@ -164,10 +163,9 @@ class Lobby : public Utils::SingletonNetComponent<Lobby>, public Platform::Frame
     void ShowPlayersChoice();
     void ShowSpeedChoice();
     void ShowSoundChoice(bool hasSound);
-    Platform::GameObject* HelpOf(GameName game) const;
-    // The stored "game" when it names a game, else Sevens.
+    const GameChoice* ChoiceOf(GameName game) const;
+    // The stored "game" when it names a game, else the first game.
     static GameName StoredGame();
-    Platform::GameObject* HeaderOf(GameName game) const;
     void ShowHeader(GameName game);
 
     Platform::SpriteRef _avatar;

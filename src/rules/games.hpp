@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "rules/crazyeights/position.hpp"
 #include "rules/maumau/position.hpp"
@@ -9,6 +11,7 @@
 #include "rules/sevens/position.hpp"
 #include "rules/shedding/shedding.hpp"
 #include "rules/tablanet/position.hpp"
+#include "rules/team_piles.hpp"
 #include "utils/subtractive_random.hpp"
 
 namespace Rules {
@@ -23,7 +26,7 @@ struct BotContext {
 
 // One face for every game, so that drivers (self-play, perft, replays, benchmarks) are
 // written once: the position and move types, the game's functions, its decision and start
-// states, its bot, and every pile of a position.
+// states, its bot, every pile of a position and the room keys of the piles beyond the table's.
 template <class P, class M>
 struct GameFace {
     using Position = P;
@@ -58,6 +61,7 @@ struct GameFace {
 
 struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
     static constexpr const char* kCode = "cre";
+    static std::vector<std::string> ExtraPiles() { return {}; }
     CARDROOM_RULES_FACE(CrazyEights)
     static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
         CrazyEights::AdvanceInPlace(p, seed, &moves);
@@ -80,6 +84,7 @@ struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
 
 struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
     static constexpr const char* kCode = "mau";
+    static std::vector<std::string> ExtraPiles() { return {}; }
     CARDROOM_RULES_FACE(Maumau)
     static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
         Maumau::AdvanceInPlace(p, seed, &moves);
@@ -95,6 +100,7 @@ struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
 
 struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
     static constexpr const char* kCode = "sdm";
+    static std::vector<std::string> ExtraPiles() { return {TeamPiles::Key(0), TeamPiles::Key(1)}; }
     CARDROOM_RULES_FACE(Sevens)
     static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
         Sevens::AdvanceInPlace(p, seed, &moves);
@@ -116,6 +122,7 @@ struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
 
 struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
     static constexpr const char* kCode = "tbl";
+    static std::vector<std::string> ExtraPiles() { return SevensGame::ExtraPiles(); }
     CARDROOM_RULES_FACE(Tablanet)
     static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
         Tablanet::AdvanceInPlace(p, seed, &moves);
@@ -131,6 +138,12 @@ struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
 
 struct RemiGame : GameFace<Remi::Position, Remi::Move> {
     static constexpr const char* kCode = "rem";
+    static std::vector<std::string> ExtraPiles() {
+        std::vector<std::string> keys;
+        for (int m = 0; m < Remi::kMaxMelds; ++m)
+            keys.push_back(Remi::MeldKey(m));
+        return keys;
+    }
     CARDROOM_RULES_FACE(Remi)
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Remi::State::Start; }

@@ -19,7 +19,8 @@ class GameBase;
 
 namespace Sim {
 
-// The five games the simulator plays, by their short key.
+// The games the simulator plays, by their code: each game's definition as the simulator
+// meets it (its table, what a client mirrors, where its cards lie).
 class SimGameTable {
   public:
     struct Entry {
@@ -37,7 +38,6 @@ class SimGameTable {
         // What the client remembers of the game beyond the room (its bots' memory), as a
         // digest; null for a game whose clients decide from the room alone.
         std::function<std::size_t(const Games::GameBase&)> memory = nullptr;
-        // From the game's definition: its code and the room's creation properties.
         std::string key = {};
         std::function<Net::PropertySet()> initialProps = nullptr;
     };

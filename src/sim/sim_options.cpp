@@ -2,6 +2,11 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "games/game_definition.hpp"
 
 namespace Sim {
 
@@ -18,30 +23,46 @@ T Number(const std::string& flag, const std::string& text, T min, T max) {
     return value;
 }
 
+// The options after --game.
+constexpr const char* kUsageRest =
+    "  --players     seats at the table, 2 or 4\n"
+    "  --games       games to play, at least 1 (may be left out with --steps)\n"
+    "  --clients     engines taking part, 1 (offline) to the number of players (online);\n"
+    "                their users take the first seats, bots the others\n"
+    "  --seed        seeds every generator of the run\n"
+    "  --humans      timer: humans let the turn timer play; auto: they click the first\n"
+    "                allowed action (default auto; at Remi's table they lay down melds\n"
+    "                and lay cards off at random); none: bots hold every seat and the\n"
+    "                one client watches (offline, --clients 1 only)\n"
+    "  --latency-ms  network latency range in milliseconds, online only (default 10-50)\n"
+    "  --transcript  writes every applied room write to FILE, one JSON object a line\n"
+    "  --steps       ends the run after N applied writes, whatever the games\n"
+    "  --chaos       faults at random moments from SEED (members leaving and coming\n"
+    "                back, dropped connections, frozen clients, master hand-overs and\n"
+    "                departures, latency spikes, a server restart from its journal);\n"
+    "                alone it also picks the game, the room and the clients from SEED\n";
+
 }  // namespace
 
 const char* SimOptions::Usage() {
-    return "usage: cardroom-sim --game sdm|tbl|mau|cre|rem --players 2|4 --games N --clients C\n"
-           "                    --seed S [--humans timer|auto|none] [--latency-ms A-B]\n"
-           "                    [--transcript FILE] [--steps N] [--chaos SEED]\n"
-           "  --game        the game: sdm (Sevens), tbl (Tablanet), mau (Mau Mau),\n"
-           "                cre (Crazy Eights) or rem (Remi)\n"
-           "  --players     seats at the table, 2 or 4\n"
-           "  --games       games to play, at least 1 (may be left out with --steps)\n"
-           "  --clients     engines taking part, 1 (offline) to the number of players (online);\n"
-           "                their users take the first seats, bots the others\n"
-           "  --seed        seeds every generator of the run\n"
-           "  --humans      timer: humans let the turn timer play; auto: they click the first\n"
-           "                allowed action (default auto; at Remi's table they lay down melds\n"
-           "                and lay cards off at random); none: bots hold every seat and the\n"
-           "                one client watches (offline, --clients 1 only)\n"
-           "  --latency-ms  network latency range in milliseconds, online only (default 10-50)\n"
-           "  --transcript  writes every applied room write to FILE, one JSON object a line\n"
-           "  --steps       ends the run after N applied writes, whatever the games\n"
-           "  --chaos       faults at random moments from SEED (members leaving and coming\n"
-           "                back, dropped connections, frozen clients, master hand-overs and\n"
-           "                departures, latency spikes, a server restart from its journal);\n"
-           "                alone it also picks the game, the room and the clients from SEED\n";
+    static const std::string usage = [] {
+        const auto& games = Games::GameDefinition::All();
+        std::string codes, named;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            codes += (i ? "|" : "") + std::string(games[i].code);
+            named += (i == 0                  ? ""
+                      : i + 1 == games.size() ? " or "
+                                              : ", ") +
+                     std::string(games[i].code) + " (" + std::string(games[i].displayName) + ")";
+        }
+        return "usage: cardroom-sim --game " + codes +
+               " --players 2|4 --games N --clients C\n"
+               "                    --seed S [--humans timer|auto|none] [--latency-ms A-B]\n"
+               "                    [--transcript FILE] [--steps N] [--chaos SEED]\n"
+               "  --game        the game: " +
+               named + "\n" + kUsageRest;
+    }();
+    return usage.c_str();
 }
 
 SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
@@ -106,10 +127,13 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
     if (options.chaos) {
         // What was not asked for follows from the chaos seed: a game that ends (not Remi), the
         // room size, two or more clients, one game.
-        static const char* const games[] = {"sdm", "tbl", "mau", "cre"};
+        std::vector<std::string_view> games;
+        for (const Games::GameDefinition& game : Games::GameDefinition::All())
+            if (game.mirror.chaos)
+                games.push_back(game.code);
         const std::uint64_t c = *options.chaos;
         if (!hasGame)
-            options.game = games[c % 4];
+            options.game = games[c % games.size()];
         if (!hasPlayers)
             options.players = (c / 4) % 3 == 0 ? 2 : 4;
         if (!hasClients)

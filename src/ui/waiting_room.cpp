@@ -1,6 +1,5 @@
 #include "ui/waiting_room.hpp"
 
-#include "core/game_name.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
 #include "engine/game_object.hpp"
@@ -11,31 +10,8 @@
 
 namespace UI {
 
-namespace {
-
-using Localization::Translate;
-
-std::string GameTitle(int game) {
-    switch (static_cast<Core::GameName>(game)) {
-        case Core::GameName::Sdm:
-            return Translate::Get(Translate::Translation::Sdm);
-        case Core::GameName::Tbl:
-            return Translate::Get(Translate::Translation::Tbl);
-        case Core::GameName::Mau:
-            return Translate::Get(Translate::Translation::Mau);
-        case Core::GameName::Cre:
-            return Translate::Get(Translate::Translation::Cre);
-        case Core::GameName::Rem:
-            return "Remi";
-        case Core::GameName::All:
-            break;
-    }
-    return "";
-}
-
-}  // namespace
-
 std::string WaitingRoom::StatusText(int seated, int size) {
+    using Localization::Translate;
     std::string text = Translate::Fill(Translate::Get(Translate::Translation::WaitingForPlayers),
                                        std::to_string(seated));
     if (const auto at = text.find("{1}"); at != std::string::npos)
@@ -49,7 +25,8 @@ void WaitingRoom::OnFrame() {
     const Net::RoomClient* client = Net::CallbackComponent::Client();
     const Net::Room* room = client != nullptr ? client->CurrentRoom() : nullptr;
     const int seated = static_cast<int>(Core::RoomTable::Players().size());
-    const bool waiting = room != nullptr && !Core::RoomTable::Playing() && seated < room->maxPlayers;
+    const bool waiting =
+        room != nullptr && !Core::RoomTable::Playing() && seated < room->maxPlayers;
     if (Panel->ActiveSelf() != waiting)
         Panel->SetActive(waiting);
     if (!waiting)
@@ -61,7 +38,7 @@ void WaitingRoom::OnFrame() {
         if (auto it = room->properties.find(Core::RoomTable::PropGame);
             it != room->properties.end() && it->second.Kind() == Net::ValueKind::Int)
             game = it->second.AsInt();
-        const std::string title = GameTitle(game);
+        const std::string title = GameTitle != nullptr ? GameTitle(game) : std::string();
         RoomLine->SetText(title.empty() ? room->name : room->name + "  \u00B7  " + title);
     }
     if (Names != nullptr) {

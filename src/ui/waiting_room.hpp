@@ -19,6 +19,8 @@ class WaitingRoom : public Platform::Component, public Platform::FrameHandler {
     Platform::Text* Status = nullptr;
     Platform::Text* RoomLine = nullptr;
     Platform::Text* Names = nullptr;
+    // The name of the room's "game" value in the current language.
+    std::string (*GameTitle)(int game) = nullptr;
 
     // "Waiting for players: 1 of 4" in the current language.
     static std::string StatusText(int seated, int size);

@@ -162,37 +162,26 @@ class LobbyScene {
         Place(lobby->AllHeader, TitleAt, TitleSize);
         AddTitle(AddLabel(lobby->AllHeader, "AllLabel", {0, 0}, TitleSize));
         lobby->AllHeader->SetActive(false);
-        const std::array<const char*, 5> gameCodes{"Sdm", "Tbl", "Mau", "Cre", "Rem"};
-        std::array<Platform::GameObject*, 5> headers{};
-        for (std::size_t i = 0; i < headers.size(); ++i) {
-            const std::string code = gameCodes[i];
-            headers[i] = Platform::GameObject::Create(code + "Header", screen);
-            Place(headers[i], TitleAt, TitleSize);
-            AddTitle(code == "Rem" ? AddText(headers[i], "RemText", "Remi", {0, 0}, TitleSize)
-                                   : AddLabel(headers[i], code + "Label", {0, 0}, TitleSize));
-            headers[i]->SetActive(false);
+        const std::vector<Games::GameDefinition>& definitions = Games::GameDefinition::All();
+        for (const Games::GameDefinition& game : definitions) {
+            auto* header = Platform::GameObject::Create(game.ObjectPrefix() + "Header", screen);
+            Place(header, TitleAt, TitleSize);
+            AddTitle(AddGameName(header, game, {0, 0}, TitleSize));
+            header->SetActive(false);
+            lobby->GameChoices.push_back({game.name, nullptr, header, nullptr});
         }
-        lobby->SdmHeader = headers[0];
-        lobby->TblHeader = headers[1];
-        lobby->MauHeader = headers[2];
-        lobby->CreHeader = headers[3];
-        lobby->RemHeader = headers[4];
 
-        // The games: one of five large tiles, each with a hand of its cards.
+        // The games: one large tile each, with a hand of its cards.
+        const float tiles = static_cast<float>(definitions.size());
         auto* games = Platform::GameObject::Create("Games", screen);
-        Place(games, {0, TilesY}, {5 * TileStep, TileSize.y});
+        Place(games, {0, TilesY}, {tiles * TileStep, TileSize.y});
         auto* group = games->AddComponent<Platform::ToggleGroup>();
-        std::array<Platform::Toggle*, 5> gameToggles{};
-        for (std::size_t i = 0; i < gameToggles.size(); ++i) {
-            const float x = TileStep * (static_cast<float>(i) - 2);
-            gameToggles[i] = AddGameTile(games, gameCodes[i], {x, 0}, TileCards[i], i == 0);
-            gameToggles[i]->SetGroup(group);
+        for (std::size_t i = 0; i < definitions.size(); ++i) {
+            const float x = TileStep * (static_cast<float>(i) - (tiles - 1) / 2);
+            Platform::Toggle* toggle = AddGameTile(games, definitions[i], {x, 0}, i == 0);
+            toggle->SetGroup(group);
+            lobby->GameChoices[i].toggle = toggle;
         }
-        lobby->SdmToggle = gameToggles[0];
-        lobby->TblToggle = gameToggles[1];
-        lobby->MauToggle = gameToggles[2];
-        lobby->CreToggle = gameToggles[3];
-        lobby->RemToggle = gameToggles[4];
 
         // The room's size and pace: a switch each, naming what it is set to.
         auto fourPlayers = AddChoice(screen, "FourPlayersToggle",
@@ -283,25 +272,19 @@ class LobbyScene {
         // a clipped viewport between the title and the Close button.
         auto* help = AddPanel(screen, "HelpDialog", {1100, 620});
         AddLabel(help, "HelpLabel", {0, 270}, {600, 50});
-        const std::array<const char*, 5> helpKeys{"SedmiceHelp", "TblHelp", "MauHelp", "CreHelp",
-                                                  "RemHelp"};
-        std::array<Platform::GameObject*, 5> helpPanels{};
-        std::array<Platform::GameObject*, 5> helpTexts{};
-        for (std::size_t i = 0; i < helpPanels.size(); ++i) {
-            auto* panel = Platform::GameObject::Create(std::string(gameCodes[i]) + "Help", help);
+        std::vector<Platform::GameObject*> helpTexts;
+        for (Core::Lobby::GameChoice& choice : lobby->GameChoices) {
+            const Games::GameDefinition& game = *Games::GameDefinition::Find(choice.game);
+            auto* panel = Platform::GameObject::Create(game.ObjectPrefix() + "Help", help);
             Place(panel, {0, 0}, HelpPanelSize);
             panel->AddComponent<Platform::Image>()->SetColor(UI::Style::Page);
-            Platform::Text* helpText = AddScrollingLabel(panel, std::string(helpKeys[i]) + "Label");
-            helpTexts[i] = &helpText->Owner();
-            helpPanels[i] = panel;
+            Platform::Text* helpText = AddScrollingLabel(
+                panel, std::string(Localization::Translate::NameOf(game.helpKey)) + "Label");
+            helpTexts.push_back(&helpText->Owner());
+            choice.help = panel;
         }
         AddCloseButton(help, {0, -270});
         lobby->HelpDialog = help;
-        lobby->SdmHelp = helpPanels[0];
-        lobby->TblHelp = helpPanels[1];
-        lobby->MauHelp = helpPanels[2];
-        lobby->CreHelp = helpPanels[3];
-        lobby->RemHelp = helpPanels[4];
         // Every opening starts at the first line.
         lobby->HelpButton->OnClick().Subscribe([helpTexts] {
             for (Platform::GameObject* text : helpTexts)
@@ -447,6 +430,17 @@ class LobbyScene {
     }
 
     // labelName "<Key>Label" translates itself; any other name shows `text` as it is.
+    // A game's name: the label of its text ("SdmLabel"), or its fixed text ("RemText").
+    static Platform::Text* AddGameName(Platform::GameObject* parent,
+                                       const Games::GameDefinition& game, Platform::Vec2 at,
+                                       Platform::Vec2 size) {
+        if (const auto key = game.lobby.key)
+            return AddLabel(parent, std::string(Localization::Translate::NameOf(*key)) + "Label",
+                            at, size);
+        return AddText(parent, game.ObjectPrefix() + "Text", std::string(game.lobby.text), at,
+                       size);
+    }
+
     static void AddCaption(Platform::GameObject* parent, const std::string& labelName,
                            const std::string& text, Platform::Vec2 size) {
         if (labelName.empty())
@@ -502,35 +496,13 @@ class LobbyScene {
         title->SetColor(UI::Style::LightText);
     }
 
-    struct TileCard {
-        Cards::CardSuit suit;
-        Cards::CardRank rank;
-    };
-    using TileHand = std::array<TileCard, 3>;
-    // A hand of each game's own cards: its sevens, a capture, its jack, its eights, a run.
-    static constexpr std::array<TileHand, 5> TileCards{{
-        {{{Cards::CardSuit::Heart, Cards::CardRank::Seven},
-          {Cards::CardSuit::Spade, Cards::CardRank::Seven},
-          {Cards::CardSuit::Diamond, Cards::CardRank::Ace}}},
-        {{{Cards::CardSuit::Diamond, Cards::CardRank::Ten},
-          {Cards::CardSuit::Club, Cards::CardRank::Two},
-          {Cards::CardSuit::Spade, Cards::CardRank::Jack}}},
-        {{{Cards::CardSuit::Club, Cards::CardRank::Seven},
-          {Cards::CardSuit::Heart, Cards::CardRank::Jack},
-          {Cards::CardSuit::Spade, Cards::CardRank::Queen}}},
-        {{{Cards::CardSuit::Spade, Cards::CardRank::Eight},
-          {Cards::CardSuit::Heart, Cards::CardRank::Eight},
-          {Cards::CardSuit::Club, Cards::CardRank::King}}},
-        {{{Cards::CardSuit::Heart, Cards::CardRank::Queen},
-          {Cards::CardSuit::Heart, Cards::CardRank::King},
-          {Cards::CardSuit::Heart, Cards::CardRank::Ace}}},
-    }};
-
     // One game as a large choice: three of its cards fanned over its name, framed in gold while
     // chosen.
-    static Platform::Toggle* AddGameTile(Platform::GameObject* parent, const std::string& code,
-                                         Platform::Vec2 at, const TileHand& hand, bool on) {
-        auto* object = Platform::GameObject::Create(code + "Toggle", parent);
+    static Platform::Toggle* AddGameTile(Platform::GameObject* parent,
+                                         const Games::GameDefinition& game, Platform::Vec2 at,
+                                         bool on) {
+        const auto& hand = game.lobby.hand;
+        auto* object = Platform::GameObject::Create(game.ObjectPrefix() + "Toggle", parent);
         Place(object, at, TileSize);
         auto* hit = object->AddComponent<Platform::Image>();
         hit->SetColor(UI::Style::Clear);
@@ -548,9 +520,7 @@ class LobbyScene {
             if (sprites != nullptr)
                 card->SetSprite(sprites->GetCard(hand[k].suit, hand[k].rank));
         }
-        Platform::Text* name =
-            code == "Rem" ? AddText(object, "RemText", "Remi", {0, -88}, {TileSize.x - 24, 50})
-                          : AddLabel(object, code + "Label", {0, -88}, {TileSize.x - 24, 50});
+        Platform::Text* name = AddGameName(object, game, {0, -88}, {TileSize.x - 24, 50});
         name->SetBold(true);
         auto* toggle = object->AddComponent<Platform::Toggle>();
         toggle->SetColors(UI::Style::ControlStates());

@@ -5,13 +5,14 @@
 //
 //   App::RoomScene scene = App::RoomScene::Build();
 //   scene.AddSocialPanels();   // chat, gifts, the team games' seat picker (optional)
-//   auto* game = scene.AddGame<Games::CrazyEights::Game>(Core::GameName::Cre, "CreTable");
+//   Games::GameBase* game = scene.AddGame(*Games::GameDefinition::Find(Core::GameName::Cre));
 //   scene.Open();   // when the room service reports the room joined
 //
 // Without the social panels a joiner of a four-player team room takes the first free seat, as
 // the simulator's clients do.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -50,6 +51,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "games/game_base.hpp"
+#include "games/game_definition.hpp"
 #include "games/team_game_base.hpp"
 #include "localization/action_label.hpp"
 #include "localization/translatable_text.hpp"
@@ -184,58 +186,25 @@ class RoomScene {
     }
 
     // Adds a game's table (inactive) with its controller (disabled), "Deck", "Board" and, for
-    // the team games, "Pile0" and "Pile1", and hands it to the room controller. Call before
-    // Open().
+    // the team games, "Pile0" and "Pile1", then the game's own parts, and hands it to the room
+    // controller. Call before Open().
+    Games::GameBase* AddGame(const Games::GameDefinition& definition) {
+        Games::GameBase* game =
+            AddTable(definition.name, std::string(definition.tableName), definition.board,
+                     [&](Platform::GameObject& table) { return definition.addController(table); });
+        definition.buildTable({*game, *Canvas});
+        return game;
+    }
+
+    // The same for a controller of the caller's own under any table name (tests' tables).
     template <class TGame>
     TGame* AddGame(Core::GameName name, const std::string& tableName) {
         static_assert(std::is_base_of_v<Games::GameBase, TGame>);
-        auto* table = Platform::GameObject::Create(tableName, Screen);
-        table->SetActive(false);
-        table->Transform().ResetRect();
-        table->SetAsFirstSibling();  // under the seats and buttons
-
-        // Tablanet captures by sums from every board card, so its board lays them out side by
-        // side over a wide area, the deck moved aside; the others heap theirs.
-        const bool spread = name == Core::GameName::Tbl;
-        auto* deck =
-            AddPile<Cards::CardStack>(table, "Deck", spread ? SpreadDeckAt : DeckAt, false);
-        Cards::CardStack* board = nullptr;
-        if (spread) {
-            auto* spreadBoard = AddPile<Cards::SpreadStack>(table, "Board", SpreadBoardAt, true);
-            spreadBoard->Transform().SetSizeDelta(SpreadBoardSize);
-            spreadBoard->CardSize = PileCardSize;
-            board = spreadBoard;
-        } else {
-            board = AddPile<Cards::MessyStack>(table, "Board", BoardAt, true);
-        }
-
-        auto* game = table->AddComponent<TGame>();
-        game->SetEnabled(false);
-        game->Deck = deck;
-        game->Board = board;
-        game->HandTemplate = HandTemplate();
-        game->Timer = Timer;
-        game->AltActionButton = AltActionButton;
-        game->Results = Results;
-        if constexpr (std::is_base_of_v<Games::TeamGameBase, TGame>) {
-            game->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-410, -140}, false);
-            game->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-300, 230}, false);
-            // The local team's pile is the lower one (the game swaps them); the score under each.
-            for (auto* pile : {game->FirstPile, game->SecondPile}) {
-                pile->Text = AddText(&pile->Owner(), "Score", "");
-                pile->Text->Owner().Transform().SetAnchoredPosition({0, -PileCardSize.y / 2 - 20});
-            }
-            // The cards the rules make public again: the last trick, the last capture.
-            game->TakenCards = UI::TakenCardsView::Build(
-                *table, spread ? Localization::Translate::Translation::LastCapture
-                               : Localization::Translate::Translation::LastTrick);
-            _teamGames.push_back(game);
-            if (Teams.Dialog != nullptr)
-                Teams.AttachTo(*game);
-        }
-        AddDeckCount(*table, *deck);
-        Rum->GameControllers[name] = game;
-        return game;
+        const Games::GameDefinition* game = Games::GameDefinition::Find(name);
+        const Games::BoardLayout board = game ? game->board : Games::BoardLayout::Heap;
+        return static_cast<TGame*>(
+            AddTable(name, tableName, board,
+                     [](Platform::GameObject& table) { return table.AddComponent<TGame>(); }));
     }
 
     // The chat (on the room screen, so it closes with it), the gift dialog and the team dialog
@@ -392,6 +361,56 @@ class RoomScene {
     }
 
   private:
+    Games::GameBase* AddTable(
+        Core::GameName name, const std::string& tableName, Games::BoardLayout layout,
+        const std::function<Games::GameBase*(Platform::GameObject&)>& controller) {
+        auto* table = Platform::GameObject::Create(tableName, Screen);
+        table->SetActive(false);
+        table->Transform().ResetRect();
+        table->SetAsFirstSibling();  // under the seats and buttons
+
+        const bool spread = layout == Games::BoardLayout::Spread;
+        auto* deck =
+            AddPile<Cards::CardStack>(table, "Deck", spread ? SpreadDeckAt : DeckAt, false);
+        Cards::CardStack* board = nullptr;
+        if (spread) {
+            auto* spreadBoard = AddPile<Cards::SpreadStack>(table, "Board", SpreadBoardAt, true);
+            spreadBoard->Transform().SetSizeDelta(SpreadBoardSize);
+            spreadBoard->CardSize = PileCardSize;
+            board = spreadBoard;
+        } else {
+            board = AddPile<Cards::MessyStack>(table, "Board", BoardAt, true);
+        }
+
+        Games::GameBase* game = controller(*table);
+        game->SetEnabled(false);
+        game->Deck = deck;
+        game->Board = board;
+        game->HandTemplate = HandTemplate();
+        game->Timer = Timer;
+        game->AltActionButton = AltActionButton;
+        game->Results = Results;
+        if (auto* team = dynamic_cast<Games::TeamGameBase*>(game)) {
+            team->FirstPile = AddPile<Cards::MessyStack>(table, "Pile0", {-410, -140}, false);
+            team->SecondPile = AddPile<Cards::MessyStack>(table, "Pile1", {-300, 230}, false);
+            // The local team's pile is the lower one (the game swaps them); the score under each.
+            for (auto* pile : {team->FirstPile, team->SecondPile}) {
+                pile->Text = AddText(&pile->Owner(), "Score", "");
+                pile->Text->Owner().Transform().SetAnchoredPosition({0, -PileCardSize.y / 2 - 20});
+            }
+            // The cards the rules make public again: the last trick, the last capture.
+            team->TakenCards = UI::TakenCardsView::Build(
+                *table, spread ? Localization::Translate::Translation::LastCapture
+                               : Localization::Translate::Translation::LastTrick);
+            _teamGames.push_back(team);
+            if (Teams.Dialog != nullptr)
+                Teams.AttachTo(*team);
+        }
+        AddDeckCount(*table, *deck);
+        Rum->GameControllers[name] = game;
+        return game;
+    }
+
     std::vector<Games::TeamGameBase*> _teamGames;
 
     // Seat0 is the local player's (bottom left); Seat1 left, Seat2 opposite, Seat3 right. Each
@@ -525,6 +544,7 @@ class RoomScene {
     // What the room waits for, over the bot button in the middle of the table.
     static Platform::GameObject* AddWaitingRoom(Platform::GameObject* screen) {
         auto* waiting = screen->AddComponent<UI::WaitingRoom>();
+        waiting->GameTitle = &Games::GameDefinition::Title;
         auto* panel = Platform::GameObject::Create("WaitingPanel", screen);
         panel->Transform().SetAnchoredPosition({0, 40});
         panel->Transform().SetSizeDelta({720, 300});

@@ -15,6 +15,19 @@
 
 namespace Games::Shedding {
 
+void BuildTable(const TableParts& parts) {
+    auto& game = static_cast<Game&>(parts.game);
+    auto* suit = Platform::GameObject::Create("SuitImage", &game.Owner());
+    suit->Transform().SetAnchoredPosition({160, 0});
+    suit->Transform().SetSizeDelta({60, 60});
+    game.SuitImage = suit->AddComponent<Platform::Image>();
+    game.SuitImage->SetRaycastTarget(false);
+    suit->SetActive(false);
+    // Left without references, the dialog makes its own panel of four buttons.
+    if (parts.canvas.FindChild("SuitDialog") == nullptr)
+        Platform::GameObject::Create("SuitDialog", &parts.canvas)->AddComponent<UI::SuitDialog>();
+}
+
 void Game::ShowPosition() {
     const Rules::Table& now = Common();
     View.Fill([&](Rules::PileRef pile) -> const Rules::Pile& {

@@ -9,6 +9,7 @@
 #include "cards/card_suit.hpp"
 #include "games/card_table_view.hpp"
 #include "games/game_base.hpp"
+#include "games/game_definition.hpp"
 #include "rules/card_move.hpp"
 #include "rules/shedding/shedding.hpp"
 #include "rules/table.hpp"
@@ -102,5 +103,9 @@ class Game : public GameBase {
     // Reads the whole position from the room (the pile objects are filled already).
     virtual void ReadPosition(const Net::PropertySet& room) = 0;
 };
+
+// The shedding games' scene parts: the picture of the named suit beside the board, and the
+// suit dialog on the canvas (one for every table).
+void BuildTable(const TableParts& parts);
 
 }  // namespace Games::Shedding

@@ -135,11 +135,16 @@ TEST_F(LobbyProfile, TheLastChosenGameIsRestoredAtStart) {
         const std::string shown = c.stored ? std::to_string(*c.stored) : "nothing";
         EXPECT_EQ(client.In([] { return Core::Lobby::Game(); }), c.game) << shown;
         const std::tuple<Platform::Toggle*, Platform::GameObject*, Core::GameName> games[] = {
-            {lobby.SdmToggle, lobby.SdmHeader, Core::GameName::Sdm},
-            {lobby.TblToggle, lobby.TblHeader, Core::GameName::Tbl},
-            {lobby.MauToggle, lobby.MauHeader, Core::GameName::Mau},
-            {lobby.CreToggle, lobby.CreHeader, Core::GameName::Cre},
-            {lobby.RemToggle, lobby.RemHeader, Core::GameName::Rem}};
+            {lobby.ToggleOf(Core::GameName::Sdm), lobby.HeaderOf(Core::GameName::Sdm),
+             Core::GameName::Sdm},
+            {lobby.ToggleOf(Core::GameName::Tbl), lobby.HeaderOf(Core::GameName::Tbl),
+             Core::GameName::Tbl},
+            {lobby.ToggleOf(Core::GameName::Mau), lobby.HeaderOf(Core::GameName::Mau),
+             Core::GameName::Mau},
+            {lobby.ToggleOf(Core::GameName::Cre), lobby.HeaderOf(Core::GameName::Cre),
+             Core::GameName::Cre},
+            {lobby.ToggleOf(Core::GameName::Rem), lobby.HeaderOf(Core::GameName::Rem),
+             Core::GameName::Rem}};
         for (auto [toggle, header, game] : games) {
             EXPECT_EQ(toggle->IsOn(), game == c.game) << shown;
             EXPECT_EQ(header->ActiveSelf(), game == c.game) << shown;
@@ -173,8 +178,8 @@ TEST_F(LobbyProfile, StoredChoicesAreShownAtStart) {
         EXPECT_EQ(Core::Lobby::Speed(), 1);
         return 0;
     });
-    EXPECT_TRUE(lobby.TblToggle->IsOn());
-    EXPECT_FALSE(lobby.SdmToggle->IsOn());
+    EXPECT_TRUE(lobby.ToggleOf(Core::GameName::Tbl)->IsOn());
+    EXPECT_FALSE(lobby.ToggleOf(Core::GameName::Sdm)->IsOn());
     EXPECT_EQ(lobby.VersionText->GetText(), "Version 2");
     anna.In([] {
         Localization::Translate::Instance()->LoadLanguage(
@@ -234,11 +239,12 @@ TEST_F(LobbyProfile, EscapeClosesTheTopPanelFirstAndOnlyThenAsksToStop) {
 TEST_F(LobbyProfile, HelpShowsTheSelectedGamesPanelOnTop) {
     Client& anna = AddClient("anna");
     Core::Lobby& lobby = anna.Lobby();
-    Click(anna, lobby.CreToggle);
+    Click(anna, lobby.ToggleOf(Core::GameName::Cre));
     Click(anna, lobby.HelpButton);
     ASSERT_TRUE(lobby.HelpDialog->ActiveSelf());
-    const Platform::GameObject* parent = lobby.CreHelp->Parent();
-    EXPECT_EQ(lobby.CreHelp->GetSiblingIndex(), static_cast<int>(parent->ChildCount()) - 1);
+    const Platform::GameObject* parent = lobby.HelpOf(Core::GameName::Cre)->Parent();
+    EXPECT_EQ(lobby.HelpOf(Core::GameName::Cre)->GetSiblingIndex(),
+              static_cast<int>(parent->ChildCount()) - 1);
 }
 
 struct PickerCase {

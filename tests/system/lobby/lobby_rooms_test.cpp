@@ -145,7 +145,7 @@ TEST_F(LobbyRooms, PrivateRoomButtonsNeedAName) {
 TEST_F(LobbyRooms, RandomJoinsMeetOnlyWithTheSameChoices) {
     // Tablanet, four players, normal pace; the first to look opens the room.
     Client& anna = AddClient("anna");
-    Click(anna, anna.Lobby().TblToggle);
+    Click(anna, anna.Lobby().ToggleOf(Core::GameName::Tbl));
     Click(anna, anna.Lobby().JoinRandomRoomButton);
     ASSERT_TRUE(InRoom(anna));
     EXPECT_TRUE(anna.CurrentRoom()->visible);
@@ -161,7 +161,8 @@ TEST_F(LobbyRooms, RandomJoinsMeetOnlyWithTheSameChoices) {
         SCOPED_TRACE(c.what);
         Client& other = AddClient(std::string("other ") + c.what);
         Core::Lobby& lobby = other.Lobby();
-        Click(other, c.otherGame ? lobby.CreToggle : lobby.TblToggle);
+        Click(other, c.otherGame ? lobby.ToggleOf(Core::GameName::Cre)
+                                 : lobby.ToggleOf(Core::GameName::Tbl));
         if (c.twoPlayers)
             Click(other, lobby.FourPlayersToggle);
         if (c.fast)
@@ -173,7 +174,7 @@ TEST_F(LobbyRooms, RandomJoinsMeetOnlyWithTheSameChoices) {
     }
 
     Client& bert = AddClient("bert");
-    Click(bert, bert.Lobby().TblToggle);
+    Click(bert, bert.Lobby().ToggleOf(Core::GameName::Tbl));
     Click(bert, bert.Lobby().JoinRandomRoomButton);
     ASSERT_TRUE(InRoom(bert));
     EXPECT_EQ(bert.CurrentRoom()->name, opened);
@@ -185,7 +186,7 @@ TEST_F(LobbyRooms, RoomOptionsFollowTheChoices) {
     Core::Lobby& lobby = anna.Lobby();
     Click(anna, lobby.FourPlayersToggle);  // two players
     Click(anna, lobby.FastSpeedToggle);
-    Click(anna, lobby.TblToggle);
+    Click(anna, lobby.ToggleOf(Core::GameName::Tbl));
     EXPECT_EQ(std::get<int>(anna.Stored().at("roomPlayers")), 2);
     EXPECT_EQ(std::get<int>(anna.Stored().at("speed")), 1);
     EXPECT_EQ(std::get<int>(anna.Stored().at("game")), static_cast<int>(Core::GameName::Tbl));
@@ -237,15 +238,23 @@ TEST_F(LobbyRooms, EachGameShowsItsOwnHeaderAndItsRoomsCarryItsInitialProperties
         Platform::GameObject* header;
         bool realDeck;  // the game's own initial properties (the world stubs Sevens, Tablanet)
     };
-    const std::vector<Case> cases{{Core::GameName::Mau, lobby.MauToggle, lobby.MauHeader, true},
-                                  {Core::GameName::Rem, lobby.RemToggle, lobby.RemHeader, true},
-                                  {Core::GameName::Tbl, lobby.TblToggle, lobby.TblHeader, false},
-                                  {Core::GameName::Cre, lobby.CreToggle, lobby.CreHeader, true},
-                                  {Core::GameName::Sdm, lobby.SdmToggle, lobby.SdmHeader, false}};
-    const std::vector<Platform::GameObject*> headers{lobby.AllHeader, lobby.SdmHeader,
-                                                     lobby.TblHeader, lobby.MauHeader,
-                                                     lobby.CreHeader, lobby.RemHeader};
-    EXPECT_TRUE(lobby.SdmHeader->ActiveSelf()) << "Sevens at the start";
+    const std::vector<Case> cases{{Core::GameName::Mau, lobby.ToggleOf(Core::GameName::Mau),
+                                   lobby.HeaderOf(Core::GameName::Mau), true},
+                                  {Core::GameName::Rem, lobby.ToggleOf(Core::GameName::Rem),
+                                   lobby.HeaderOf(Core::GameName::Rem), true},
+                                  {Core::GameName::Tbl, lobby.ToggleOf(Core::GameName::Tbl),
+                                   lobby.HeaderOf(Core::GameName::Tbl), false},
+                                  {Core::GameName::Cre, lobby.ToggleOf(Core::GameName::Cre),
+                                   lobby.HeaderOf(Core::GameName::Cre), true},
+                                  {Core::GameName::Sdm, lobby.ToggleOf(Core::GameName::Sdm),
+                                   lobby.HeaderOf(Core::GameName::Sdm), false}};
+    const std::vector<Platform::GameObject*> headers{lobby.AllHeader,
+                                                     lobby.HeaderOf(Core::GameName::Sdm),
+                                                     lobby.HeaderOf(Core::GameName::Tbl),
+                                                     lobby.HeaderOf(Core::GameName::Mau),
+                                                     lobby.HeaderOf(Core::GameName::Cre),
+                                                     lobby.HeaderOf(Core::GameName::Rem)};
+    EXPECT_TRUE(lobby.HeaderOf(Core::GameName::Sdm)->ActiveSelf()) << "Sevens at the start";
     for (const Case& c : cases) {
         const int value = static_cast<int>(c.game);
         Click(anna, c.toggle);
@@ -262,7 +271,7 @@ TEST_F(LobbyRooms, EachGameShowsItsOwnHeaderAndItsRoomsCarryItsInitialProperties
     }
 
     // A Mau Mau room opens offline with its table's properties.
-    Click(anna, lobby.MauToggle);
+    Click(anna, lobby.ToggleOf(Core::GameName::Mau));
     Click(anna, lobby.CreateOfflineRoomButton);
     ASSERT_TRUE(InRoom(anna));
     EXPECT_EQ(anna.CurrentRoom()->properties.at("game"),

@@ -22,7 +22,7 @@ class RoomsList : public Fixture {
         Client& host = AddClient(name);
         Core::Lobby& lobby = host.Lobby();
         if (tablanet)
-            Click(host, lobby.TblToggle);
+            Click(host, lobby.ToggleOf(Core::GameName::Tbl));
         if (twoPlayers)
             Click(host, lobby.FourPlayersToggle);
         if (fast)
@@ -55,7 +55,7 @@ TEST_F(RoomsList, ShowsTheSelectedGameAndTheFilterNarrowsItAndIsRemembered) {
     Client& viewer = AddClient("viewer");
     Core::Lobby& lobby = viewer.Lobby();
     UI::RoomsDialog& dialog = *viewer.lobbyScene.Rooms;
-    Click(viewer, lobby.TblToggle);
+    Click(viewer, lobby.ToggleOf(Core::GameName::Tbl));
     Click(viewer, viewer.lobbyScene.RoomsButton);
     RunFor(0.2);
     EXPECT_EQ(Statuses(viewer), (std::vector<std::string>{"(1/4)", "(1/2)"}));
@@ -69,7 +69,7 @@ TEST_F(RoomsList, ShowsTheSelectedGameAndTheFilterNarrowsItAndIsRemembered) {
 
     // Sevens has one room, Crazy Eights none: the empty text shows.
     Key(viewer, Platform::Key::Escape);
-    Click(viewer, lobby.CreToggle);
+    Click(viewer, lobby.ToggleOf(Core::GameName::Cre));
     Click(viewer, viewer.lobbyScene.RoomsButton);
     EXPECT_TRUE(Statuses(viewer).empty());
     EXPECT_TRUE(dialog.NoRoomsText->Owner().ActiveSelf());
@@ -79,8 +79,8 @@ TEST_F(RoomsList, ShowsTheSelectedGameAndTheFilterNarrowsItAndIsRemembered) {
     const LobbyWorld::StoredValues stored = viewer.Stored();
     std::erase_if(clients, [&](const auto& c) { return c.get() == &viewer; });
     Client& again = AddClient("again", stored);
-    EXPECT_TRUE(again.Lobby().CreToggle->IsOn());
-    Click(again, again.Lobby().SdmToggle);
+    EXPECT_TRUE(again.Lobby().ToggleOf(Core::GameName::Cre)->IsOn());
+    Click(again, again.Lobby().ToggleOf(Core::GameName::Sdm));
     Click(again, again.lobbyScene.RoomsButton);
     EXPECT_TRUE(again.lobbyScene.Rooms->FilterToggle->IsOn());
     EXPECT_EQ(Statuses(again), (std::vector<std::string>{"(1/4)"}));  // Sevens, 4, normal

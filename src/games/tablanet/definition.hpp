@@ -1,0 +1,10 @@
+#pragma once
+
+#include "games/game_definition.hpp"
+
+namespace Games::Tablanet {
+
+// The game's entry in the table of games.
+GameDefinition Definition();
+
+}  // namespace Games::Tablanet
