@@ -1818,6 +1818,9 @@ class ServerCore::Impl {
     void Publish(Room& room, std::vector<Authority::ViewChange>& changes) {
         Authority::AuthorityRoom& game = *room.authority;
         for (const Authority::ViewChange& change : changes) {
+            if (_watch) {
+                _watch(room.name, change);
+            }
             for (const auto& [key, value] : change.write) {
                 if (std::holds_alternative<std::monostate>(value)) {
                     room.properties.Erase(key);
@@ -1877,6 +1880,7 @@ class ServerCore::Impl {
         return _timers.empty() ? std::nullopt : std::optional(_timers.begin()->first);
     }
     void SetGameRecorder(Authority::GameRecorder* recorder) { _recorder = recorder; }
+    void SetGameWatch(GameWatch watch) { _watch = std::move(watch); }
     void SetSeedSource(std::function<std::int32_t()> seeds) {
         _seeds = seeds ? std::move(seeds) : Authority::AuthorityRoom::SecureSeed;
     }
@@ -1918,6 +1922,7 @@ class ServerCore::Impl {
     double _messageTime = 0;
     std::multimap<double, Room*> _timers;  // rooms the server runs, by when they move next
     Authority::GameRecorder* _recorder = nullptr;
+    GameWatch _watch;
     std::function<std::int32_t()> _seeds = Authority::AuthorityRoom::SecureSeed;
 };
 
@@ -1983,6 +1988,9 @@ std::optional<double> ServerCore::NextTimer() const {
 }
 void ServerCore::SetGameRecorder(Authority::GameRecorder* recorder) {
     _impl->SetGameRecorder(recorder);
+}
+void ServerCore::SetGameWatch(GameWatch watch) {
+    _impl->SetGameWatch(std::move(watch));
 }
 void ServerCore::SetSeedSource(std::function<std::int32_t()> seeds) {
     _impl->SetSeedSource(std::move(seeds));

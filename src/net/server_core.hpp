@@ -18,7 +18,8 @@ namespace Net {
 
 namespace Authority {
 class GameRecorder;
-}
+struct ViewChange;
+}  // namespace Authority
 class ServerShared;
 
 // The room server's logic with no I/O and no threads: rooms, the lobby's room list,
@@ -100,6 +101,11 @@ class ServerCore {
     std::optional<double> NextTimer() const;
     // Hands each finished game of those rooms to the recorder (null: none are recorded).
     void SetGameRecorder(Authority::GameRecorder* recorder);
+    // Told every applied move and transition of those rooms, true write and views, with the
+    // room's name (the simulator checks its clients against it; null: nobody is told).
+    using GameWatch =
+        std::function<void(std::string_view room, const Authority::ViewChange& change)>;
+    void SetGameWatch(GameWatch watch);
     // Replaces the cryptographic source of the deals' and bots' seeds (reproducible runs of
     // the simulator and tests; null: back to the secure one). Never for a public server.
     void SetSeedSource(std::function<std::int32_t()> seeds);

@@ -40,7 +40,17 @@ constexpr const char* kUsageRest =
     "  --chaos       faults at random moments from SEED (members leaving and coming\n"
     "                back, dropped connections, frozen clients, master hand-overs and\n"
     "                departures, latency spikes, a server restart from its journal);\n"
-    "                alone it also picks the game, the room and the clients from SEED\n";
+    "                alone it also picks the game, the room and the clients from SEED\n"
+    "  --authoritative  the server runs the room: it deals, plays the bots and the\n"
+    "                run-out turns and shows each member only what its seat may see; the\n"
+    "                clients' members take the first seats (auto: they move as the rules'\n"
+    "                bot would from what they see; timer: the server's timer moves for\n"
+    "                them), a member watches beside the bots, and every frame is searched\n"
+    "                for a card its receiver may not see\n"
+    "  --record      with --authoritative: the server writes each finished game into DIR\n"
+    "                as cardroom-server --record does\n"
+    "  --check-record  judges every *.jsonl game in DIR (cardroom-server --record, or\n"
+    "                --transcript) by the rules and says which fail and why\n";
 
 }  // namespace
 
@@ -59,6 +69,8 @@ const char* SimOptions::Usage() {
                " --players 2|4 --games N --clients C\n"
                "                    --seed S [--humans timer|auto|none] [--latency-ms A-B]\n"
                "                    [--transcript FILE] [--steps N] [--chaos SEED]\n"
+               "                    [--authoritative [--record DIR]]\n"
+               "       cardroom-sim --check-record DIR\n"
                "  --game        the game: " +
                named + "\n" + kUsageRest;
     }();
@@ -72,6 +84,10 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h")
             throw UsageError("");
+        if (flag == "--authoritative") {
+            options.authoritative = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             throw UsageError(flag.rfind("--", 0) == 0 ? flag + " needs a value"
                                                       : "unexpected argument '" + flag + "'");
@@ -116,6 +132,14 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--chaos") {
             options.chaos =
                 Number<std::uint64_t>(flag, value, 0, std::numeric_limits<std::uint64_t>::max());
+        } else if (flag == "--record") {
+            if (value.empty())
+                throw UsageError("--record needs a directory");
+            options.record = value;
+        } else if (flag == "--check-record") {
+            if (value.empty())
+                throw UsageError("--check-record needs a directory");
+            options.checkRecord = value;
         } else if (flag == "--transcript") {
             if (value.empty())
                 throw UsageError("--transcript needs a file name");
@@ -124,6 +148,15 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
             throw UsageError("unknown argument '" + flag + "'");
         }
     }
+    if (options.checkRecord) {
+        if (args.size() != 2)
+            throw UsageError("--check-record takes no other argument");
+        return options;
+    }
+    if (options.authoritative && options.chaos)
+        throw UsageError("--authoritative runs without --chaos");
+    if (options.record && !options.authoritative)
+        throw UsageError("--record needs --authoritative");
     if (options.chaos) {
         // What was not asked for follows from the chaos seed: a game that ends (not Remi), the
         // room size, two or more clients, one game.
@@ -157,7 +190,9 @@ SimOptions SimOptions::Parse(const std::vector<std::string>& args) {
     if (options.clients > options.players)
         throw UsageError("--clients must not exceed --players");
     if (options.humans == Humans::None && options.clients != 1)
-        throw UsageError("--humans none runs one offline client: --clients 1");
+        throw UsageError(options.authoritative
+                             ? "--humans none has one client watch: --clients 1"
+                             : "--humans none runs one offline client: --clients 1");
     return options;
 }
 

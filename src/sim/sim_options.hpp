@@ -31,6 +31,12 @@ struct SimOptions {
     std::optional<std::string> transcript;
     // Faults at random moments, from this seed (online only).
     std::optional<std::uint64_t> chaos;
+    // A room the server runs: its deals, bots, timer and views, checked from the clients.
+    bool authoritative = false;
+    // There the in-process server records each finished game into this directory.
+    std::optional<std::string> record;
+    // Only judges the recorded games of this directory by the rules.
+    std::optional<std::string> checkRecord;
 
     // Throws UsageError for a missing, unknown or malformed argument.
     static SimOptions Parse(const std::vector<std::string>& args);

@@ -1,0 +1,360 @@
+#include "sim/authoritative_run.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+
+#include "games/room_bridge.hpp"
+#include "net/authority/authority_game.hpp"
+#include "net/authority/authority_room.hpp"
+#include "net/authority/game_files.hpp"
+#include "net/authority/room_value_text.hpp"
+#include "net/authority/seat_player.hpp"
+#include "net/authority/seat_view.hpp"
+#include "net/in_memory_network.hpp"
+#include "rules/card.hpp"
+#include "sim/authority_member.hpp"
+#include "sim/desync_checker.hpp"
+
+namespace Sim {
+
+namespace {
+
+constexpr const char* kRoomName = "sim";
+constexpr const char* kBot = "-1";
+// A table where every member is present moves within the longest turn (Tablanet's 20 s and
+// the server's 2 s more): one that goes this long without a write is stuck.
+constexpr double kStallSeconds = 40;
+// A game normally takes a few hundred steps; one far longer goes round for ever.
+constexpr int kStepsPerGame = 5000;
+
+int StepOf(const nlohmann::json& props) {
+    const auto step = props.find("step");
+    return step != props.end() && step->is_number_integer() ? step->get<int>() : -1;
+}
+
+std::string Show(const Rules::RoomValue& value) {
+    return std::holds_alternative<std::monostate>(value) ? "nothing"
+                                                         : Net::Authority::ValueText(value);
+}
+
+}  // namespace
+
+struct AuthoritativeRun::Player {
+    std::unique_ptr<AuthorityMember> member;
+    std::mt19937_64 random;
+    // The step whose move is planned, the move and when it goes out.
+    int plannedStep = -1;
+    std::optional<Net::Messages::MoveMessage> planned;
+    std::optional<double> moveAt;
+    // The view's last step compared with the server's.
+    int checkedStep = -1;
+};
+
+AuthoritativeRun::AuthoritativeRun(const SimOptions& options, const SimGameTable::Entry& game,
+                                   std::ostream& log)
+    : _options(options),
+      _game(game),
+      _log(log),
+      _pileKeys(DesyncChecker::CardPileKeys(game, options.players)) {
+    Net::InMemoryNetwork::Settings settings;
+    settings.seed = options.seed * 0x9E3779B97F4A7C15ull + 1;
+    settings.minLatency = options.latencyMinMs / 1000.0;
+    settings.maxLatency = options.latencyMaxMs / 1000.0;
+    _network = std::make_unique<Net::InMemoryNetwork>(settings);
+    Net::ServerCore& server = _network->Server();
+    // Reproducible deals and bots' draws: a run is its seed.
+    server.SetSeedSource([random = std::mt19937_64(options.seed ^ 0x5EEDull)]() mutable {
+        return static_cast<std::int32_t>(random() & 0x7fffffff);
+    });
+    if (options.record) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.record, error);
+        _record = std::make_unique<Net::Authority::GameFiles>(
+            *options.record, [this](std::string_view line) { _log << line << '\n'; });
+        server.SetGameRecorder(_record.get());
+    }
+    server.SetGameWatch([this](std::string_view room, const Net::Authority::ViewChange& change) {
+        if (room == kRoomName)
+            OnChange(change);
+    });
+    const auto first = Net::Authority::MakeAuthorityGame(game.key, options.players, 0, 1);
+    if (first)
+        _initial = Games::ToNet(first->InitialRoom());
+    for (const auto& [key, value] : _initial)
+        _gameKeys.insert(key);
+}
+
+AuthoritativeRun::~AuthoritativeRun() {
+    _players.clear();
+}
+
+int AuthoritativeRun::TruthStep() const {
+    const Net::PropertySet& props = _truth ? _truth->Properties() : _initial;
+    const auto step = props.find("step");
+    return step != props.end() && step->second.Kind() == Net::ValueKind::Int ? step->second.AsInt()
+                                                                             : 0;
+}
+
+const Net::PropertySet* AuthoritativeRun::TruthAt(int step) const {
+    if (!_truth)
+        return &_initial;
+    if (step < 0)
+        return &_truth->Properties();
+    if (const Net::PropertySet* props = _truth->AtStep(step))
+        return props;
+    return step == 0 ? &_initial : nullptr;
+}
+
+void AuthoritativeRun::OnChange(const Net::Authority::ViewChange& change) {
+    if (!_truth)
+        _truth.emplace(_initial, _options.players, _options.transcript);
+    const Net::PropertySet write = Games::ToNet(change.write);
+    _truth->Applied(change.actor, write);
+    _lastWriteAt = _network->Now();
+    bool piles = false;
+    for (const auto& [key, value] : write) {
+        _gameKeys.insert(key);
+        piles = piles || std::find(_pileKeys.begin(), _pileKeys.end(), key) != _pileKeys.end();
+    }
+    const auto state = write.find("state");
+    if (state != write.end() && state->second.Kind() == Net::ValueKind::Int &&
+        state->second.AsInt() == 0 && TruthStep() > 1)
+        ++_endWrites;
+    if (!piles)
+        return;
+    std::string what;
+    const int lost =
+        DesyncChecker::LostCards(_truth->Properties(), _pileKeys, _game.deckSize, what);
+    if (lost > 0) {
+        _result.totals.lostCards += lost;
+        _log << "lost cards after write " << _truth->Writes() << ": " << what << '\n';
+    }
+}
+
+void AuthoritativeRun::OnFrame(Player& player, const std::string& text,
+                               const nlohmann::json& message) {
+    const AuthorityMember& member = *player.member;
+    // A frame shows the room at the step it carries, else at the member's step before it.
+    const std::string type = message.value("type", "");
+    int step = member.Step();
+    if (type == "props" && message.contains("props") && StepOf(message.at("props")) >= 0)
+        step = StepOf(message.at("props"));
+    else if (type == "joined")
+        step = std::max(0, StepOf(message.at("room").at("props")));
+    const Net::PropertySet* truth = TruthAt(step);
+    if (truth == nullptr)
+        return;
+    if (_leaks.Scan(kRoomName, member.Seat(), member.Frames(), text, message, *truth,
+                    _options.players) &&
+        _leaks.Leaks() == 1)
+        _log << "leak: " << _leaks.FirstLeak() << '\n';
+}
+
+void AuthoritativeRun::Play(Player& player) {
+    AuthorityMember& member = *player.member;
+    if (_options.humans != SimOptions::Humans::Auto || member.Seat() < 0 || !member.InRoom())
+        return;
+    const int step = member.Step();
+    if (step != player.plannedStep) {
+        player.plannedStep = step;
+        player.moveAt.reset();
+        player.planned =
+            Net::Authority::SeatMove(_game.key, _options.players, member.Seat(), member.View(),
+                                     static_cast<std::int32_t>(player.random() & 0x7fffffff));
+        // A moment's thought, well inside the shortest turn time.
+        if (player.planned)
+            player.moveAt = _now + std::uniform_real_distribution<double>(0.3, 1.5)(player.random);
+    }
+    if (player.moveAt && _now >= *player.moveAt) {
+        member.Send(*player.planned);
+        ++_result.moves;
+        player.moveAt.reset();
+    }
+}
+
+void AuthoritativeRun::CheckView(Player& player) {
+    const AuthorityMember& member = *player.member;
+    const int step = member.Step();
+    if (!member.InRoom() || step == player.checkedStep)
+        return;
+    const Net::PropertySet* truth = TruthAt(step);
+    if (truth == nullptr)
+        return;
+    player.checkedStep = step;
+    const int seat = member.Seat();
+    const Rules::RoomProperties position = Games::ToRules(*truth);
+    std::uint64_t hidden = 0;
+    for (const std::string& name : LeakWatch::HiddenCards(*truth, seat, _options.players))
+        hidden |= std::uint64_t{1} << Rules::ParseCard(name);
+    static const Rules::RoomValue nothing;
+    auto at = [](const Rules::RoomProperties& props, const std::string& key) -> const auto& {
+        const auto found = props.find(key);
+        return found == props.end() ? nothing : found->second;
+    };
+    for (const std::string& key : _gameKeys) {
+        const Rules::RoomValue& shown = at(member.View(), key);
+        const Rules::RoomValue& true_ = at(position, key);
+        // The seed shows once the game is decided; before that nothing may stand there.
+        const Rules::RoomValue expected =
+            key == "seed" ? (std::holds_alternative<std::monostate>(shown) ? shown : true_)
+                          : Net::Authority::SeatView(seat, key, true_, hidden, false);
+        if (shown == expected)
+            continue;
+        ++_result.totals.desyncs;
+        _log << "desync: " << member.Nickname() << " (seat " << seat << ") at step " << step << ": "
+             << key << " shows " << Show(shown) << ", its seat sees " << Show(expected) << '\n';
+        return;
+    }
+}
+
+void AuthoritativeRun::Step() {
+    std::optional<double> next = _network->NextDue();
+    for (const auto& player : _players)
+        if (player->moveAt && (!next || *player->moveAt < *next))
+            next = player->moveAt;
+    // Nothing due at all: time still passes, so that a stuck table shows.
+    _now = std::max(_now, next.value_or(_now + 1.0));
+    _network->AdvanceTo(_now);
+    for (const auto& player : _players)
+        Play(*player);
+    for (const auto& player : _players)
+        CheckView(*player);
+}
+
+bool AuthoritativeRun::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = _now + maxSeconds;
+    while (!done()) {
+        if (_now >= end)
+            return false;
+        Step();
+    }
+    return true;
+}
+
+bool AuthoritativeRun::Setup() {
+    const int players = _options.players;
+    const bool watching = _options.humans == SimOptions::Humans::None;
+    // A room holds as many members as seats: a watcher takes the room a bot leaves.
+    const int members = watching ? 1 : std::min(_options.clients + 1, players);
+    for (int i = 0; i < members; ++i) {
+        auto& player = *_players.emplace_back(std::make_unique<Player>());
+        const bool watcher = watching || i == _options.clients;
+        player.member =
+            std::make_unique<AuthorityMember>(i, watcher ? "watch" : "sim" + std::to_string(i));
+        player.random.seed(_options.seed * 31 + 300 + static_cast<std::uint64_t>(i));
+        player.member->Connect(*_network, [this, &player](AuthorityMember&, const std::string& text,
+                                                          const nlohmann::json& message) {
+            OnFrame(player, text, message);
+        });
+    }
+    auto fail = [&](const std::string& what) {
+        _log << "setup failed: " << what << '\n';
+        for (const auto& player : _players)
+            if (!player->member->Failure().empty())
+                _log << "  " << player->member->Nickname() << ": " << player->member->Failure()
+                     << '\n';
+        return false;
+    };
+    auto all = [&](auto condition) {
+        return [&, condition] {
+            return std::all_of(_players.begin(), _players.end(),
+                               [&](const auto& p) { return condition(*p->member); });
+        };
+    };
+    if (!RunUntil(all([](const AuthorityMember& m) { return m.Welcomed(); }), 10))
+        return fail("not every member was welcomed");
+    AuthorityMember& master = *_players.front()->member;
+    master.Create(kRoomName, _game.key, players);
+    if (!RunUntil([&] { return master.InRoom() || !master.Failure().empty(); }, 10) ||
+        !master.InRoom())
+        return fail("the room was not created");
+    for (std::size_t i = 1; i < _players.size(); ++i)
+        _players[i]->member->Join(kRoomName);
+    if (!RunUntil(all([](const AuthorityMember& m) { return m.InRoom(); }), 10))
+        return fail("not every member entered the room");
+    const int humans = watching ? 0 : _options.clients;
+    for (int seat = 0; seat < humans; ++seat) {
+        AuthorityMember& member = *_players[static_cast<std::size_t>(seat)]->member;
+        member.Claim(seat, member.Nickname());
+        _initial["player" + std::to_string(seat) + "-ID"] = member.Nickname();
+    }
+    if (!RunUntil(all([](const AuthorityMember& m) { return m.PendingWrites() == 0; }), 10))
+        return fail("the humans' seats were not taken");
+    for (int seat = humans; seat < players; ++seat) {
+        master.Claim(seat, kBot);
+        _initial["player" + std::to_string(seat) + "-ID"] = std::string(kBot);
+    }
+    if (!RunUntil([&] { return master.PendingWrites() == 0; }, 10))
+        return fail("the bots' seats were not taken");
+    for (const auto& player : _players)
+        if (!player->member->Failure().empty())
+            return fail("a member was refused");
+    return true;
+}
+
+AuthoritativeRun::Result AuthoritativeRun::Run() {
+    const auto start = std::chrono::steady_clock::now();
+    Simulation::Result& totals = _result.totals;
+    if (!Setup()) {
+        totals.stalled = true;
+    } else {
+        _lastWriteAt = _now;
+        int endedGames = 0;
+        int stepsAtEnd = 0;
+        bool stuck = false, endless = false;
+        const auto stepsDone = [&] {
+            return _options.steps > 0 && _truth && _truth->Writes() >= _options.steps;
+        };
+        RunUntil(
+            [&] {
+                if (_endWrites != endedGames) {
+                    endedGames = _endWrites;
+                    stepsAtEnd = TruthStep();
+                }
+                stuck = _now - _lastWriteAt > kStallSeconds;
+                endless = _options.steps == 0 && TruthStep() - stepsAtEnd > kStepsPerGame;
+                return stepsDone() || _endWrites >= _options.games || stuck || endless;
+            },
+            3600.0 * _options.games);
+        if (stepsDone() || _endWrites >= _options.games) {
+            // Done.
+        } else if (stuck) {
+            totals.stalled = true;
+            totals.stall = TruthStep();
+            _log << "stall: no write for " << kStallSeconds << " s at step " << TruthStep() << '\n';
+        } else {
+            totals.stalled = true;
+            _log << "game " << _endWrites + 1 << " did not end: stopped at step " << TruthStep()
+                 << (endless ? " after " + std::to_string(kStepsPerGame) + " steps without an end"
+                             : std::string())
+                 << '\n';
+        }
+    }
+    totals.games = _endWrites;
+    totals.steps = TruthStep();
+    const Net::PropertySet& room = _truth ? _truth->Properties() : _initial;
+    for (int seat = 0; seat < _options.players; ++seat) {
+        const auto points = room.find("player" + std::to_string(seat) + "-Points");
+        totals.points.push_back(points != room.end() && points->second.Kind() == Net::ValueKind::Int
+                                    ? points->second.AsInt()
+                                    : 0);
+    }
+    for (const auto& player : _players) {
+        const AuthorityMember& member = *player->member;
+        _result.refused += member.Refused();
+        if (member.Refused() > 0)
+            _log << member.Nickname() << " was refused " << member.Refused()
+                 << " moves, the last: " << member.LastRefusal() << '\n';
+    }
+    _result.members = static_cast<int>(_players.size());
+    _result.frames = _leaks.Frames();
+    _result.leaks = _leaks.Leaks();
+    _result.firstLeak = _leaks.FirstLeak();
+    totals.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return _result;
+}
+
+}  // namespace Sim

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "net/property_set.hpp"
+#include "sim/leak_watch.hpp"
+#include "sim/room_truth.hpp"
+#include "sim/sim_game_table.hpp"
+#include "sim/sim_options.hpp"
+#include "sim/simulation.hpp"
+
+namespace Net {
+class InMemoryNetwork;
+namespace Authority {
+class GameFiles;
+struct ViewChange;
+}  // namespace Authority
+}  // namespace Net
+
+namespace Sim {
+
+class AuthorityMember;
+
+// One run in a room the server runs: the clients' members take the first seats, the master
+// puts bots on the others and, where a bot holds a seat, one more member watches from none
+// (with --humans none the one client watches a table of bots). The in-process server deals, plays
+// the bots and the run-out turns; a seated member in auto mode answers its turns after a moment's
+// thought with the rules core's bot deciding from the member's view alone. After every event each
+// member's view is checked against the server's true position at the view's step, every write of
+// the true position for lost cards, and every frame a member receives for cards it may not see.
+class AuthoritativeRun {
+  public:
+    struct Result {
+        Simulation::Result totals;
+        int members = 0;
+        long frames = 0;
+        int leaks = 0;
+        std::string firstLeak;
+        int moves = 0;
+        int refused = 0;
+    };
+
+    AuthoritativeRun(const SimOptions& options, const SimGameTable::Entry& game, std::ostream& log);
+    ~AuthoritativeRun();
+
+    Result Run();
+
+  private:
+    struct Player;
+
+    bool Setup();
+    void Step();
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+    void OnChange(const Net::Authority::ViewChange& change);
+    void OnFrame(Player& player, const std::string& text, const nlohmann::json& message);
+    void Play(Player& player);
+    void CheckView(Player& player);
+    // The true position after the last write of `step` (-1: the latest), null when gone.
+    const Net::PropertySet* TruthAt(int step) const;
+    int TruthStep() const;
+
+    SimOptions _options;
+    const SimGameTable::Entry& _game;
+    std::ostream& _log;
+    std::unique_ptr<Net::Authority::GameFiles> _record;
+    std::unique_ptr<Net::InMemoryNetwork> _network;
+    std::vector<std::unique_ptr<Player>> _players;
+    // The room before the first deal, and its seats' holders as claimed.
+    Net::PropertySet _initial;
+    std::optional<RoomTruth> _truth;
+    // Every game key the server ever wrote in the room.
+    std::set<std::string> _gameKeys;
+    std::vector<std::string> _pileKeys;
+    LeakWatch _leaks;
+    Result _result;
+    double _now = 0;
+    double _lastWriteAt = 0;
+    int _endWrites = 0;
+};
+
+}  // namespace Sim
