@@ -319,7 +319,14 @@ AuthoritativeRun::Result AuthoritativeRun::Run() {
             },
             3600.0 * _options.games);
         if (stepsDone() || _endWrites >= _options.games) {
-            // Done.
+            // What is on its way to the members arrives and is checked too.
+            const int last = TruthStep();
+            RunUntil(
+                [&] {
+                    return std::all_of(_players.begin(), _players.end(),
+                                       [&](const auto& p) { return p->member->Step() >= last; });
+                },
+                5);
         } else if (stuck) {
             totals.stalled = true;
             totals.stall = TruthStep();

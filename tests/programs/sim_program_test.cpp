@@ -74,12 +74,52 @@ TEST_F(SimProgram, BadArgumentsPrintUsageAndExitTwo) {
         "--game cre --players 4 --games 1 --clients 1 --seed 1 --colour red",
         "--game cre --players 4 --games 1 --clients 1 --seed",
         "--game cre --players 4 --games 1 --clients 2 --seed 1 --humans none",
+        "--game cre --players 4 --games 1 --clients 2 --seed 1 --record /tmp/x",
+        "--game cre --players 4 --games 1 --clients 2 --seed 1 --authoritative --chaos 3",
+        "--check-record /tmp/x --game cre",
     };
     for (const char* args : cases) {
         const SimRun run = Sim(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_NE(run.output.find("usage: cardroom-sim"), std::string::npos) << args;
     }
+}
+
+// A server-run room's run prints its own line before the totals, its server's records pass the
+// record check, and one changed record fails it by name.
+TEST_F(SimProgram, AuthoritativeRunsRecordGamesTheRecordCheckJudges) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("cardroom-sim-records-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const SimRun run =
+        Sim("--authoritative --game sdm --players 4 --games 2 --clients 2 --seed 8 "
+            "--record " +
+            dir.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("authoritative: members=3 frames="), std::string::npos);
+    EXPECT_NE(run.output.find(" leaks=0 "), std::string::npos) << run.output;
+    EXPECT_EQ(run.LastLine().rfind("games=2 ", 0), 0u) << run.output;
+
+    const SimRun check = Sim("--check-record " + dir.string());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.LastLine(), "checked=2 failed=0");
+
+    std::filesystem::path first;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (first.empty() || entry.path() < first)
+            first = entry.path();
+    std::string text = ReadFile(first.string());
+    text.replace(text.find("\"seed\":"), 7, "\"seed\":1");  // another deal than the record's
+    std::ofstream(first) << text;
+    const SimRun tampered = Sim("--check-record " + dir.string());
+    EXPECT_EQ(tampered.exitCode, 1);
+    EXPECT_NE(tampered.output.find(first.filename().string() + ": refused: write 2: "),
+              std::string::npos)
+        << tampered.output;
+    EXPECT_EQ(tampered.LastLine(), "checked=2 failed=1");
+
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(Sim("--check-record " + dir.string()).exitCode, 2);
 }
 
 TEST_F(SimProgram, EveryGameRunsAndAnUnknownOneIsAClearError) {

@@ -60,33 +60,37 @@ TEST(AuthoritativeRun, WholeGamesStayInStepAndShowNoHiddenCard) {
         {"sdm", 2, 1, Humans::Auto, 5, 1},   {"sdm", 4, 3, Humans::Auto, 6, 1},
         {"tbl", 2, 2, Humans::Auto, 7, 1},   {"tbl", 4, 2, Humans::Auto, 8, 1},
         {"rem", 2, 1, Humans::Auto, 9, 1},   {"rem", 4, 2, Humans::Auto, 10, 1},
-        {"cre", 2, 2, Humans::Timer, 11, 1}, {"sdm", 4, 1, Humans::None, 12, 1},
+        {"cre", 2, 2, Humans::Timer, 11, 1}, {"rem", 4, 1, Humans::Timer, 12, 1},
+        {"sdm", 4, 1, Humans::None, 13, 1},
     };
-    for (const RunCase& c : cases) {
-        SCOPED_TRACE(std::string(c.game) + " for " + std::to_string(c.players) + ", seed " +
-                     std::to_string(c.seed));
-        Sim::SimOptions options = Options(c);
-        const auto transcript = std::filesystem::temp_directory_path() /
-                                ("cardroom-authsim-" + std::to_string(getpid()) + ".jsonl");
-        options.transcript = transcript.string();
-        std::string log;
-        const auto result = Play(options, log);
-        EXPECT_FALSE(result.totals.stalled) << log;
-        EXPECT_EQ(result.totals.games, c.games) << log;
-        EXPECT_EQ(result.totals.desyncs, 0) << log;
-        EXPECT_EQ(result.totals.lostCards, 0) << log;
-        EXPECT_EQ(result.leaks, 0) << result.firstLeak;
-        EXPECT_EQ(result.refused, 0) << log;
-        EXPECT_GT(result.frames, 50 * result.members);
-        if (c.humans == Humans::Auto)
-            EXPECT_GT(result.moves, 3);
-        else
-            EXPECT_EQ(result.moves, 0);
-        const auto verdict = Sim::RecordReferee::Check(Read(transcript));
-        EXPECT_TRUE(verdict.accepted) << verdict.why;
-        EXPECT_GT(verdict.decisions, 3);
-        std::filesystem::remove(transcript);
-    }
+    for (const RunCase& c : cases)
+        for (std::uint64_t seed : {c.seed, c.seed + 100, c.seed + 200}) {
+            SCOPED_TRACE(std::string(c.game) + " for " + std::to_string(c.players) + ", seed " +
+                         std::to_string(seed));
+            Sim::SimOptions options = Options(c);
+            options.seed = seed;
+            const auto transcript = std::filesystem::temp_directory_path() /
+                                    ("cardroom-authsim-" + std::to_string(getpid()) + ".jsonl");
+            options.transcript = transcript.string();
+            std::string log;
+            const auto result = Play(options, log);
+            EXPECT_FALSE(result.totals.stalled) << log;
+            EXPECT_EQ(result.totals.games, c.games) << log;
+            EXPECT_EQ(result.totals.desyncs, 0) << log;
+            EXPECT_EQ(result.totals.lostCards, 0) << log;
+            EXPECT_EQ(result.leaks, 0) << result.firstLeak;
+            EXPECT_EQ(result.refused, 0) << log;
+            // Every step changes every member's view, so each hears of each.
+            EXPECT_GE(result.frames, static_cast<long>(result.members) * result.totals.steps);
+            if (c.humans == Humans::Auto)
+                EXPECT_GT(result.moves, 3);
+            else
+                EXPECT_EQ(result.moves, 0);
+            const auto verdict = Sim::RecordReferee::Check(Read(transcript));
+            EXPECT_TRUE(verdict.accepted) << verdict.why;
+            EXPECT_GT(verdict.decisions, 3);
+            std::filesystem::remove(transcript);
+        }
 }
 
 TEST(AuthoritativeRun, TheSameSeedPlaysTheSameGames) {
