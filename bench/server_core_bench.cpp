@@ -62,6 +62,7 @@ Net::ServerLimits Limits() {
     limits.maxRoomsPerAddress = 1000000;
     limits.maxRoomsPerNickname = 1000000;
     limits.maxInvisibleRooms = 1000000;
+    limits.newNicknamesPerAddressPerHour = 1000000;
     limits.messagesPerSecond = limits.messageBurst = 1000000000;
     limits.bytesPerSecond = limits.byteBurst = 1000000000000;
     return limits;

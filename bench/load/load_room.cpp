@@ -5,6 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "net/authority/seat_player.hpp"
+#include "net/messages/error_messages.hpp"
+#include "net/messages/lobby_messages.hpp"
+#include "net/messages/move_refused_message.hpp"
+#include "net/messages/property_messages.hpp"
+#include "net/messages/room_entry_messages.hpp"
 
 namespace Load {
 
@@ -82,11 +87,8 @@ std::string LoadRoom::WriteFor(int step) {
 }
 
 void LoadRoom::OnOpen(int seat) {
-    _connections[seat]->Send(json{
-        {"v", 1},
-        {"type", "hello"},
-        {"nick", _name + "-" + std::to_string(seat)},
-        {"app", "2"}}.dump());
+    _connections[seat]->Send(
+        Net::Messages::Hello{_name + "-" + std::to_string(seat), "2", ""}.ToJson().dump());
 }
 
 void LoadRoom::OnFailure(int seat, const std::string& what) {
@@ -100,11 +102,11 @@ void LoadRoom::OnMessage(LoadConnection& connection, std::string_view text) {
     int step = 0;
     if (_authoritative) {
         const json message = json::parse(text, nullptr, false);
-        if (message.is_object() &&
-            (message.value("type", "") == "props" || message.value("type", "") == "joined")) {
+        if (message.is_object() && (message.value("type", "") == Net::Messages::Props::kType ||
+                                    message.value("type", "") == Net::Messages::Joined::kType)) {
             OnView(connection, message);
         }
-        if (!message.is_object() || message.value("type", "") != "props") {
+        if (!message.is_object() || message.value("type", "") != Net::Messages::Props::kType) {
             OnControl(connection, text);
         }
         return;
@@ -121,31 +123,32 @@ void LoadRoom::OnControl(LoadConnection& connection, std::string_view text) {
     const std::string type = message.is_object() ? message.value("type", "") : "";
     const int seat = connection.Seat();
     auto join = [&](int who) {
-        _connections[who]->Send(json{{"v", 1}, {"type", "join"}, {"room", _name}}.dump());
+        _connections[who]->Send(Net::Messages::Join{_name, ""}.ToJson().dump());
     };
-    if (type == "welcome") {
+    if (type == Net::Messages::Welcome::kType) {
         _welcomed[seat] = true;
         if (seat == 0) {
             // Invisible: the lobby's room list does not change with every load room.
-            json create = {{"v", 1},          {"type", "create"}, {"room", _name},
-                           {"maxPlayers", 4}, {"visible", false}, {"props", {{"step", 0}}}};
+            Net::Messages::Create create;
+            create.room = _name;
+            create.maxPlayers = 4;
+            create.visible = false;
             if (_authoritative) {
-                create["v"] = 2;
-                create["props"] = json::object();
-                create["authority"] = {{"game", "cre"}, {"speed", 0}};
+                create.authority = Net::Messages::AuthorityRequest{"cre", 0};
+            } else {
+                create.props = {{"step", 0}};
             }
-            _connections[0]->Send(create.dump());
+            _connections[0]->Send(create.ToJson().dump());
         } else if (_created) {
             join(seat);
         }
-    } else if (type == "joined") {
+    } else if (type == Net::Messages::Joined::kType) {
         if (_authoritative) {
             const std::string key = "player" + std::to_string(seat);
             connection.Send(
-                json{{"v", 2},
-                     {"type", "setProps"},
-                     {"props",
-                      {{key + "-ID", _name + "-" + std::to_string(seat)}, {key + "-Name", "load"}}}}
+                Net::Messages::SetProps{{{key + "-ID", _name + "-" + std::to_string(seat)},
+                                         {key + "-Name", std::string("load")}}}
+                    .ToJson()
                     .dump());
         }
         if (seat == 0) {
@@ -159,8 +162,10 @@ void LoadRoom::OnControl(LoadConnection& connection, std::string_view text) {
         if (++_joined == 4) {
             _readyRooms.fetch_add(1);
         }
-    } else if (type == "error" || type == "createFailed" || type == "joinFailed" ||
-               type == "moveRefused") {
+    } else if (type == Net::Messages::Error::kType ||
+               type == Net::Messages::Failed::kCreateFailed ||
+               type == Net::Messages::Failed::kJoinFailed ||
+               type == Net::Messages::MoveRefusedMessage::kType) {
         OnFailure(seat, std::string(text));
     }
 }
@@ -235,7 +240,7 @@ void LoadRoom::ScheduleWrite(LoadConnection& connection, int step) {
 void LoadRoom::OnView(LoadConnection& connection, const json& message) {
     const int seat = connection.Seat();
     Rules::RoomProperties& view = _views[static_cast<std::size_t>(seat)];
-    if (message.at("type") == "joined") {
+    if (message.at("type") == Net::Messages::Joined::kType) {
         Net::Authority::ApplyProps(view, message.at("room").at("props"));
         return;
     }

@@ -1,7 +1,15 @@
 #include "net/online_room_service.hpp"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
+#include "net/messages/call_messages.hpp"
+#include "net/messages/error_messages.hpp"
+#include "net/messages/lobby_messages.hpp"
+#include "net/messages/member_messages.hpp"
+#include "net/messages/property_messages.hpp"
+#include "net/messages/room_entry_messages.hpp"
 #include "net/protocol.hpp"
 
 namespace Net {
@@ -71,8 +79,7 @@ void OnlineRoomService::Disconnect() {
     });
 }
 
-void OnlineRoomService::Send(Json message) {
-    message["v"] = Protocol::Version;
+void OnlineRoomService::Send(const Json& message) {
     _transport->Send(message.dump());
 }
 
@@ -81,21 +88,16 @@ bool OnlineRoomService::CreateRoom(const std::optional<std::string>& name,
     if (_state != State::Lobby) {
         return false;
     }
-    Json message = {{"type", "create"},
-                    {"maxPlayers", options.maxPlayers},
-                    {"visible", options.visible},
-                    {"open", options.open},
-                    {"props", Protocol::ToJson(options.properties)},
-                    {"lobbyProps", options.lobbyProperties}};
-    if (name) {
-        message["room"] = *name;
-    }
-    if (!options.joinCode.empty()) {
-        message["code"] = options.joinCode;
-    } else if (options.makeJoinCode) {
-        message["code"] = true;
-    }
-    Send(std::move(message));
+    Messages::Create create;
+    create.room = name;
+    create.code = options.joinCode;
+    create.makeCode = options.makeJoinCode;
+    create.maxPlayers = options.maxPlayers;
+    create.visible = options.visible;
+    create.open = options.open;
+    create.props = Protocol::ToJson(options.properties);
+    create.lobbyProps = options.lobbyProperties;
+    Send(create.ToJson());
     return true;
 }
 
@@ -103,11 +105,7 @@ bool OnlineRoomService::JoinRoom(const std::string& name, const std::string& cod
     if (_state != State::Lobby) {
         return false;
     }
-    Json message = {{"type", "join"}, {"room", name}};
-    if (!code.empty()) {
-        message["code"] = code;
-    }
-    Send(std::move(message));
+    Send(Messages::Join{name, code}.ToJson());
     return true;
 }
 
@@ -115,9 +113,7 @@ bool OnlineRoomService::JoinRandomRoom(const PropertySet& expected, int maxPlaye
     if (_state != State::Lobby) {
         return false;
     }
-    Send({{"type", "joinRandom"},
-          {"expected", Protocol::ToJson(expected)},
-          {"maxPlayers", maxPlayers}});
+    Send(Messages::JoinRandom{Protocol::ToJson(expected), maxPlayers}.ToJson());
     return true;
 }
 
@@ -125,7 +121,7 @@ bool OnlineRoomService::LeaveRoom() {
     if (!InRoom()) {
         return false;
     }
-    Send({{"type", "leave"}});
+    Send(Messages::Leave{}.ToJson());
     return true;
 }
 
@@ -133,7 +129,7 @@ bool OnlineRoomService::SetProperties(const PropertySet& properties) {
     if (!InRoom()) {
         return false;
     }
-    Send({{"type", "setProps"}, {"props", Protocol::ToJson(properties)}});
+    Send(Messages::SetProps{properties}.ToJson());
     ApplyWrite(_room->properties, properties);
     _pendingWrites.push_back(properties);
     _listeners.Notify([&properties](RoomListener& l) { l.OnPropertiesChanged(properties); });
@@ -144,9 +140,7 @@ bool OnlineRoomService::SetProperties(const PropertySet& properties, const Prope
     if (!InRoom()) {
         return false;
     }
-    Send({{"type", "casProps"},
-          {"props", Protocol::ToJson(properties)},
-          {"expected", Protocol::ToJson(expected)}});
+    Send(Messages::CasProps{properties, expected}.ToJson());
     return true;
 }
 
@@ -154,14 +148,7 @@ bool OnlineRoomService::SetRoomFlags(std::optional<bool> visible, std::optional<
     if (!InRoom()) {
         return false;
     }
-    Json message = {{"type", "setRoom"}};
-    if (visible) {
-        message["visible"] = *visible;
-    }
-    if (open) {
-        message["open"] = *open;
-    }
-    Send(std::move(message));
+    Send(Messages::SetRoom{visible, open}.ToJson());
     return true;
 }
 
@@ -169,7 +156,7 @@ bool OnlineRoomService::SetMaster(int actor) {
     if (!InRoom()) {
         return false;
     }
-    Send({{"type", "setMaster"}, {"actor", actor}});
+    Send(Messages::SetMaster{actor}.ToJson());
     return true;
 }
 
@@ -178,15 +165,11 @@ bool OnlineRoomService::Call(const std::string& method, const std::vector<Value>
     if (!InRoom()) {
         return false;
     }
-    Json list = Json::array();
+    Messages::CallRequest call{method, Json::array(), target};
     for (const Value& arg : args) {
-        list.push_back(Protocol::ToJson(arg));
+        call.args.push_back(Protocol::ToJson(arg));
     }
-    Json message = {{"type", "call"}, {"method", method}, {"args", std::move(list)}};
-    if (target) {
-        message["target"] = *target;
-    }
-    Send(std::move(message));
+    Send(call.ToJson());
     return true;
 }
 
@@ -201,11 +184,7 @@ void OnlineRoomService::Opened(std::uint64_t generation) {
         return;
     }
     _state = State::Greeting;
-    Json hello = {{"type", "hello"}, {"nick", _nickname}, {"app", _appVersion}};
-    if (!_token.empty()) {
-        hello["token"] = _token;
-    }
-    Send(std::move(hello));
+    Send(Messages::Hello{_nickname, _appVersion, _token}.ToJson());
 }
 
 void OnlineRoomService::Closed(std::uint64_t generation, const std::string& reason) {
@@ -248,88 +227,100 @@ void OnlineRoomService::Received(std::uint64_t generation, const std::string& te
 
 namespace {
 
-std::pair<ErrorCode, std::string> Failure(const Json& message) {
-    return {ErrorCodeFromString(message.value("code", "")), message.value("message", "")};
+// A server message whose fields are missing or of the wrong kind.
+std::runtime_error Unreadable(const std::string& type) {
+    return std::runtime_error("unreadable " + type);
+}
+
+template <class Message>
+Message Read(const Json& message, const std::string& type) {
+    auto read = Message::FromJson(message);
+    if (!read) {
+        throw Unreadable(type);
+    }
+    return std::move(*read);
 }
 
 }  // namespace
 
 void OnlineRoomService::OnServerMessage(const Json& message) {
     const std::string type = message.at("type").get<std::string>();
-    if (type == "welcome") {
-        if (auto token = message.find("token"); token != message.end()) {
-            _token = token->get<std::string>();
+    if (type == Messages::Welcome::kType) {
+        if (auto token = Read<Messages::Welcome>(message, type).token) {
+            _token = std::move(*token);
         }
         _state = State::Lobby;
         _listeners.Notify([](RoomListener& l) { l.OnLobbyJoined(); });
-    } else if (type == "roomList") {
-        ReadRoomList(message);
-    } else if (type == "joined") {
-        EnterRoom(message);
-    } else if (type == "createFailed" || type == "joinFailed" || type == "joinRandomFailed") {
-        auto [code, text] = Failure(message);
-        _listeners.Notify([&, code = code, text = text](RoomListener& l) {
-            if (type == "createFailed") {
-                l.OnCreateRoomFailed(code, text);
-            } else if (type == "joinFailed") {
-                l.OnJoinRoomFailed(code, text);
+    } else if (type == Messages::RoomList::kType) {
+        ReadRoomList(Read<Messages::RoomList>(message, type));
+    } else if (type == Messages::Joined::kType) {
+        EnterRoom(Read<Messages::Joined>(message, type));
+    } else if (Messages::Failed::IsFailure(type)) {
+        const auto failed = Read<Messages::Failed>(message, type);
+        _listeners.Notify([&failed](RoomListener& l) {
+            if (failed.type == Messages::Failed::kCreateFailed) {
+                l.OnCreateRoomFailed(failed.code, failed.message);
+            } else if (failed.type == Messages::Failed::kJoinFailed) {
+                l.OnJoinRoomFailed(failed.code, failed.message);
             } else {
-                l.OnJoinRandomFailed(code, text);
+                l.OnJoinRandomFailed(failed.code, failed.message);
             }
         });
-    } else if (type == "error") {
-        auto [code, text] = Failure(message);
-        if (message.value("ref", "") == "hello") {
-            Lost(std::string(ToString(code)) + ": " + text);
+    } else if (type == Messages::Error::kType) {
+        const auto error = Read<Messages::Error>(message, type);
+        if (error.ref == Messages::Hello::kType) {
+            Lost(std::string(ToString(error.code)) + ": " + error.message);
             return;
         }
-        if (message.value("ref", "") == "setProps" && !_pendingWrites.empty()) {
+        if (error.ref == Messages::SetProps::kType && !_pendingWrites.empty()) {
             _pendingWrites.pop_front();
         }
-        _listeners.Notify([&, code = code](RoomListener& l) { l.OnError(code, text); });
+        _listeners.Notify([&error](RoomListener& l) { l.OnError(error.code, error.message); });
     } else if (!InRoom()) {
         return;  // room traffic that crossed our leaving
-    } else if (type == "props") {
-        PropertySet changed = Protocol::PropertiesFromJson(message.at("props"));
+    } else if (type == Messages::Props::kType) {
+        const PropertySet changed = Read<Messages::Props>(message, type).props;
         ApplyWrite(_room->properties, changed);
         // The server applies our unacknowledged writes after this one.
         for (const PropertySet& pending : _pendingWrites) {
             ApplyWrite(_room->properties, pending);
         }
         _listeners.Notify([&changed](RoomListener& l) { l.OnPropertiesChanged(changed); });
-    } else if (type == "propsAck") {
+    } else if (type == Messages::PropsAck::kType) {
         if (!_pendingWrites.empty()) {
             _pendingWrites.pop_front();
         }
-    } else if (type == "memberJoined") {
-        Member member{message.at("actor").get<int>(), message.at("nick").get<std::string>()};
+    } else if (type == Messages::MemberJoined::kType) {
+        const auto joined = Read<Messages::MemberJoined>(message, type);
+        Member member{joined.actor, joined.nick};
         _room->members.push_back(member);
         _listeners.Notify([&member](RoomListener& l) { l.OnMemberJoined(member); });
-    } else if (type == "memberLeft") {
-        int actor = message.at("actor").get<int>();
+    } else if (type == Messages::MemberLeft::kType) {
+        const int actor = Read<Messages::MemberLeft>(message, type).actor;
         const Member* found = _room->FindMember(actor);
         Member member = found ? *found : Member{actor, ""};
         std::erase_if(_room->members, [actor](const Member& m) { return m.actor == actor; });
         _listeners.Notify([&member](RoomListener& l) { l.OnMemberLeft(member); });
-    } else if (type == "master") {
-        _room->masterActor = message.at("actor").get<int>();
+    } else if (type == Messages::Master::kType) {
+        _room->masterActor = Read<Messages::Master>(message, type).actor;
         const Member* found = _room->Master();
         Member master = found ? *found : Member{_room->masterActor, ""};
         _listeners.Notify([&master](RoomListener& l) { l.OnMasterSwitched(master); });
-    } else if (type == "roomChanged") {
-        _room->visible = message.at("visible").get<bool>();
-        _room->open = message.at("open").get<bool>();
-    } else if (type == "call") {
+    } else if (type == Messages::RoomChanged::kType) {
+        const auto changed = Read<Messages::RoomChanged>(message, type);
+        _room->visible = changed.visible;
+        _room->open = changed.open;
+    } else if (type == Messages::CallNotice::kType) {
+        const auto notice = Read<Messages::CallNotice>(message, type);
         RemoteCall call;
-        call.method = message.at("method").get<std::string>();
-        for (const Json& arg : message.at("args")) {
+        call.method = notice.method;
+        for (const Json& arg : notice.args) {
             call.args.push_back(Protocol::ValueFromJson(arg));
         }
-        int sender = message.at("sender").get<int>();
-        const Member* found = _room->FindMember(sender);
-        call.sender = found ? *found : Member{sender, ""};
+        const Member* found = _room->FindMember(notice.sender);
+        call.sender = found ? *found : Member{notice.sender, ""};
         _listeners.Notify([&call](RoomListener& l) { l.OnRemoteCall(call); });
-    } else if (type == "left") {
+    } else if (type == Messages::Left::kType) {
         _room.reset();
         _actor = 0;
         _pendingWrites.clear();
@@ -340,48 +331,40 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
 
 // A first page replaces the list; a later one continues it when it follows what is held (a
 // page of an older list is dropped: the server sends a new first page whenever it changes).
-void OnlineRoomService::ReadRoomList(const Json& message) {
-    const std::size_t from = message.value("from", std::size_t{0});
-    if (from != 0 && from != _roomList.size()) {
+void OnlineRoomService::ReadRoomList(Messages::RoomList list) {
+    if (list.from != 0 && list.from != _roomList.size()) {
         return;
     }
-    std::vector<RoomInfo> page;
-    for (const Json& entry : message.at("rooms")) {
-        page.push_back({entry.at("name").get<std::string>(), entry.at("players").get<int>(),
-                        entry.at("maxPlayers").get<int>(), entry.value("open", true),
-                        Protocol::PropertiesFromJson(entry.at("props"))});
-    }
-    if (from == 0) {
+    if (list.from == 0) {
         _roomList.clear();
     }
-    _roomList.insert(_roomList.end(), std::make_move_iterator(page.begin()),
-                     std::make_move_iterator(page.end()));
+    const bool brought = !list.rooms.empty();
+    _roomList.insert(_roomList.end(), std::make_move_iterator(list.rooms.begin()),
+                     std::make_move_iterator(list.rooms.end()));
     // The rest, a page at a time, while the server has more and this page brought some.
-    if (message.value("more", 0) > 0 && !page.empty() && _state == State::Lobby) {
-        Send({{"type", "listRooms"}, {"from", _roomList.size()}});
+    if (list.more > 0 && brought && _state == State::Lobby) {
+        Send(Messages::ListRooms{_roomList.size()}.ToJson());
     }
     _listeners.Notify([](RoomListener& l) { l.OnRoomListUpdated(); });
 }
 
-void OnlineRoomService::EnterRoom(const Json& message) {
-    const Json& room = message.at("room");
+void OnlineRoomService::EnterRoom(Messages::Joined joined) {
     Room entered;
-    entered.name = room.at("name").get<std::string>();
-    entered.maxPlayers = room.at("maxPlayers").get<int>();
-    entered.visible = room.at("visible").get<bool>();
-    entered.open = room.at("open").get<bool>();
-    entered.masterActor = room.at("master").get<int>();
-    for (const Json& member : room.at("members")) {
-        entered.members.push_back(
-            {member.at("actor").get<int>(), member.at("nick").get<std::string>()});
+    entered.name = std::move(joined.name);
+    entered.maxPlayers = joined.maxPlayers;
+    entered.visible = joined.visible;
+    entered.open = joined.open;
+    entered.masterActor = joined.master;
+    for (Messages::Joined::Member& member : joined.members) {
+        entered.members.push_back({member.actor, std::move(member.nick)});
     }
-    entered.properties = Protocol::PropertiesFromJson(room.at("props"));
-    entered.joinCode = room.value("code", "");
+    entered.properties = Protocol::PropertiesFromJson(joined.props);
+    entered.joinCode = std::move(joined.code);
     _room = std::move(entered);
-    _actor = message.at("actor").get<int>();
+    _actor = joined.actor;
     _pendingWrites.clear();
     _state = State::Room;
-    if (message.value("created", false)) {
+    if (joined.created) {
         _listeners.Notify([](RoomListener& l) { l.OnRoomCreated(); });
     }
     _listeners.Notify([](RoomListener& l) { l.OnRoomJoined(); });

@@ -15,6 +15,11 @@
 
 namespace Net {
 
+namespace Messages {
+struct Joined;
+struct RoomList;
+}  // namespace Messages
+
 using TransportFactory = std::function<std::unique_ptr<ClientTransport>(const Dispatcher&)>;
 
 // The room service through a server (docs/PROTOCOL.md). Writes without expected values are
@@ -58,10 +63,10 @@ class OnlineRoomService : public RoomService {
     void Received(std::uint64_t generation, const std::string& text);
     void Closed(std::uint64_t generation, const std::string& reason);
     void OnServerMessage(const nlohmann::json& message);
-    void EnterRoom(const nlohmann::json& message);
-    void ReadRoomList(const nlohmann::json& message);
+    void EnterRoom(Messages::Joined joined);
+    void ReadRoomList(Messages::RoomList list);
     void Lost(const std::string& reason);
-    void Send(nlohmann::json message);
+    void Send(const nlohmann::json& message);
     bool InRoom() const { return _state == State::Room && _room; }
 
     ListenerList& _listeners;

@@ -20,8 +20,14 @@
 #include "net/frame_pool.hpp"
 #include "net/message_rate_limit.hpp"
 #include "net/messages/authority_request.hpp"
+#include "net/messages/call_messages.hpp"
+#include "net/messages/error_messages.hpp"
+#include "net/messages/lobby_messages.hpp"
+#include "net/messages/member_messages.hpp"
 #include "net/messages/move_message.hpp"
 #include "net/messages/move_refused_message.hpp"
+#include "net/messages/property_messages.hpp"
+#include "net/messages/room_entry_messages.hpp"
 #include "net/protocol.hpp"
 #include "net/rate_budgets.hpp"
 #include "net/room_properties.hpp"
@@ -125,16 +131,11 @@ double SteadySeconds() {
         .count();
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += Json(text).dump();
-}
-
 Frame MakeFrame(std::string text) {
     return std::make_shared<const std::string>(std::move(text));
 }
 
-Frame Encode(Json message) {
-    message["v"] = Protocol::Version;
+Frame Encode(const Json& message) {
     return MakeFrame(message.dump());
 }
 
@@ -205,11 +206,9 @@ class ServerCore::Impl {
     void RefuseOpen(ConnectionId id, std::string_view address) {
         Log("refused connection " + std::to_string(id) + " from " + std::string(address) +
             ": too many connections");
-        Json error = {{"type", "error"},
-                      {"code", ToString(ErrorCode::TooManyConnections)},
-                      {"message", "too many connections from this address"},
-                      {"ref", "open"}};
-        std::vector<Frame> frames{Encode(std::move(error))};
+        std::vector<Frame> frames{Encode(Messages::Error{
+            ErrorCode::TooManyConnections, "too many connections from this address", "open"}
+                                             .ToJson())};
         _sink.SendBatch(id, frames);
         _sink.Close(id, "too many connections");
     }
@@ -234,8 +233,8 @@ class ServerCore::Impl {
         }
         // Nearly all traffic is property writes in the plain form: they skip the JSON document.
         // Anything the write reader refuses takes the general path below.
-        if (connection.welcomed && connection.room != nullptr && _writeParser.Parse(text) &&
-            WriteProperties(connection)) {
+        if (connection.welcomed && connection.room != nullptr && _writeParser.Parse(text)) {
+            WriteProperties(connection, _writeParser.Write());
             return;
         }
         Json message = Json::parse(text, nullptr, false);
@@ -486,7 +485,7 @@ class ServerCore::Impl {
             return;
         }
         _draining = true;
-        const Frame notice = Encode({{"type", "draining"}, {"seconds", seconds}});
+        const Frame notice = Encode(Messages::Draining{seconds}.ToJson());
         for (auto& [id, connection] : _connections) {
             if (connection.welcomed) {
                 Queue(connection, notice);
@@ -662,18 +661,13 @@ class ServerCore::Impl {
     void SendError(Connection& connection, ErrorCode code, const std::string& message,
                    std::string_view ref) {
         _stats.Refused(code);
-        Json error = {{"type", "error"}, {"code", ToString(code)}, {"message", message}};
-        if (!ref.empty()) {
-            error["ref"] = ref;
-        }
-        Queue(connection, Encode(std::move(error)));
+        Queue(connection, Encode(Messages::Error::ToJson(code, message, ref)));
     }
 
     void SendFailure(Connection& connection, std::string_view type, const Refusal& refusal) {
         _stats.Refused(refusal.code);
-        Queue(connection, Encode({{"type", type},
-                                  {"code", ToString(refusal.code)},
-                                  {"message", refusal.message}}));
+        Queue(connection,
+              Encode(Messages::Failed{std::string(type), refusal.code, refusal.message}.ToJson()));
     }
 
     void ToRoom(Room& room, const Frame& frame, const Connection* except = nullptr) {
@@ -687,13 +681,15 @@ class ServerCore::Impl {
     // ---- dispatch ----
 
     void Dispatch(Connection& connection, const std::string& type, const Json& message) {
-        if (type == "hello") {
+        namespace M = Messages;
+        if (type == M::Hello::kType) {
             Hello(connection, message);
             return;
         }
         static const std::set<std::string, std::less<>> known = {
-            "create",  "join",      "joinRandom", "leave",     "setProps", "casProps",
-            "setRoom", "setMaster", "call",       "listRooms", "move"};
+            M::Create::kType,      M::Join::kType,      M::JoinRandom::kType, M::Leave::kType,
+            M::SetProps::kType,    M::CasProps::kType,  M::SetRoom::kType,    M::SetMaster::kType,
+            M::CallRequest::kType, M::ListRooms::kType, M::MoveMessage::kType};
         if (!known.contains(type)) {
             SendError(connection, ErrorCode::UnknownType, "unknown message type", type);
             return;
@@ -702,65 +698,48 @@ class ServerCore::Impl {
             SendError(connection, ErrorCode::NotWelcomed, "say hello first", type);
             return;
         }
-        if (type == "listRooms") {
+        if (type == M::ListRooms::kType) {
             ListRooms(connection, message);
-        } else if (type == "create") {
+        } else if (type == M::Create::kType) {
             Create(connection, message);
-        } else if (type == "join") {
+        } else if (type == M::Join::kType) {
             Join(connection, message);
-        } else if (type == "joinRandom") {
+        } else if (type == M::JoinRandom::kType) {
             JoinRandom(connection, message);
         } else if (connection.room == nullptr) {
             SendError(connection, ErrorCode::NotInRoom, "not in a room", type);
-        } else if (type == "leave") {
+        } else if (type == M::Leave::kType) {
             Leave(connection);
-            Queue(connection, Encode({{"type", "left"}}));
+            Queue(connection, Encode(M::Left{}.ToJson()));
             EnterLobby(connection);
-        } else if (type == "setProps" || type == "casProps") {
+        } else if (type == M::SetProps::kType || type == M::CasProps::kType) {
             SetProperties(connection, message, type);
-        } else if (type == "setRoom") {
+        } else if (type == M::SetRoom::kType) {
             SetRoom(connection, message);
-        } else if (type == "setMaster") {
+        } else if (type == M::SetMaster::kType) {
             SetMaster(connection, message);
-        } else if (type == "move") {
+        } else if (type == M::MoveMessage::kType) {
             Move(connection, message);
         } else {
             Call(connection, message);
         }
     }
 
-    static const std::string* StringField(const Json& message, std::string_view key) {
-        auto found = message.find(key);
-        return found != message.end() && found->is_string() ? &found->get_ref<const std::string&>()
-                                                            : nullptr;
-    }
-
-    static std::optional<std::int64_t> IntField(const Json& message, std::string_view key) {
-        auto found = message.find(key);
-        if (found == message.end() || !found->is_number_integer()) {
-            return std::nullopt;
-        }
-        return found->get<std::int64_t>();
-    }
-
     // ---- lobby and nicknames ----
 
     void Hello(Connection& connection, const Json& message) {
         if (connection.welcomed) {
-            SendError(connection, ErrorCode::AlreadyWelcomed, "already welcomed", "hello");
+            SendError(connection, ErrorCode::AlreadyWelcomed, "already welcomed",
+                      Messages::Hello::kType);
             return;
         }
-        const std::string* nickname = StringField(message, "nick");
-        if (nickname == nullptr || nickname->empty()) {
-            SendError(connection, ErrorCode::BadNickname, "nickname missing", "hello");
+        const auto hello = Messages::Hello::FromJson(message, _limits);
+        if (!hello) {
+            SendError(connection, hello.Code(), hello.Message(), Messages::Hello::kType);
             return;
         }
-        if (nickname->size() > _limits.maxKeyLength) {
-            SendError(connection, ErrorCode::StringTooLong, "nickname too long", "hello");
-            return;
-        }
-        const std::string* token = StringField(message, "token");
-        Json welcome = {{"type", "welcome"}, {"nick", *nickname}};
+        const std::string* nickname = &hello->nick;
+        Messages::Welcome welcome{hello->nick, std::nullopt};
         const std::int64_t now = WallNow();
         std::optional<ConnectionId> replaced;
         std::optional<MessageRateLimit> brought;  // from a connection of it on another loop
@@ -771,7 +750,8 @@ class ServerCore::Impl {
             }
             BindingTable& bindings = _shared.Bindings();
             if (bindings.Contains(*nickname)) {
-                const bool owner = token != nullptr && bindings.TokenMatches(*nickname, *token);
+                const bool owner =
+                    !hello->token.empty() && bindings.TokenMatches(*nickname, hello->token);
                 replaced = bindings.Holder(*nickname);
                 if (!owner) {
                     lock.unlock();
@@ -792,7 +772,7 @@ class ServerCore::Impl {
                     SendError(connection, bound.code, bound.message, "hello");
                     return;
                 }
-                welcome["token"] = std::move(bound.token);
+                welcome.token = std::move(bound.token);
             }
             // Before the old holder goes, so that its leaving does not free the nickname.
             bindings.Attach(*nickname, connection.id, now);
@@ -807,7 +787,7 @@ class ServerCore::Impl {
         // counts against it too.
         UseRate(connection, RateBudgets::NicknameKey(*nickname), brought);
         connection.rate->Charge(_messageBytes, _messageTime);
-        Queue(connection, Encode(std::move(welcome)));
+        Queue(connection, Encode(welcome.ToJson()));
         EnterLobby(connection);
     }
 
@@ -830,12 +810,11 @@ class ServerCore::Impl {
 
     // A later page of the room list, asked for by a client that got one with "more".
     void ListRooms(Connection& connection, const Json& message) {
-        auto from = IntField(message, "from");
-        if (!from || *from < 0) {
-            return SendError(connection, ErrorCode::BadMessage, "from must be 0 or more",
-                             "listRooms");
+        const auto list = Messages::ListRooms::FromJson(message);
+        if (!list) {
+            return SendError(connection, list.Code(), list.Message(), Messages::ListRooms::kType);
         }
-        Queue(connection, RoomListFrame(static_cast<std::size_t>(*from)));
+        Queue(connection, RoomListFrame(list->from));
     }
 
     // The whole server's room list with this core's changes in it, from its `from`-th room.
@@ -851,27 +830,15 @@ class ServerCore::Impl {
         if (!room.listEntry.empty()) {
             return room.listEntry;
         }
-        std::string& out = room.listEntry;
-        out = R"({"name":)";
-        AppendQuoted(out, room.name);
-        out += R"(,"players":)" + std::to_string(room.members.size());
-        out += R"(,"maxPlayers":)" + std::to_string(room.maxPlayers);
-        out += room.open ? R"(,"open":true)" : R"(,"open":false)";
-        out += R"(,"props":{)";
-        bool first = true;
+        std::vector<Messages::RoomListEntry::Property> listed;
         for (const std::string& key : room.lobbyKeys) {
             if (const std::string* value = room.properties.Find(key)) {
-                if (!first) {
-                    out += ',';
-                }
-                first = false;
-                AppendQuoted(out, key);
-                out += ':';
-                out += *value;
+                listed.push_back({key, *value});
             }
         }
-        out += "}}";
-        return out;
+        Messages::RoomListEntry::Append(room.listEntry, room.name, room.members.size(),
+                                        room.maxPlayers, room.open, listed);
+        return room.listEntry;
     }
 
     // The room list learns of it at the next Flush (or lobby entry).
@@ -888,7 +855,7 @@ class ServerCore::Impl {
 
     void Create(Connection& connection, const Json& message) {
         auto refuse = [&](ErrorCode code, std::string text) {
-            SendFailure(connection, "createFailed", {code, std::move(text)});
+            SendFailure(connection, Messages::Failed::kCreateFailed, {code, std::move(text)});
         };
         if (connection.room != nullptr) {
             return refuse(ErrorCode::AlreadyInRoom, "already in a room");
@@ -896,80 +863,26 @@ class ServerCore::Impl {
         if (_draining) {
             return refuse(ErrorCode::Draining, "the server is shutting down: no new rooms");
         }
-        std::string name;
-        if (auto field = message.find("room"); field != message.end() && !field->is_null()) {
-            if (!field->is_string() || field->get_ref<const std::string&>().empty()) {
-                return refuse(ErrorCode::BadMessage, "room name must be a non-empty string");
-            }
-            name = field->get<std::string>();
-            if (name.size() > _limits.maxStringLength) {
-                return refuse(ErrorCode::StringTooLong, "room name too long");
-            }
-            if (name.find('\0') != std::string::npos) {
-                return refuse(ErrorCode::BadValue, "room name holds a NUL character");
-            }
+        auto create = Messages::Create::FromJson(message, _limits);
+        if (!create) {
+            return refuse(create.Code(), create.Message());
         }
-        std::string code;
-        if (auto field = message.find("code"); field != message.end() && !field->is_null()) {
-            if (field->is_boolean()) {
-                code = field->get<bool>() ? NewJoinCode() : "";
-            } else if (auto refusal = CheckJoinCode(*field)) {
-                return refuse(refusal->code, refusal->message);
-            } else {
-                code = field->get<std::string>();
-            }
-        }
+        std::string name = create->room.value_or("");
+        std::string code = create->makeCode ? NewJoinCode() : create->code;
         if (!name.empty() && RoomExists(RoomKey(name, code))) {
             return refuse(ErrorCode::RoomExists, "a room of that name exists");
         }
-        auto maxPlayers = IntField(message, "maxPlayers");
-        if (!maxPlayers || *maxPlayers < 1 ||
-            *maxPlayers > static_cast<std::int64_t>(_limits.maxMembersPerRoom)) {
-            return refuse(ErrorCode::BadValue,
-                          "maxPlayers must be 1 to " + std::to_string(_limits.maxMembersPerRoom));
-        }
         auto room = std::make_unique<Room>();
-        for (const char* flag : {"visible", "open"}) {
-            if (auto field = message.find(flag); field != message.end()) {
-                if (!field->is_boolean()) {
-                    return refuse(ErrorCode::BadMessage, std::string(flag) + " must be a bool");
-                }
-                (std::string_view(flag) == "visible" ? room->visible : room->open) =
-                    field->get<bool>();
+        room->visible = create->visible;
+        room->open = create->open;
+        for (const auto& [key, value] : create->props.items()) {
+            if (!value.is_null()) {
+                room->properties.Set(key, value.dump());
             }
         }
-        if (auto field = message.find("props"); field != message.end()) {
-            if (ErrorCode code = Protocol::CheckProperties(*field, _limits);
-                code != ErrorCode::None) {
-                return refuse(code, "bad room properties");
-            }
-            if (field->size() > _limits.maxPropertiesPerRoom) {
-                return refuse(ErrorCode::TooManyProperties, "too many room properties");
-            }
-            for (const auto& [key, value] : field->items()) {
-                if (!value.is_null()) {
-                    room->properties.Set(key, value.dump());
-                }
-            }
-        }
-        if (auto field = message.find("lobbyProps"); field != message.end()) {
-            if (!field->is_array() || field->size() > _limits.maxPropertiesPerRoom) {
-                return refuse(ErrorCode::BadMessage, "lobbyProps must be an array of keys");
-            }
-            for (const auto& key : *field) {
-                if (!key.is_string() ||
-                    key.get_ref<const std::string&>().size() > _limits.maxKeyLength) {
-                    return refuse(ErrorCode::BadMessage, "lobbyProps must be an array of keys");
-                }
-                const std::string& listed = key.get_ref<const std::string&>();
-                if (std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), listed) ==
-                    room->lobbyKeys.end()) {
-                    room->lobbyKeys.push_back(listed);
-                }
-            }
-        }
-        if (auto field = message.find("authority"); field != message.end() && !field->is_null()) {
-            if (auto refusal = RunGame(*room, *field, static_cast<int>(*maxPlayers))) {
+        room->lobbyKeys = std::move(create->lobbyProps);
+        if (create->authority) {
+            if (auto refusal = RunGame(*room, *create->authority, create->maxPlayers)) {
                 return refuse(refusal->code, std::move(refusal->message));
             }
         }
@@ -990,7 +903,7 @@ class ServerCore::Impl {
         room->name = name;
         room->code = std::move(code);
         room->key = RoomKey(room->name, room->code);
-        room->maxPlayers = static_cast<int>(*maxPlayers);
+        room->maxPlayers = create->maxPlayers;
         room->order = _shared.NextOrder();
         CountRoom(connection, *room);
         Room* created = room.get();
@@ -1000,20 +913,6 @@ class ServerCore::Impl {
         _rooms.emplace(created->order, std::move(room));
         Log("room " + name + " created");
         AddMember(connection, *created, true);
-    }
-
-    std::optional<Refusal> CheckJoinCode(const Json& field) const {
-        if (!field.is_string() || field.get_ref<const std::string&>().empty()) {
-            return Refusal{ErrorCode::BadMessage, "code must be a non-empty string"};
-        }
-        const std::string& code = field.get_ref<const std::string&>();
-        if (code.size() > _limits.maxKeyLength) {
-            return Refusal{ErrorCode::StringTooLong, "code too long"};
-        }
-        if (code.find('\0') != std::string::npos) {
-            return Refusal{ErrorCode::BadValue, "code holds a NUL character"};
-        }
-        return std::nullopt;
     }
 
     // Why a room with these properties may not be created by this connection now.
@@ -1088,24 +987,17 @@ class ServerCore::Impl {
     }
 
     void Join(Connection& connection, const Json& message) {
-        const std::string* name = StringField(message, "room");
-        if (name == nullptr) {
-            return SendFailure(connection, "joinFailed",
-                               {ErrorCode::BadMessage, "room name missing"});
+        const auto join = Messages::Join::FromJson(message, _limits);
+        if (!join) {
+            return SendFailure(connection, Messages::Failed::kJoinFailed,
+                               {join.Code(), join.Message()});
         }
         if (connection.room != nullptr) {
-            return SendFailure(connection, "joinFailed",
+            return SendFailure(connection, Messages::Failed::kJoinFailed,
                                {ErrorCode::AlreadyInRoom, "already in a room"});
         }
-        std::string code;
-        if (auto field = message.find("code"); field != message.end() && !field->is_null()) {
-            if (auto refusal = CheckJoinCode(*field)) {
-                return SendFailure(connection, "joinFailed", *refusal);
-            }
-            code = field->get<std::string>();
-        }
         // A wrong code and a missing room read alike.
-        const std::string key = RoomKey(*name, code);
+        const std::string key = RoomKey(join->room, join->code);
         auto found = _roomsByName.find(key);
         if (found == _roomsByName.end()) {
             std::optional<int> loop;
@@ -1116,15 +1008,16 @@ class ServerCore::Impl {
             if (loop && *loop != _loop) {
                 return HandOver(connection, message, *loop);
             }
-            return SendFailure(connection, "joinFailed",
+            return SendFailure(connection, Messages::Failed::kJoinFailed,
                                {ErrorCode::NoSuchRoom, "no room of that name"});
         }
         Room& room = *found->second;
         if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
-            return SendFailure(connection, "joinFailed", {ErrorCode::RoomFull, "room is full"});
+            return SendFailure(connection, Messages::Failed::kJoinFailed,
+                               {ErrorCode::RoomFull, "room is full"});
         }
         if (!room.open) {
-            return SendFailure(connection, "joinFailed",
+            return SendFailure(connection, Messages::Failed::kJoinFailed,
                                {ErrorCode::RoomClosed, "room takes no new members"});
         }
         AddMember(connection, room, false);
@@ -1132,19 +1025,16 @@ class ServerCore::Impl {
 
     void JoinRandom(Connection& connection, const Json& message) {
         if (connection.room != nullptr) {
-            return SendFailure(connection, "joinRandomFailed",
+            return SendFailure(connection, Messages::Failed::kJoinRandomFailed,
                                {ErrorCode::AlreadyInRoom, "already in a room"});
         }
-        Json expected = Json::object();
-        if (auto field = message.find("expected"); field != message.end()) {
-            if (ErrorCode code = Protocol::CheckProperties(*field, _limits);
-                code != ErrorCode::None) {
-                return SendFailure(connection, "joinRandomFailed",
-                                   {code, "bad expected properties"});
-            }
-            expected = *field;
+        const auto join = Messages::JoinRandom::FromJson(message, _limits);
+        if (!join) {
+            return SendFailure(connection, Messages::Failed::kJoinRandomFailed,
+                               {join.Code(), join.Message()});
         }
-        std::int64_t maxPlayers = IntField(message, "maxPlayers").value_or(0);
+        const Json& expected = join->expected;
+        const std::int64_t maxPlayers = join->maxPlayers;
         auto fits = [&](const Room& room) {
             return Listable(room) && room.open &&
                    static_cast<int>(room.members.size()) < room.maxPlayers &&
@@ -1189,7 +1079,7 @@ class ServerCore::Impl {
                 return HandOver(connection, message, elsewhere->second, elsewhere->first - 1);
             }
         }
-        SendFailure(connection, "joinRandomFailed",
+        SendFailure(connection, Messages::Failed::kJoinRandomFailed,
                     {ErrorCode::NoMatchingRoom, "no open room matches"});
     }
 
@@ -1227,8 +1117,8 @@ class ServerCore::Impl {
         return true;
     }
 
-    static bool Matches(const Room& room, std::span<const WriteParser::Entry> expected) {
-        for (const WriteParser::Entry& entry : expected) {
+    static bool Matches(const Room& room, std::span<const Messages::WriteEntry> expected) {
+        for (const Messages::WriteEntry& entry : expected) {
             const std::string* text = room.properties.Find(entry.key);
             if (text == nullptr ? !entry.IsNull() : *text != entry.text) {
                 return false;
@@ -1239,9 +1129,7 @@ class ServerCore::Impl {
 
     void AddMember(Connection& connection, Room& room, bool created) {
         Member member{room.nextActor++, connection.id, connection.nickname, &connection};
-        Frame joined =
-            Encode({{"type", "memberJoined"}, {"actor", member.actor}, {"nick", member.nickname}});
-        ToRoom(room, joined);
+        ToRoom(room, Encode(Messages::MemberJoined{member.actor, member.nickname}.ToJson()));
         const bool wasEmpty = room.members.empty();
         room.members.push_back(member);
         ++_members;
@@ -1252,7 +1140,7 @@ class ServerCore::Impl {
                    (!room.formerMasterUntil || Now() <= *room.formerMasterUntil)) {
             // The master of a kept room is back: the role goes back to it.
             room.master = member.actor;
-            ToRoom(room, Encode({{"type", "master"}, {"actor", room.master}}), &connection);
+            ToRoom(room, Encode(Messages::Master{room.master}.ToJson()), &connection);
         }
         if (member.nickname == room.formerMaster) {
             room.formerMaster.clear();
@@ -1263,11 +1151,19 @@ class ServerCore::Impl {
         connection.room = &room;
         connection.actor = member.actor;
         connection.roomTraffic = {};
-        Json members = Json::array();
+        Messages::Joined joined;
+        joined.created = created;
+        joined.actor = member.actor;
+        joined.name = room.name;
+        joined.maxPlayers = room.maxPlayers;
+        joined.visible = room.visible;
+        joined.open = room.open;
+        joined.master = room.master;
         for (const Member& m : room.members) {
-            members.push_back({{"actor", m.actor}, {"nick", m.nickname}});
+            joined.members.push_back({m.actor, m.nickname});
         }
-        Json properties = Json::object();
+        joined.code = room.code;
+        Json& properties = joined.props;
         const int audience = room.authority ? room.authority->AudienceOf(connection.nickname) : 0;
         for (const RoomProperties::Entry& entry : room.properties) {
             if (room.authority && room.authority->IsGameKey(entry.key)) {
@@ -1279,21 +1175,7 @@ class ServerCore::Impl {
             }
             properties[entry.key] = Json::parse(entry.text);
         }
-        Json joinedMessage = {{"type", "joined"},
-                              {"created", created},
-                              {"actor", member.actor},
-                              {"room",
-                               {{"name", room.name},
-                                {"maxPlayers", room.maxPlayers},
-                                {"visible", room.visible},
-                                {"open", room.open},
-                                {"master", room.master},
-                                {"members", std::move(members)},
-                                {"props", std::move(properties)}}}};
-        if (!room.code.empty()) {
-            joinedMessage["room"]["code"] = room.code;
-        }
-        Queue(connection, Encode(std::move(joinedMessage)));
+        Queue(connection, Encode(joined.ToJson()));
         ListChanged(room);
         if (room.authority) {
             RunRoom(room);  // a player back on its seat: its turn goes on
@@ -1330,7 +1212,7 @@ class ServerCore::Impl {
             RemoveRoom(*room);
             return;
         }
-        ToRoom(*room, Encode({{"type", "memberLeft"}, {"actor", actor}}));
+        ToRoom(*room, Encode(Messages::MemberLeft{actor}.ToJson()));
         if (room->master == actor) {
             if (dropped && _roomGrace > 0) {
                 // Its connection may have been closed by the others' traffic (a slow reader's
@@ -1339,7 +1221,7 @@ class ServerCore::Impl {
                 room->formerMasterUntil = Now() + _roomGrace;
             }
             room->master = Successor(*room).actor;
-            ToRoom(*room, Encode({{"type", "master"}, {"actor", room->master}}));
+            ToRoom(*room, Encode(Messages::Master{room->master}.ToJson()));
         }
     }
 
@@ -1378,119 +1260,54 @@ class ServerCore::Impl {
     // ---- inside a room ----
 
     void SetProperties(Connection& connection, const Json& message, const std::string& type) {
+        const auto write = _writeReader.Read(message, type == Messages::CasProps::kType, _limits);
+        if (!write) {
+            return SendError(connection, write.Code(), write.Message(), type);
+        }
+        WriteProperties(connection, *write);
+    }
+
+    // A setProps or casProps of a member, from either reader.
+    void WriteProperties(Connection& connection, const Messages::PropertyWrite& write) {
         Room& room = *connection.room;
-        bool compareAndSet = type == "casProps";
-        auto properties = message.find("props");
-        if (properties == message.end()) {
-            return SendError(connection, ErrorCode::BadMessage, "props missing", type);
-        }
-        if (ErrorCode code = Protocol::CheckProperties(*properties, _limits);
-            code != ErrorCode::None) {
-            return SendError(connection, code, "bad properties", type);
-        }
-        if (compareAndSet) {
-            auto expected = message.find("expected");
-            if (expected == message.end()) {
-                return SendError(connection, ErrorCode::BadMessage, "expected missing", type);
-            }
-            if (ErrorCode code = Protocol::CheckProperties(*expected, _limits);
-                code != ErrorCode::None) {
-                return SendError(connection, code, "bad expected properties", type);
-            }
-        }
-        // The write as the fast path sees it: keys in order, values as encoded texts.
-        std::vector<std::string> texts;
-        texts.reserve(properties->size());
-        std::vector<WriteParser::Entry> entries;
-        entries.reserve(properties->size());
-        for (const auto& [key, value] : properties->items()) {
-            entries.push_back({key, texts.emplace_back(value.dump())});
-        }
+        const char* type =
+            write.compareAndSet ? Messages::CasProps::kType : Messages::SetProps::kType;
         if (room.authority) {
-            std::vector<WriteParser::Entry> tested;
-            if (compareAndSet) {
-                for (const auto& [key, value] : message.at("expected").items()) {
-                    tested.push_back({key, "null"});
-                }
-            }
-            if (auto refusal = GameWriteRefusal(connection, room, entries, tested)) {
+            if (auto refusal = GameWriteRefusal(connection, room, write.props, write.expected)) {
                 return SendError(connection, refusal->code, refusal->message, type);
             }
         }
-        if (compareAndSet && !Matches(room, message.at("expected"))) {
+        if (write.compareAndSet && !Matches(room, write.expected)) {
             _stats.writesLost.Add();
             return;  // a lost compare-and-set is silent
         }
-        if (auto refusal = WriteRefusal(room, entries)) {
+        if (auto refusal = WriteRefusal(room, write.props)) {
             return SendError(connection, refusal->code, refusal->message, type);
         }
-        ApplyWrite(room, entries);
-        Changed(room);
-        std::string text = R"({"v":)" + std::to_string(Protocol::Version) +
-                           R"(,"type":"props","actor":)" + std::to_string(connection.actor) +
-                           R"(,"props":)";
-        text += properties->dump();
-        text += '}';
-        Frame frame = MakeFrame(std::move(text));
-        connection.roomTraffic.Add(frame->size(), _messageTime);
-        if (compareAndSet) {
-            ToRoom(room, frame);
-        } else {
-            ToRoom(room, frame, &connection);
-            Queue(connection, _propsAck);
-        }
-        if (room.authority) {
-            SeatsWritten(room, entries);
-        }
-    }
-
-    // The parsed setProps or casProps of a member, as SetProperties does it. False when the
-    // write breaks the property limit: nothing is changed then, and the general path answers.
-    bool WriteProperties(Connection& connection) {
-        Room& room = *connection.room;
-        const bool compareAndSet = _writeParser.CompareAndSet();
-        if (room.authority &&
-            GameWriteRefusal(connection, room, _writeParser.Props(), _writeParser.Expected())) {
-            return false;
-        }
-        if (compareAndSet && !Matches(room, _writeParser.Expected())) {
-            _stats.writesLost.Add();
-            return true;  // a lost compare-and-set is silent
-        }
-        if (WriteRefusal(room, _writeParser.Props())) {
-            return false;
-        }
-        ApplyWrite(room, _writeParser.Props());
+        ApplyWrite(room, write.props);
         Changed(room);
         std::shared_ptr<std::string> text = _framePool.Take();
-        *text += R"({"v":)";
-        AppendNumber(*text, Protocol::Version);
-        *text += R"(,"type":"props","actor":)";
-        AppendNumber(*text, connection.actor);
-        *text += R"(,"props":)";
-        _writeParser.AppendProps(*text);
-        *text += '}';
+        Messages::Props::Append(*text, connection.actor, write.props, write.plainKeys);
         Frame frame = std::move(text);
         connection.roomTraffic.Add(frame->size(), _messageTime);
-        if (compareAndSet) {
+        if (write.compareAndSet) {
             ToRoom(room, frame);
         } else {
             ToRoom(room, frame, &connection);
             Queue(connection, _propsAck);
         }
         if (room.authority) {
-            SeatsWritten(room, _writeParser.Props());
+            SeatsWritten(room, write.props);
         }
-        return true;
     }
 
     // Why a write (keys in order, null texts for removals) may not be applied to the room.
     std::optional<Refusal> WriteRefusal(const Room& room,
-                                        std::span<const WriteParser::Entry> entries) const {
+                                        std::span<const Messages::WriteEntry> entries) const {
         std::size_t count = room.properties.Size();
         std::size_t bytes = room.properties.Bytes();
         bool listed = false;
-        for (const WriteParser::Entry& entry : entries) {
+        for (const Messages::WriteEntry& entry : entries) {
             if (const std::string* old = room.properties.Find(entry.key)) {
                 --count;
                 bytes -= entry.key.size() + old->size();
@@ -1524,11 +1341,11 @@ class ServerCore::Impl {
     }
 
     // Bytes of the room's lobby-listed keys and values, with a write (keys in order) applied.
-    static std::size_t LobbyBytes(const Room& room, std::span<const WriteParser::Entry> write) {
+    static std::size_t LobbyBytes(const Room& room, std::span<const Messages::WriteEntry> write) {
         std::size_t bytes = 0;
         for (const std::string& key : room.lobbyKeys) {
             auto written = std::lower_bound(write.begin(), write.end(), key,
-                                            [](const WriteParser::Entry& entry,
+                                            [](const Messages::WriteEntry& entry,
                                                const std::string& k) { return entry.key < k; });
             if (written != write.end() && written->key == key) {
                 bytes += written->IsNull() ? 0 : key.size() + written->text.size();
@@ -1539,10 +1356,10 @@ class ServerCore::Impl {
         return bytes;
     }
 
-    void ApplyWrite(Room& room, std::span<const WriteParser::Entry> entries) {
+    void ApplyWrite(Room& room, std::span<const Messages::WriteEntry> entries) {
         _stats.writesApplied.Add();
         bool listed = false;
-        for (const WriteParser::Entry& entry : entries) {
+        for (const Messages::WriteEntry& entry : entries) {
             if (entry.IsNull()) {
                 room.properties.Erase(entry.key);
             } else {
@@ -1555,25 +1372,14 @@ class ServerCore::Impl {
         }
     }
 
-    static void AppendNumber(std::string& out, int number) {
-        char digits[16];
-        auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-        out.append(digits, end);
-    }
-
     void SetRoom(Connection& connection, const Json& message) {
         Room& room = *connection.room;
-        bool visible = room.visible;
-        bool open = room.open;
-        for (auto [flag, target] : {std::pair{"visible", &visible}, std::pair{"open", &open}}) {
-            if (auto field = message.find(flag); field != message.end()) {
-                if (!field->is_boolean()) {
-                    return SendError(connection, ErrorCode::BadMessage,
-                                     std::string(flag) + " must be a bool", "setRoom");
-                }
-                *target = field->get<bool>();
-            }
+        const auto set = Messages::SetRoom::FromJson(message);
+        if (!set) {
+            return SendError(connection, set.Code(), set.Message(), Messages::SetRoom::kType);
         }
+        const bool visible = set->visible.value_or(room.visible);
+        const bool open = set->open.value_or(room.open);
         // A room with a join code is unlisted whatever its visibility.
         const bool flips = visible != room.visible && room.code.empty();
         if (flips) {
@@ -1592,7 +1398,7 @@ class ServerCore::Impl {
             ListChanged(room);
             Changed(room);
         }
-        ToRoom(room, Encode({{"type", "roomChanged"}, {"visible", visible}, {"open", open}}));
+        ToRoom(room, Encode(Messages::RoomChanged{visible, open}.ToJson()));
     }
 
     void SetMaster(Connection& connection, const Json& message) {
@@ -1601,55 +1407,36 @@ class ServerCore::Impl {
             return SendError(connection, ErrorCode::NotMaster, "only the master client may",
                              "setMaster");
         }
-        auto actor = IntField(message, "actor");
-        if (!actor || *actor > INT32_MAX || *actor < 1 ||
-            room.Find(static_cast<int>(*actor)) == nullptr) {
-            return SendError(connection, ErrorCode::NoSuchMember, "no such member", "setMaster");
+        const auto set = Messages::SetMaster::FromJson(message);
+        if (!set) {
+            return SendError(connection, set.Code(), set.Message(), Messages::SetMaster::kType);
         }
-        room.master = static_cast<int>(*actor);
+        if (room.Find(set->actor) == nullptr) {
+            return SendError(connection, ErrorCode::NoSuchMember, "no such member",
+                             Messages::SetMaster::kType);
+        }
+        room.master = set->actor;
         Changed(room);
-        ToRoom(room, Encode({{"type", "master"}, {"actor", room.master}}));
+        ToRoom(room, Encode(Messages::Master{room.master}.ToJson()));
     }
 
     void Call(Connection& connection, const Json& message) {
         Room& room = *connection.room;
-        const std::string* method = StringField(message, "method");
-        if (method == nullptr || method->empty()) {
-            return SendError(connection, ErrorCode::BadMessage, "method missing", "call");
-        }
-        if (method->size() > _limits.maxKeyLength) {
-            return SendError(connection, ErrorCode::KeyTooLong, "method name too long", "call");
-        }
-        Json args = Json::array();
-        if (auto field = message.find("args"); field != message.end()) {
-            if (!field->is_array()) {
-                return SendError(connection, ErrorCode::BadMessage, "args must be an array",
-                                 "call");
-            }
-            if (field->size() > _limits.maxArrayLength) {
-                return SendError(connection, ErrorCode::ArrayTooLong, "too many arguments", "call");
-            }
-            for (const auto& arg : *field) {
-                if (ErrorCode code = Protocol::CheckValue(arg, _limits); code != ErrorCode::None) {
-                    return SendError(connection, code, "bad argument", "call");
-                }
-            }
-            args = *field;
+        auto call = Messages::CallRequest::FromJson(message, _limits);
+        if (!call) {
+            return SendError(connection, call.Code(), call.Message(), Messages::CallRequest::kType);
         }
         Member* target = nullptr;
-        if (auto field = message.find("target"); field != message.end() && !field->is_null()) {
-            auto actor = IntField(message, "target");
-            if (actor && *actor >= 1 && *actor <= INT32_MAX) {
-                target = room.Find(static_cast<int>(*actor));
-            }
+        if (call->target) {
+            target = room.Find(*call->target);
             if (target == nullptr) {
-                return SendError(connection, ErrorCode::NoSuchMember, "no such member", "call");
+                return SendError(connection, ErrorCode::NoSuchMember, "no such member",
+                                 Messages::CallRequest::kType);
             }
         }
-        Frame frame = Encode({{"type", "call"},
-                              {"sender", connection.actor},
-                              {"method", *method},
-                              {"args", std::move(args)}});
+        Frame frame = Encode(
+            Messages::CallNotice{connection.actor, std::move(call->method), std::move(call->args)}
+                .ToJson());
         connection.roomTraffic.Add(frame->size(), _messageTime);
         if (target != nullptr) {
             Queue(_connections.at(target->connection), frame);
@@ -1660,15 +1447,11 @@ class ServerCore::Impl {
 
     // ---- rooms the server runs ----
 
-    // Makes the room one whose game the server runs, from the create's "authority" field.
-    std::optional<Refusal> RunGame(Room& room, const Json& field, int maxPlayers) {
-        const auto request = Messages::AuthorityRequest::FromJson(field);
-        if (!request) {
-            return Refusal{ErrorCode::BadMessage,
-                           "authority must name a game and a speed of 0 or 1"};
-        }
+    // Makes the room one whose game the server runs, as the create's "authority" asks.
+    std::optional<Refusal> RunGame(Room& room, const Messages::AuthorityRequest& request,
+                                   int maxPlayers) {
         room.authority =
-            Authority::AuthorityRoom::Make(*request, maxPlayers, _recorder != nullptr, _seeds);
+            Authority::AuthorityRoom::Make(request, maxPlayers, _recorder != nullptr, _seeds);
         if (!room.authority) {
             return Refusal{ErrorCode::BadValue,
                            "the server runs sdm, tbl, mau, cre and rem for 2 or 4 players"};
@@ -1701,7 +1484,7 @@ class ServerCore::Impl {
         };
     }
 
-    static std::optional<std::string> HolderOf(const WriteParser::Entry& entry) {
+    static std::optional<std::string> HolderOf(const Messages::WriteEntry& entry) {
         if (entry.IsNull()) {
             return std::nullopt;
         }
@@ -1713,16 +1496,16 @@ class ServerCore::Impl {
     // server's, seats are claimed by the rules of AuthorityRoom::HolderRefusal, and a
     // compare-and-set tests only what every member sees.
     std::optional<Refusal> GameWriteRefusal(const Connection& connection, const Room& room,
-                                            std::span<const WriteParser::Entry> props,
-                                            std::span<const WriteParser::Entry> expected) const {
+                                            std::span<const Messages::WriteEntry> props,
+                                            std::span<const Messages::WriteEntry> expected) const {
         const Authority::AuthorityRoom& game = *room.authority;
-        for (const WriteParser::Entry& entry : expected) {
+        for (const Messages::WriteEntry& entry : expected) {
             if (!game.MayCompare(entry.key)) {
                 return Refusal{ErrorCode::ReadOnly,
                                std::string(entry.key) + " cannot be tested in this room"};
             }
         }
-        for (const WriteParser::Entry& entry : props) {
+        for (const Messages::WriteEntry& entry : props) {
             if (game.IsGameKey(entry.key)) {
                 return Refusal{ErrorCode::ReadOnly,
                                std::string(entry.key) + " is written by the server in this room"};
@@ -1749,14 +1532,14 @@ class ServerCore::Impl {
 
     // After an applied write: the seats' holders as written; a member whose seat changed gets
     // what it sees differently from there, and the game goes on when every seat is held.
-    void SeatsWritten(Room& room, std::span<const WriteParser::Entry> props) {
+    void SeatsWritten(Room& room, std::span<const Messages::WriteEntry> props) {
         Authority::AuthorityRoom& game = *room.authority;
         std::vector<int> audiences;
         for (const Member& member : room.members) {
             audiences.push_back(game.AudienceOf(member.nickname));
         }
         bool seats = false;
-        for (const WriteParser::Entry& entry : props) {
+        for (const Messages::WriteEntry& entry : props) {
             if (const auto seat = game.SeatOfHolderKey(entry.key)) {
                 game.SetHolder(*seat, HolderOf(entry));
                 seats = true;
@@ -1778,13 +1561,7 @@ class ServerCore::Impl {
 
     Frame PropsFrame(int actor, std::string_view props) {
         std::shared_ptr<std::string> text = _framePool.Take();
-        *text += R"({"v":)";
-        AppendNumber(*text, Protocol::Version);
-        *text += R"(,"type":"props","actor":)";
-        AppendNumber(*text, actor);
-        *text += R"(,"props":)";
-        *text += props;
-        *text += '}';
+        Messages::Props::Append(*text, actor, props);
         return text;
     }
 
@@ -1906,8 +1683,9 @@ class ServerCore::Impl {
     CoreStats _stats;
     std::size_t _members = 0;  // in every room
     bool _draining = false;
-    Frame _propsAck = Encode({{"type", "propsAck"}});
+    Frame _propsAck = Encode(Messages::PropsAck{}.ToJson());
     WriteParser _writeParser{_limits};
+    Messages::PropertyWriteReader _writeReader;
     FramePool _framePool;
     double _roomGrace = 0;
     std::function<double()> _roomClock;

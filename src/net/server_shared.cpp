@@ -1,6 +1,6 @@
 #include "net/server_shared.hpp"
 
-#include "net/protocol.hpp"
+#include "net/messages/lobby_messages.hpp"
 
 namespace Net {
 
@@ -111,12 +111,9 @@ Frame ServerShared::RoomListFrame(std::size_t from) {
     if (from == 0 && _frame && _frameVersion == version) {
         return _frame;
     }
-    std::string text = R"({"v":)" + std::to_string(Protocol::Version) + R"(,"type":"roomList",)";
-    if (from > 0) {
-        text += R"("from":)" + std::to_string(from) + ',';
-    }
-    text += R"("rooms":[)";
-    constexpr std::size_t kTail = sizeof R"(],"more":4294967295})";
+    std::string text;
+    Messages::RoomList::AppendHead(text, from);
+    constexpr std::size_t kTail = Messages::RoomList::kLongestTail;
     std::size_t left = 0;
     std::size_t skipped = 0;
     bool first = true;
@@ -134,11 +131,7 @@ Frame ServerShared::RoomListFrame(std::size_t from) {
         first = false;
         text += room.entry;
     }
-    text += ']';
-    if (left > 0) {
-        text += R"(,"more":)" + std::to_string(left);
-    }
-    text += '}';
+    Messages::RoomList::AppendTail(text, left);
     Frame frame = std::make_shared<const std::string>(std::move(text));
     if (from == 0) {
         _frame = frame;

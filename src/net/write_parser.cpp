@@ -129,19 +129,7 @@ bool WriteParser::Parse(std::string_view message) {
 }
 
 void WriteParser::AppendProps(std::string& out) const {
-    out += '{';
-    bool first = true;
-    for (const Entry& entry : _props) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        out += '"';
-        out += entry.key;
-        out += "\":";
-        out += entry.text;
-    }
-    out += '}';
+    Messages::Props::AppendObject(out, _props, true);
 }
 
 bool WriteParser::SkipSpace() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/messages/property_messages.hpp"
 #include "net/server_limits.hpp"
 
 namespace Net {
@@ -14,17 +15,11 @@ namespace Net {
 // accepts is valid JSON whose property sets are within the limits, holding no duplicate keys and
 // no escaped strings. Anything else (malformed, over a limit, a wrong kind, an escape, a
 // duplicate) is refused, and the caller then reads the message the general way, which gives
-// the same answer for the common form and the proper error for the rest.
+// the same answer for the common form and the proper error for the rest. Both readers hand the
+// write to the same apply path.
 class WriteParser {
   public:
-    // One entry of a property set. `text` is the value as the JSON encoder writes it: "null",
-    // "true", "false", an integer, a quoted string or an array of quoted strings, no spaces.
-    struct Entry {
-        std::string_view key;
-        std::string_view text;
-
-        bool IsNull() const { return text == "null"; }
-    };
+    using Entry = Messages::WriteEntry;
 
     explicit WriteParser(ServerLimits limits) : _limits(limits) {}
 
@@ -37,6 +32,12 @@ class WriteParser {
     // In key order, as the JSON encoder orders an object.
     std::span<const Entry> Props() const { return _props; }
     std::span<const Entry> Expected() const { return _expected; }
+    // The write as the server applies it (a setProps tests nothing, whatever it carries).
+    Messages::PropertyWrite Write() const {
+        return {_compareAndSet, _props,
+                _compareAndSet ? std::span<const Entry>(_expected) : std::span<const Entry>(),
+                true};
+    }
 
     // Appends the props as one JSON object, keys in order, no spaces.
     void AppendProps(std::string& out) const;
