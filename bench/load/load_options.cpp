@@ -88,6 +88,8 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             options.threads = static_cast<int>(number);
         } else if (name == "--hostile") {
             options.hostile = static_cast<int>(number);
+        } else if (name == "--rounds" && number >= 1) {
+            options.rounds = static_cast<int>(number);
         } else if (name == "--idle") {
             options.idle = static_cast<int>(number);
         } else {
@@ -107,7 +109,7 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
 const char* LoadOptions::Usage() {
     return "usage: cardroom-load --rooms R --seconds S [--rate W] [--server HOST:PORT[,...]]\n"
            "       [--threads T] [--server-threads N[,N...]] [--idle I] [--hostile H]\n"
-           "       [--authoritative] [--compare-relay]\n"
+           "       [--authoritative] [--compare-relay] [--rounds N]\n"
            "\n"
            "Runs R rooms of 4 WebSocket clients against a room server. Each room streams\n"
            "compare-and-set writes guarded by \"step\"; every fourth step all four members send\n"
@@ -120,10 +122,14 @@ const char* LoadOptions::Usage() {
            "(server_rss_mb is 0 then). --server-threads N gives the started server N event\n"
            "loops (default: its own, one per core); a list runs one server per count in turn\n"
            "and ends with each count's figure against the first's.\n"
+           "--rounds N measures every started server (and the relay) N times in turn, all of\n"
+           "them up at once, and compares their averages: a machine whose load changes during\n"
+           "the run then weighs on each alike.\n"
            "--authoritative measures plain rooms and then as many rooms the server runs\n"
            "(Crazy Eights for four, every seat sending moves), one line each, and their ratio.\n"
            "--compare-relay measures cardroom-relay (a bare relay of the same frames and the\n"
-           "same fan-out) after the server, in the same run, and their ratio.\n"
+           "same fan-out) after the server, in the same run, and their ratio (throughput,\n"
+           "latency and CPU per notification).\n"
            "--idle I adds I lobby clients that only listen (after the rooms are up):\n"
            "room_kb is the started server's memory per room with its four members,\n"
            "idle_connection_kb per idle client.\n"
@@ -134,8 +140,10 @@ const char* LoadOptions::Usage() {
            "addresses of their own and the started server keeps its default limits.\n"
            "Each measured line is\n"
            "rooms=R kind=K target=T loops=L connections=C writes_per_s=W moves_per_s=M\n"
-           "notifications_per_s=N p50_ms=A p99_ms=B server_rss_mb=S ... load=X (the machine's\n"
-           "one-minute load average at the end of the window).\n";
+           "notifications_per_s=N p50_ms=A p99_ms=B server_rss_mb=S ... server_cores=U\n"
+           "server_user_us_per_notification=P server_kernel_us_per_notification=Q load=X:\n"
+           "the started servers' CPU over the window (cores busy, and its user and kernel\n"
+           "microseconds per notification), and the machine's one-minute load average.\n";
 }
 
 }  // namespace Load

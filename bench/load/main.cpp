@@ -27,12 +27,14 @@ void Print(const char* kind, const char* target, int loops, const Load::RunSetup
         "rooms=%d kind=%s target=%s loops=%d connections=%d writes_per_s=%.0f moves_per_s=%.0f "
         "notifications_per_s=%.0f p50_ms=%.3f p99_ms=%.3f server_rss_mb=%.1f "
         "server_peak_rss_mb=%.1f hostile=%d hostile_reconnects=%llu room_kb=%.1f "
-        "idle_connections=%d idle_connection_kb=%.2f load=%.1f\n",
+        "idle_connections=%d idle_connection_kb=%.2f server_cores=%.2f "
+        "server_user_us_per_notification=%.2f server_kernel_us_per_notification=%.2f "
+        "load=%.1f\n",
         setup.rooms, kind, target, loops, setup.rooms * 4, m.writesPerSecond, m.movesPerSecond,
         m.notificationsPerSecond, m.p50, m.p99, m.rss, m.peakRss,
         std::string_view(kind) == "plain" ? setup.hostile * Load::HostileClient::kKinds : 0,
         static_cast<unsigned long long>(m.reconnects), m.roomKb, m.idleWelcomed, m.idleConnectionKb,
-        m.load);
+        m.serverCores, m.userMicrosPerNotification, m.kernelMicrosPerNotification, m.load);
     std::fflush(stdout);
 }
 
@@ -128,60 +130,99 @@ int main(int argc, char** argv) {
         return plain.errors > 0 ? 1 : 0;
     }
 
-    // One started server per loop count, measured one after the other.
+    // One started server per loop count and the relay, all up at once and measured in turn,
+    // round after round, so that a change in the machine's load falls on every target alike.
+    struct Target {
+        int loops = 0;
+        bool relay = false;
+        std::unique_ptr<Load::SpawnedServer> process;
+        Load::Measured sum;  // over the rounds
+    };
+    std::vector<Target> targets;
     const std::vector<int> loopCounts =
         options->serverThreads.empty() ? std::vector<int>{0} : options->serverThreads;
-    std::vector<double> figures;
-    std::uint64_t errors = 0;
     for (const int loops : loopCounts) {
-        auto server = Load::StartedPrograms::Server(loops, setup.rooms, setup.hostile > 0);
-        if (!server) {
+        targets.push_back({loops,
+                           false,
+                           Load::StartedPrograms::Server(loops, setup.rooms, setup.hostile > 0),
+                           {}});
+    }
+    if (options->compareRelay) {
+        targets.push_back({1, true, Load::StartedPrograms::Relay(), {}});
+    }
+    for (const Target& target : targets) {
+        if (!target.process) {
             return 1;
         }
-        // What the server holds before any room tells a room's and a connection's memory.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        Load::RunSetup serverSetup = setup;
-        serverSetup.servers = {Loopback(*server)};
-        serverSetup.serverPids = {server->Pid()};
-        serverSetup.measureMemory = true;
-        Load::Measured plain;
-        if (!MeasureServers(serverSetup, loops, server->LogTail(), options->authoritative, plain)) {
-            return 1;
+    }
+    // What a server holds before any room tells a room's and a connection's memory.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::uint64_t errors = 0;
+    for (int round = 0; round < options->rounds; ++round) {
+        for (Target& target : targets) {
+            Load::RunSetup run = setup;
+            run.servers = {Loopback(*target.process)};
+            run.serverPids = {target.process->Pid()};
+            run.measureMemory = round == 0;
+            Load::Measured m;
+            if (target.relay) {
+                run.idle = 0;
+                run.hostile = 0;
+                m = Load::RunRooms(run, target.process->LogTail());
+                if (m.ready) {
+                    Print("plain", "relay", 1, run, m);
+                }
+            } else if (!MeasureServers(run, target.loops, target.process->LogTail(),
+                                       options->authoritative && round == 0, m)) {
+                return 1;
+            }
+            if (!m.ready) {
+                return 1;
+            }
+            errors += m.errors;
+            target.sum.notificationsPerSecond += m.notificationsPerSecond / options->rounds;
+            target.sum.userMicrosPerNotification += m.userMicrosPerNotification / options->rounds;
+            target.sum.kernelMicrosPerNotification +=
+                m.kernelMicrosPerNotification / options->rounds;
+            target.sum.p50 += m.p50 / options->rounds;
+            target.sum.p99 += m.p99 / options->rounds;
         }
-        server->Stop();
-        figures.push_back(plain.notificationsPerSecond);
-        errors += plain.errors;
-
-        if (options->compareRelay) {
-            auto relay = Load::StartedPrograms::Relay();
-            if (!relay) {
-                return 1;
+    }
+    for (Target& target : targets) {
+        target.process->Stop();
+    }
+    const Load::Measured& first = targets.front().sum;
+    if (options->compareRelay) {
+        // The CPU ratio holds on a busy machine too, where the wall-clock one follows the load.
+        const Load::Measured& bare = targets.back().sum;
+        for (const Target& target : targets) {
+            if (target.relay) {
+                continue;
             }
-            Load::RunSetup relaySetup = setup;
-            relaySetup.servers = {Loopback(*relay)};
-            relaySetup.serverPids = {relay->Pid()};
-            relaySetup.idle = 0;
-            relaySetup.hostile = 0;
-            const Load::Measured bare = Load::RunRooms(relaySetup, relay->LogTail());
-            if (!bare.ready) {
-                return 1;
-            }
-            Print("plain", "relay", 1, relaySetup, bare);
-            std::printf("server_vs_relay loops=%d notifications=%.2f p50=%.2f p99=%.2f\n", loops,
-                        Ratio(plain.notificationsPerSecond, bare.notificationsPerSecond),
-                        Ratio(plain.p50, bare.p50), Ratio(plain.p99, bare.p99));
-            std::fflush(stdout);
-            errors += bare.errors;
+            const Load::Measured& m = target.sum;
+            std::printf(
+                "server_vs_relay loops=%d rounds=%d notifications=%.2f p50=%.2f p99=%.2f "
+                "cpu_per_notification=%.2f\n",
+                target.loops, options->rounds,
+                Ratio(m.notificationsPerSecond, bare.notificationsPerSecond),
+                Ratio(m.p50, bare.p50), Ratio(m.p99, bare.p99),
+                Ratio(m.userMicrosPerNotification + m.kernelMicrosPerNotification,
+                      bare.userMicrosPerNotification + bare.kernelMicrosPerNotification));
         }
     }
     if (loopCounts.size() > 1) {
         // Against the first count's figure scaled by the loops (the goal's "loops x one loop").
-        for (std::size_t i = 0; i < loopCounts.size(); ++i) {
-            const double scale = static_cast<double>(loopCounts[i]) / loopCounts.front();
+        for (const Target& target : targets) {
+            if (target.relay) {
+                continue;
+            }
+            const double scale = static_cast<double>(target.loops) / loopCounts.front();
             std::printf(
-                "loops=%d notifications_per_s=%.0f vs_first=%.2f vs_first_times_loops=%.2f\n",
-                loopCounts[i], figures[i], Ratio(figures[i], figures.front()),
-                Ratio(figures[i], figures.front() * scale));
+                "loops=%d rounds=%d notifications_per_s=%.0f vs_first=%.2f "
+                "vs_first_times_loops=%.2f\n",
+                target.loops, options->rounds, target.sum.notificationsPerSecond,
+                Ratio(target.sum.notificationsPerSecond, first.notificationsPerSecond),
+                Ratio(target.sum.notificationsPerSecond, first.notificationsPerSecond * scale));
         }
     }
     return errors > 0 ? 1 : 0;

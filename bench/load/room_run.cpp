@@ -82,6 +82,16 @@ class SideClients {
     std::thread _thread;
 };
 
+CpuSeconds Cpu(const std::vector<pid_t>& pids) {
+    CpuSeconds sum;
+    for (const pid_t pid : pids) {
+        const CpuSeconds one = ProcessCpuSeconds(pid);
+        sum.user += one.user;
+        sum.system += one.system;
+    }
+    return sum;
+}
+
 }  // namespace
 
 double LoadAverage() {
@@ -177,9 +187,11 @@ Measured RunRooms(const RunSetup& setup, const std::string& logTail) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     phase = Phase::Measuring;
     const auto measureStart = Clock::now();
+    const CpuSeconds cpuStart = Cpu(setup.serverPids);
     std::this_thread::sleep_for(std::chrono::duration<double>(setup.seconds));
     phase = Phase::Stopped;
     const double elapsed = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    const CpuSeconds cpuEnd = Cpu(setup.serverPids);
     measured.load = LoadAverage();
     measured.rss = Resident(setup.serverPids, ResidentMegabytes);
     measured.peakRss = Resident(setup.serverPids, PeakResidentMegabytes);
@@ -216,6 +228,13 @@ Measured RunRooms(const RunSetup& setup, const std::string& logTail) {
     measured.p50 = Percentile(total.latencyMicros, 0.50);
     measured.p99 = Percentile(total.latencyMicros, 0.99);
     measured.idleWelcomed = welcomed.load();
+    measured.serverCores =
+        (cpuEnd.user + cpuEnd.system - cpuStart.user - cpuStart.system) / elapsed;
+    if (total.notifications > 0) {
+        const double perNotification = 1e6 / static_cast<double>(total.notifications);
+        measured.userMicrosPerNotification = (cpuEnd.user - cpuStart.user) * perNotification;
+        measured.kernelMicrosPerNotification = (cpuEnd.system - cpuStart.system) * perNotification;
+    }
     if (setup.measureMemory) {
         measured.roomKb = (rssRooms - rssEmpty) * 1024 / setup.rooms;
         measured.idleConnectionKb =

@@ -37,6 +37,10 @@ struct Measured {
     double p99 = 0;
     double rss = 0;  // MiB, summed over the servers
     double peakRss = 0;
+    // The servers' CPU over the window: cores busy, and microseconds per notification.
+    double serverCores = 0;
+    double userMicrosPerNotification = 0;
+    double kernelMicrosPerNotification = 0;
     double roomKb = 0;  // per room with its four members (measureMemory only)
     double idleConnectionKb = 0;
     int idleWelcomed = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace Load {
 
@@ -102,6 +103,30 @@ double ResidentMegabytes(pid_t pid) {
 
 double PeakResidentMegabytes(pid_t pid) {
     return StatusMegabytes(pid, "VmHWM:");
+}
+
+CpuSeconds ProcessCpuSeconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(file, text);
+    // The fields after the command's name, which ends at the last ')'.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return {};
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double user = 0;
+    double system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            user = std::stod(field);
+        } else if (i == 15) {
+            system = std::stod(field);
+        }
+    }
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return {user / tick, system / tick};
 }
 
 }  // namespace Load

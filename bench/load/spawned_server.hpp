@@ -38,4 +38,11 @@ double ResidentMegabytes(pid_t pid);
 // The largest resident size the process had so far (VmHWM).
 double PeakResidentMegabytes(pid_t pid);
 
+// CPU seconds a process has used so far, in user space and in the kernel.
+struct CpuSeconds {
+    double user = 0;
+    double system = 0;
+};
+CpuSeconds ProcessCpuSeconds(pid_t pid);
+
 }  // namespace Load

@@ -28,11 +28,12 @@ TEST(LoadOptions, ReadsListsOfServersAndLoopCounts) {
     EXPECT_EQ(options->servers[2].port, 80);
 
     const auto sweep = Load::LoadOptions::Parse(
-        Words("--server-threads 1,2,4,8 --compare-relay --idle 500"), error);
+        Words("--server-threads 1,2,4,8 --compare-relay --idle 500 --rounds 3"), error);
     ASSERT_TRUE(sweep) << error;
     EXPECT_EQ(sweep->serverThreads, (std::vector<int>{1, 2, 4, 8}));
     EXPECT_TRUE(sweep->compareRelay);
     EXPECT_EQ(sweep->idle, 500);
+    EXPECT_EQ(sweep->rounds, 3);
 }
 
 TEST(LoadOptions, RefusesWhatItCannotRun) {
