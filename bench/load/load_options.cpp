@@ -141,9 +141,10 @@ const char* LoadOptions::Usage() {
            "Each measured line is\n"
            "rooms=R kind=K target=T loops=L connections=C writes_per_s=W moves_per_s=M\n"
            "notifications_per_s=N p50_ms=A p99_ms=B server_rss_mb=S ... server_cores=U\n"
-           "server_user_us_per_notification=P server_kernel_us_per_notification=Q load=X:\n"
-           "the started servers' CPU over the window (cores busy, and its user and kernel\n"
-           "microseconds per notification), and the machine's one-minute load average.\n";
+           "server_user_us_per_notification=P server_kernel_us_per_notification=Q\n"
+           "load_program_cores=V load=X: the started servers' CPU over the window (cores busy,\n"
+           "and their user and kernel microseconds per notification), this program's own\n"
+           "cores, and the machine's one-minute load average.\n";
 }
 
 }  // namespace Load

@@ -29,12 +29,13 @@ void Print(const char* kind, const char* target, int loops, const Load::RunSetup
         "server_peak_rss_mb=%.1f hostile=%d hostile_reconnects=%llu room_kb=%.1f "
         "idle_connections=%d idle_connection_kb=%.2f server_cores=%.2f "
         "server_user_us_per_notification=%.2f server_kernel_us_per_notification=%.2f "
-        "load=%.1f\n",
+        "load_program_cores=%.2f load=%.1f\n",
         setup.rooms, kind, target, loops, setup.rooms * 4, m.writesPerSecond, m.movesPerSecond,
         m.notificationsPerSecond, m.p50, m.p99, m.rss, m.peakRss,
         std::string_view(kind) == "plain" ? setup.hostile * Load::HostileClient::kKinds : 0,
         static_cast<unsigned long long>(m.reconnects), m.roomKb, m.idleWelcomed, m.idleConnectionKb,
-        m.serverCores, m.userMicrosPerNotification, m.kernelMicrosPerNotification, m.load);
+        m.serverCores, m.userMicrosPerNotification, m.kernelMicrosPerNotification, m.loadCores,
+        m.load);
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "load/room_run.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
@@ -188,10 +190,12 @@ Measured RunRooms(const RunSetup& setup, const std::string& logTail) {
     phase = Phase::Measuring;
     const auto measureStart = Clock::now();
     const CpuSeconds cpuStart = Cpu(setup.serverPids);
+    const CpuSeconds ownStart = ProcessCpuSeconds(getpid());
     std::this_thread::sleep_for(std::chrono::duration<double>(setup.seconds));
     phase = Phase::Stopped;
     const double elapsed = std::chrono::duration<double>(Clock::now() - measureStart).count();
     const CpuSeconds cpuEnd = Cpu(setup.serverPids);
+    const CpuSeconds ownEnd = ProcessCpuSeconds(getpid());
     measured.load = LoadAverage();
     measured.rss = Resident(setup.serverPids, ResidentMegabytes);
     measured.peakRss = Resident(setup.serverPids, PeakResidentMegabytes);
@@ -228,6 +232,7 @@ Measured RunRooms(const RunSetup& setup, const std::string& logTail) {
     measured.p50 = Percentile(total.latencyMicros, 0.50);
     measured.p99 = Percentile(total.latencyMicros, 0.99);
     measured.idleWelcomed = welcomed.load();
+    measured.loadCores = (ownEnd.user + ownEnd.system - ownStart.user - ownStart.system) / elapsed;
     measured.serverCores =
         (cpuEnd.user + cpuEnd.system - cpuStart.user - cpuStart.system) / elapsed;
     if (total.notifications > 0) {

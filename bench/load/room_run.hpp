@@ -41,7 +41,8 @@ struct Measured {
     double serverCores = 0;
     double userMicrosPerNotification = 0;
     double kernelMicrosPerNotification = 0;
-    double roomKb = 0;  // per room with its four members (measureMemory only)
+    double loadCores = 0;  // this program's own CPU over the window
+    double roomKb = 0;     // per room with its four members (measureMemory only)
     double idleConnectionKb = 0;
     int idleWelcomed = 0;
     double load = 0;  // the machine's one-minute load average at the window's end
