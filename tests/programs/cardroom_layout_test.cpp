@@ -1,13 +1,14 @@
 // Every table, for two and four, in windows of three sizes and two aspects: one window per size
-// goes from the lobby into each offline table in turn and takes a picture there. Each picture
-// is checked from what its frame drew: nothing outside the window, every text inside the panel
-// it lies on, no card of a hand over a player's box.
+// goes from the lobby into each offline table in turn and takes a picture there once it is dealt.
+// Each picture is checked from what its frame drew: nothing outside the window, every text inside
+// the panel it lies on, no card of a hand over a player's box.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -73,21 +74,25 @@ const Drawn* PanelOf(const Screen& s, const Drawn& text) {
     return best;
 }
 
-// Pictures of every table, taken by one window of that size.
-std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size) {
-    const auto dir = CardroomTest::FreshDirectory("layout" + size);
+// Pictures of every table for `players`, taken by one window of that size.
+std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size, int players) {
+    const auto dir = CardroomTest::FreshDirectory("layout" + size + "-" + std::to_string(players));
     CardroomTest::Options options;
     options.configHome = dir / "config";
     options.timeoutSeconds = 240;
+    std::vector<Table> tables;
+    for (const Table& table : Tables())
+        if (table.players == players)
+            tables.push_back(table);
     std::string script = "at 1.0\n";
-    for (std::size_t i = 0; i < Tables().size(); ++i) {
-        const Table& table = Tables()[i];
-        if (i > 0 && table.players != Tables()[i - 1].players)
-            script += "click @FourPlayersToggle\nwait 0.3\n";
+    if (players != 4)
+        script += "click @FourPlayersToggle\nwait 0.3\n";
+    for (const Table& table : tables) {
         script += "click @" + table.game + "Toggle\nwait 0.3\n";
-        script += "click @CreateOfflineRoomButton\nwait 4\n";
+        // Dealt once someone is on turn; the last card's flight is over a moment later.
+        script += "click @CreateOfflineRoomButton\nuntil @TurnMarker 30\nwait 1\n";
         script += "screenshot " + (dir / (Label(table) + ".png")).string() + "\n";
-        script += "click @ExitButton\nwait 1\n";
+        script += "click @ExitButton\nwait 0.6\n";
     }
     CardroomTest::WriteFile(dir / "script", script + "quit\n");
     const auto run = CardroomTest::Cardroom("--size " + size + " --seed 5 --script " +
@@ -95,13 +100,22 @@ std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size)
                                             options);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::pair<std::string, Screen>> shots;
-    for (const Table& table : Tables()) {
+    for (const Table& table : tables) {
         const auto png = dir / (Label(table) + ".png");
         if (std::filesystem::exists(png))
             shots.emplace_back(Label(table), Screen(png));
         else
             ADD_FAILURE() << "no picture of " << Label(table) << "\n" << run.output;
     }
+    return shots;
+}
+
+// Both windows of a size at once: the deals take most of the time.
+std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size) {
+    auto two = std::async(std::launch::async, [&] { return VisitTables(size, 2); });
+    auto shots = VisitTables(size, 4);
+    for (auto& shot : two.get())
+        shots.push_back(std::move(shot));
     return shots;
 }
 
@@ -151,8 +165,7 @@ TEST_P(CardroomLayout, EveryTableFitsTheWindowAndNoHandCoversABox) {
                 EXPECT_LE(card->bounds.Intersect(box->bounds).Area(), 0)
                     << s.Describe(*card) << "\n  over " << s.Describe(*box);
     }
-    // A slow machine may catch a table before its deal; most show their hands.
-    EXPECT_GE(dealt, static_cast<int>(Tables().size()) / 2);
+    EXPECT_EQ(dealt, static_cast<int>(Tables().size())) << "every table is checked dealt";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CardroomLayout,
