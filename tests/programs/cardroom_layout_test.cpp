@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -74,23 +73,21 @@ const Drawn* PanelOf(const Screen& s, const Drawn& text) {
     return best;
 }
 
-// Pictures of every table for `players`, taken by one window of that size.
-std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size, int players) {
-    const auto dir = CardroomTest::FreshDirectory("layout" + size + "-" + std::to_string(players));
+// Pictures of every table, taken by one window of that size. The fast pace halves the deals,
+// which take most of the time.
+std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size) {
+    const auto dir = CardroomTest::FreshDirectory("layout" + size);
     CardroomTest::Options options;
     options.configHome = dir / "config";
     options.timeoutSeconds = 240;
-    std::vector<Table> tables;
-    for (const Table& table : Tables())
-        if (table.players == players)
-            tables.push_back(table);
-    std::string script = "at 1.0\n";
-    if (players != 4)
-        script += "click @FourPlayersToggle\nwait 0.3\n";
-    for (const Table& table : tables) {
+    std::string script = "at 1.0\nclick @FastSpeedToggle\nwait 0.3\n";
+    for (std::size_t i = 0; i < Tables().size(); ++i) {
+        const Table& table = Tables()[i];
+        if (i > 0 && table.players != Tables()[i - 1].players)
+            script += "click @FourPlayersToggle\nwait 0.3\n";
         script += "click @" + table.game + "Toggle\nwait 0.3\n";
         // Dealt once someone is on turn; the last card's flight is over a moment later.
-        script += "click @CreateOfflineRoomButton\nuntil @TurnMarker 30\nwait 1\n";
+        script += "click @CreateOfflineRoomButton\nuntil @TurnMarker 30\nwait 0.6\n";
         script += "screenshot " + (dir / (Label(table) + ".png")).string() + "\n";
         script += "click @ExitButton\nwait 0.6\n";
     }
@@ -100,22 +97,13 @@ std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size,
                                             options);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::pair<std::string, Screen>> shots;
-    for (const Table& table : tables) {
+    for (const Table& table : Tables()) {
         const auto png = dir / (Label(table) + ".png");
         if (std::filesystem::exists(png))
             shots.emplace_back(Label(table), Screen(png));
         else
             ADD_FAILURE() << "no picture of " << Label(table) << "\n" << run.output;
     }
-    return shots;
-}
-
-// Both windows of a size at once: the deals take most of the time.
-std::vector<std::pair<std::string, Screen>> VisitTables(const std::string& size) {
-    auto two = std::async(std::launch::async, [&] { return VisitTables(size, 2); });
-    auto shots = VisitTables(size, 4);
-    for (auto& shot : two.get())
-        shots.push_back(std::move(shot));
     return shots;
 }
 

@@ -43,7 +43,7 @@ class ResultPanelView {
         panel->Transform().SetAnchoredPosition({0, 10});
         panel->Transform().SetSizeDelta({Width, Height});
         auto* frame = panel->AddComponent<Platform::Image>();
-        frame->SetColor(UI::Style::Gold);
+        UI::Style::Round(*frame, UI::Style::Gold);
         auto* close = panel->AddComponent<UI::StyledButton>();
         close->SetTargetGraphic(frame);
         close->OnClick().Subscribe([results] { results->Hide(); });
@@ -51,7 +51,7 @@ class ResultPanelView {
         inner->Transform().ResetRect();
         inner->Transform().SetSizeDelta({-6, -6});
         auto* innerImage = inner->AddComponent<Platform::Image>();
-        innerImage->SetColor(UI::Style::Panel);
+        UI::Style::Round(*innerImage, UI::Style::Panel, UI::Style::Corner - 3);
         innerImage->SetRaycastTarget(false);
         results->Panel = panel;
 
