@@ -3,12 +3,8 @@
 // winner's title and every row's name, points and total are drawn whole inside the panel and
 // read against it.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "games/maumau/states/state.hpp"
@@ -16,12 +12,9 @@
 #include "games/remi/props.hpp"
 #include "games/remi/states/state.hpp"
 #include "games/sevens/states/state.hpp"
-#include "platform/sdl/draw_report.hpp"
-#include "platform/sdl/screenshot.hpp"
-#include "platform/sdl/ui_renderer.hpp"
-#include "platform/sdl/window.hpp"
 #include "programs/cardroom_run.hpp"
 #include "programs/screen_check.hpp"
+#include "programs/window_camera.hpp"
 #include "system/maumau/maumau_world.hpp"
 #include "system/sevens/sevens_world.hpp"
 #include "ui/result_panel.hpp"
@@ -31,51 +24,6 @@ namespace {
 using CardroomTest::Drawn;
 using CardroomTest::Screen;
 using Strings = Net::Value::Strings;
-
-// One window for the test program, drawing whichever client's engine is current.
-class Camera {
-  public:
-    static Camera& Get() {
-        static Camera camera;
-        return camera;
-    }
-    const std::string& Problem() const { return _problem; }
-
-    // The current engine's canvases drawn and saved, with what each draw call showed.
-    Screen Take(const std::string& name) {
-        const auto png = CardroomTest::FreshDirectory(name) / "shot.png";
-        _window->UpdateDisplaySize();
-        _renderer->ReportNextRecord();
-        _renderer->Record();
-        _renderer->Submit();
-        Platform::Sdl::Screenshot::Save(_window->Renderer(), png);
-        Platform::Sdl::WriteDrawReport(png.string() + ".draws.jsonl", _renderer->TakeReport());
-        return Screen(png);
-    }
-
-  private:
-    Camera() {
-        if (std::string why = CardroomTest::WindowMissing(); !why.empty()) {
-            _problem = why;
-            return;
-        }
-        setenv("DISPLAY", CardroomTest::Display().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        try {
-            Platform::Sdl::WindowOptions options;
-            options.software = true;
-            options.vsync = false;
-            _window = std::make_unique<Platform::Sdl::Window>(options);
-            _renderer = std::make_unique<Platform::Sdl::UiRenderer>(_window->Renderer());
-        } catch (const std::exception& e) {
-            _problem = e.what();
-        }
-    }
-
-    std::string _problem;
-    std::unique_ptr<Platform::Sdl::Window> _window;
-    std::unique_ptr<Platform::Sdl::UiRenderer> _renderer;
-};
 
 // The panel's title names the winner; it and every shown row lie inside the panel's box,
 // whole and readable. How many rows were seen.
@@ -88,7 +36,8 @@ int ExpectReadablePanel(const Screen& s, const std::string& title) {
     const Drawn* shownTitle = s.FindText(title);
     EXPECT_NE(shownTitle, nullptr) << "the title " << title;
     int rows = 0;
-    for (const Drawn* d : s.Below("ResultBox")) {
+    for (const Drawn* d : s.Below("ResultPanel")) {
+        EXPECT_FALSE(d->placeholder) << s.Describe(*d);
         if (!d->text || d->shown.empty())
             continue;
         EXPECT_TRUE(box->bounds.Contains(d->bounds, 1)) << s.Describe(*d);
@@ -102,7 +51,7 @@ int ExpectReadablePanel(const Screen& s, const std::string& title) {
 class SevensResultPicture : public SevensWorld::Fixture {
   protected:
     void SetUp() override {
-        if (const std::string& why = Camera::Get().Problem(); !why.empty())
+        if (const std::string& why = CardroomTest::Camera::Get().Problem(); !why.empty())
             GTEST_SKIP() << why;
     }
 };
@@ -128,7 +77,7 @@ TEST_F(SevensResultPicture, TheWinningTeamAndEveryTotalReadInThePanel) {
     UI::ResultPanel* panel = a.scene.Results;
     ASSERT_TRUE(RunUntil([&] { return a.In([&] { return panel->Showing(); }); }, 10));
     a.In([&] {
-        const Screen s = Camera::Get().Take("sevens-result");
+        const Screen s = CardroomTest::Camera::Get().Take("sevens-result");
         EXPECT_EQ(ExpectReadablePanel(s, panel->Title->GetText()), 4);
         EXPECT_NE(s.FindText(panel->TeamLine->GetText()), nullptr) << "both teams' counts";
     });
@@ -137,7 +86,7 @@ TEST_F(SevensResultPicture, TheWinningTeamAndEveryTotalReadInThePanel) {
 class MaumauResultPicture : public MaumauWorld::Fixture {
   protected:
     void SetUp() override {
-        if (const std::string& why = Camera::Get().Problem(); !why.empty())
+        if (const std::string& why = CardroomTest::Camera::Get().Problem(); !why.empty())
             GTEST_SKIP() << why;
     }
 };
@@ -157,7 +106,7 @@ TEST_F(MaumauResultPicture, TheWinnerAndEveryTotalReadInThePanel) {
     UI::ResultPanel* panel = a.scene.Results;
     ASSERT_TRUE(RunUntil([&] { return a.In([&] { return panel->Showing(); }); }, 10));
     a.In([&] {
-        const Screen s = Camera::Get().Take("maumau-result");
+        const Screen s = CardroomTest::Camera::Get().Take("maumau-result");
         EXPECT_EQ(ExpectReadablePanel(s, panel->Title->GetText()), 4);
         EXPECT_NE(panel->Title->GetText().find("p2"), std::string::npos)
             << "seat 2 went out: " << panel->Title->GetText();
@@ -167,7 +116,7 @@ TEST_F(MaumauResultPicture, TheWinnerAndEveryTotalReadInThePanel) {
 class RemiResultPicture : public CardGameWorld::Fixture<Games::Remi::Game> {
   protected:
     void SetUp() override {
-        if (const std::string& why = Camera::Get().Problem(); !why.empty())
+        if (const std::string& why = CardroomTest::Camera::Get().Problem(); !why.empty())
             GTEST_SKIP() << why;
     }
     Games::Remi::Game* AddGame(App::RoomScene& scene) override {
@@ -189,16 +138,10 @@ TEST_F(RemiResultPicture, TheWinnerAndBothTotalsReadInThePanel) {
     UI::ResultPanel* panel = a.scene.Results;
     ASSERT_TRUE(RunUntil([&] { return a.In([&] { return panel->Showing(); }); }, 10));
     a.In([&] {
-        const Screen s = Camera::Get().Take("remi-result");
+        const Screen s = CardroomTest::Camera::Get().Take("remi-result");
         EXPECT_EQ(ExpectReadablePanel(s, panel->Title->GetText()), 2);
         EXPECT_NE(panel->Title->GetText().find("p1"), std::string::npos) << panel->Title->GetText();
     });
 }
 
 }  // namespace
-
-// X11, fontconfig and the sound libraries keep caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX11\nleak:libfontconfig\nleak:libdbus\nleak:libasound\nleak:libSDL2\n"
-           "leak:libxcb\nleak:libfreetype\nleak:libpulse\n";
-}
