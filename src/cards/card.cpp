@@ -88,7 +88,10 @@ Platform::Routine Card::_moveTo(CardStackPort& newStack, float duration) {
     if (duration > 0 && target) {
         if (Platform::AudioSource* sound = newStack.ArrivalSound())
             sound->Play();
-        co_await MoveRoutine(target->Transform(), duration);
+        if (CardTime::Unwatched())
+            co_await Platform::Wait::NextFrame();  // lands a frame later, as a move at least does
+        else
+            co_await MoveRoutine(target->Transform(), duration);
         if (!alive)
             co_return;
     }

@@ -7,15 +7,28 @@ namespace Cards {
 namespace {
 struct CardTimeStatics {
     float seconds = CardTime::Default;
+    bool unwatched = false;
 };
+
+CardTimeStatics& Current() {
+    return Platform::Engine::Current().Statics<CardTimeStatics>();
+}
 }  // namespace
 
 float CardTime::Get() {
-    return Platform::Engine::Current().Statics<CardTimeStatics>().seconds;
+    return Current().seconds;
 }
 
 void CardTime::Set(float seconds) {
-    Platform::Engine::Current().Statics<CardTimeStatics>().seconds = seconds;
+    Current().seconds = seconds;
+}
+
+bool CardTime::Unwatched() {
+    return Current().unwatched;
+}
+
+void CardTime::SetUnwatched(bool unwatched) {
+    Current().unwatched = unwatched;
 }
 
 }  // namespace Cards

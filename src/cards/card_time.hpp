@@ -10,6 +10,11 @@ class CardTime {
 
     static float Get();
     static void Set(float seconds);
+
+    // A client nobody watches (the simulator's): an animated move lands on the next frame
+    // instead of travelling over many. The piles and the order of states stay the same.
+    static bool Unwatched();
+    static void SetUnwatched(bool unwatched);
 };
 
 }  // namespace Cards

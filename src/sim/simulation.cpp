@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "cards/card_time.hpp"
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
@@ -162,6 +163,9 @@ SimClient& Simulation::AddClient(int index) {
         Utils::GRandom::Instance() = Utils::SubtractiveRandom(
             static_cast<int32_t>(Mix(_options.seed, 100 + index) & 0x7fffffff));
         Net::CallbackComponent::InstallClient(client.Room.get());
+        // Offline, the one client's states run in turn whatever a move takes. Online, when a
+        // client's cards land decides when its writes meet the network's delays.
+        Cards::CardTime::SetUnwatched(_options.clients == 1);
         auto& lobby = Core::LobbySelections::Current();
         lobby.UserName = "User" + std::to_string(index);
         lobby.AvatarName = "avatar" + std::to_string(index);
