@@ -35,6 +35,11 @@ class Clock {
         _inFixedTick = true;
     }
     void EndFixedTick() { _inFixedTick = false; }
+    // Counts the due ticks as run, when nothing would run in them.
+    void SkipDueFixedTicks() {
+        while (FixedTickDue())
+            ++_fixedTicks;
+    }
 
   private:
     double _time = 0;

@@ -64,6 +64,9 @@ void Engine::RunFrameUntil(double time) {
 
     Guarded("BeforeFrame handler", [&] { _beforeFrame.Emit(); });
 
+    // A jump of the headless clock makes many ticks due; with no one to tick they are counted.
+    if (!_scene->HasFixedTickers() && !_routines->HasFixedTickWaiters())
+        _clock.SkipDueFixedTicks();
     while (_clock.FixedTickDue()) {
         _clock.BeginFixedTick();
         _scene->FixedTick();

@@ -113,6 +113,17 @@ class GameObject : public Object {
         }
         return nullptr;
     }
+    // The first live component of type T that is also active and enabled, or null.
+    template <class T>
+    T* GetEnabledComponent() const {
+        for (auto& c : _components) {
+            if (!c->IsAlive() || !c->IsActiveAndEnabled())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        }
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;

@@ -12,4 +12,10 @@ void Log::Write(LogLevel level, std::string text) {
     }
 }
 
+bool Log::Wants(LogLevel level) {
+    if (Engine* engine = Engine::CurrentOrNull())
+        return engine->LogSink().Wants(level);
+    return true;
+}
+
 }  // namespace Platform

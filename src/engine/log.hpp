@@ -14,6 +14,8 @@ class Log {
     static void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
     static void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
     static void Write(LogLevel level, std::string text);
+    // Whether a line of this level is kept or shown anywhere.
+    static bool Wants(LogLevel level);
 };
 
 }  // namespace Platform

@@ -26,6 +26,11 @@ void LogSink::Write(LogLevel level, std::string text) {
         _lines.push_back({level, std::move(text)});
 }
 
+bool LogSink::Wants(LogLevel level) const {
+    std::lock_guard lock(_mutex);
+    return _capture || (_echo && level >= _echoLevel);
+}
+
 void LogSink::SetEcho(bool echo) {
     std::lock_guard lock(_mutex);
     _echo = echo;

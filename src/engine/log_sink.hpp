@@ -22,6 +22,8 @@ struct LogLine {
 class LogSink {
   public:
     void Write(LogLevel level, std::string text);
+    // Whether a line of this level goes anywhere: a caller may skip building it.
+    bool Wants(LogLevel level) const;
 
     void SetEcho(bool echo);
     // Lines below this level are kept from stderr (still captured). Debug: every line.

@@ -81,8 +81,15 @@ void RoutineScheduler::Compact() {
     std::erase_if(_tasks, [](const auto& t) { return t->finished; });
 }
 
+bool RoutineScheduler::HasFixedTickWaiters() const {
+    return std::any_of(_tasks.begin(), _tasks.end(),
+                       [](auto& t) { return !t->finished && t->wait == WaitKind::FixedTick; });
+}
+
 void RoutineScheduler::RunFixedTick() {
     ++_epoch;
+    if (!HasFixedTickWaiters())
+        return;
     auto snapshot = _tasks;
     for (auto& t : snapshot) {
         if (!t->finished && t->wait == WaitKind::FixedTick && t->waitTick < _clock.FixedTickCount())

@@ -27,6 +27,8 @@ class RoutineScheduler {
     void RunFrame();       // Seconds, Until, NextFrame and handle waits
     void RunEndOfFrame();  // EndOfFrame waits
 
+    // Whether some routine waits for a fixed tick.
+    bool HasFixedTickWaiters() const;
     // Whether some routine needs every frame (anything but a plain Seconds wait).
     bool HasPerFrameWaiters() const;
     // The earliest Seconds deadline, if any.

@@ -42,6 +42,7 @@ class Scene {
 
     // Frame moments, each over a snapshot of the components.
     void FixedTick();
+    bool HasFixedTickers() const { return !_fixedTickers.empty(); }
     void FirstFrameAndFrame();
     void AfterFrame();
     void Pause(bool paused);

@@ -195,9 +195,10 @@ void GameBase::OnPropertiesChanged(const Net::PropertySet& changed) {
     if (it == changed.end() || it->second.Kind() != Net::ValueKind::Int)
         return;
     const int state = it->second.AsInt();
-    Platform::Log::Debug(StateName(state) + " " +
-                         std::to_string(GetInt(RoomProperties(), PropStep)) + "\t" +
-                         SecondsSinceStart());
+    if (Platform::Log::Wants(Platform::LogLevel::Debug))
+        Platform::Log::Debug(StateName(state) + " " +
+                             std::to_string(GetInt(RoomProperties(), PropStep)) + "\t" +
+                             SecondsSinceStart());
     std::unique_ptr<StateImpl> created;
     try {
         created = CreateState(state, changed);
@@ -290,7 +291,8 @@ Platform::Routine GameBase::Loop() {
             co_await RoomChanged.Wait();
         _running = std::move(BufferedStatesQueue.front());
         BufferedStatesQueue.pop_front();
-        Platform::Log::Debug(_running->TypeName() + "\t" + SecondsSinceStart());
+        if (Platform::Log::Wants(Platform::LogLevel::Debug))
+            Platform::Log::Debug(_running->TypeName() + "\t" + SecondsSinceStart());
         co_await _running->Handle();
         ++_step;
     }

@@ -7,6 +7,7 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
+#include "engine/scene.hpp"
 #include "utils/singleton_type_name.hpp"
 
 namespace Utils {
@@ -20,6 +21,8 @@ class SingletonBase : public Base {
     // Found in the scene or created on first use; nothing once T has been destroyed at quit.
     static T* Instance() {
         auto& statics = Platform::Engine::Current().template Statics<Statics>();
+        if (T* known = statics.instance.Get())
+            return known;
         const std::string type = SingletonTypeName(typeid(T));
         if (statics.quitting) {
             Platform::Log::Warning("[Singleton] Instance '" + type +
@@ -45,14 +48,21 @@ class SingletonBase : public Base {
     }
 
     // The instance if this engine has one, never created: remembered once found, so that
-    // asking every frame does not search the scene every frame.
+    // asking every frame does not search the scene every frame. Its absence is remembered too,
+    // until a component is added anywhere.
     static T* Found() {
-        auto& statics = Platform::Engine::Current().template Statics<Statics>();
+        Platform::Engine& engine = Platform::Engine::Current();
+        auto& statics = engine.template Statics<Statics>();
         if (T* known = statics.instance.Get())
             return known;
+        const unsigned long long version = engine.GetScene().ComponentsVersion();
+        if (statics.searched && statics.searchedAt == version)
+            return nullptr;
         T* found = Platform::GameObject::FindObjectOfType<T>(true);
         if (found != nullptr)
             statics.instance = found;
+        statics.searched = true;
+        statics.searchedAt = version;
         return found;
     }
 
@@ -68,6 +78,8 @@ class SingletonBase : public Base {
         Platform::Ref<T> instance;
         std::recursive_mutex lock;  // an OnCreate may reach Instance() again
         bool quitting = false;
+        bool searched = false;
+        unsigned long long searchedAt = 0;  // the scene's components version then
     };
 };
 

@@ -12,15 +12,15 @@ namespace Platform {
 
 bool Canvas::IsRoot() const {
     for (GameObject* o = Owner().Parent(); o; o = o->Parent()) {
-        if (!TreeAccess::Handlers<Canvas>(*o).empty())
+        if (TreeAccess::FirstHandler<Canvas>(*o) != nullptr)
             return false;
     }
     return true;
 }
 
 float Canvas::ScaleFactor() const {
-    auto scalers = TreeAccess::Handlers<CanvasScaler>(Owner());
-    return scalers.empty() ? 1.0f : scalers.front()->ScaleFactorFor(Display::Size());
+    const CanvasScaler* scaler = TreeAccess::FirstHandler<CanvasScaler>(Owner());
+    return scaler == nullptr ? 1.0f : scaler->ScaleFactorFor(Display::Size());
 }
 
 void Canvas::FitToScreen() {
@@ -69,9 +69,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 Canvas* Canvas::RootOf(GameObject& object) {
     Canvas* root = nullptr;
     for (GameObject* o = &object; o; o = o->Parent()) {
-        auto canvases = TreeAccess::Handlers<Canvas>(*o);
-        if (!canvases.empty())
-            root = canvases.front();
+        if (Canvas* canvas = TreeAccess::FirstHandler<Canvas>(*o))
+            root = canvas;
     }
     return root;
 }

@@ -34,11 +34,17 @@ std::vector<H*> Handlers(GameObject& object) {
     return out;
 }
 
+// The first of them, without collecting the rest.
+template <class H>
+H* FirstHandler(const GameObject& object) {
+    return object.GetEnabledComponent<H>();
+}
+
 // The nearest object from `object` up the parent chain with a handler H, or nullptr.
 template <class H>
 GameObject* FindHandlerUp(GameObject* object) {
     for (GameObject* o = object; o; o = o->Parent()) {
-        if (!Handlers<H>(*o).empty())
+        if (FirstHandler<H>(*o) != nullptr)
             return o;
     }
     return nullptr;
