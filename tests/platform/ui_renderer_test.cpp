@@ -197,5 +197,42 @@ TEST_F(UiRendererTest, UnknownPictureDrawsTheCheckerPlaceholderAndLogsOnce) {
     EXPECT_TRUE(Near(Shot()->At(640, 360), 255, 0, 0));
 }
 
+TEST_F(UiRendererTest, APictureDrawnLargerOrSmallerKeepsItsTintAndItsSeeThroughHalf) {
+    // Left half opaque white, right half see-through, over a red panel.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect left{0, 0, 20, 20};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    const std::filesystem::path file = dir / "half.png";
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    Flat("Panel", nullptr, {640, 360}, {600, 300}, {1, 0, 0, 1});
+    Image* picture = Flat("Picture", nullptr, {640, 360}, {200, 100}, {1, 1, 1, 1});
+    picture->SetSprite(Sdl::SpriteSource::Make("half", file));
+    struct Case {
+        Vec2 size;
+        Color tint;
+        int r, g, b;  // the opaque half as drawn
+    };
+    const Case cases[] = {
+        {{200, 100}, {1, 1, 1, 1}, 255, 255, 255}, {{20, 10}, {1, 1, 1, 1}, 255, 255, 255},
+        {{400, 200}, {0, 0, 1, 1}, 0, 0, 255},     {{200, 100}, {1, 1, 1, 0.5f}, 255, 128, 128},
+        {{200, 100}, {1, 1, 1, 1}, 255, 255, 255},
+    };
+    for (const Case& c : cases) {
+        picture->Owner().Transform().SetSizeDelta(c.size);
+        picture->SetColor(c.tint);
+        auto px = Shot();
+        const int quarter = static_cast<int>(c.size.x / 4);
+        const int beyond = static_cast<int>(c.size.x / 2) + 5;
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.size.x)) + " wide");
+        EXPECT_TRUE(Near(px->At(640 - quarter, 360), c.r, c.g, c.b));
+        EXPECT_TRUE(Near(px->At(640 + quarter, 360), 255, 0, 0)) << "the see-through half";
+        EXPECT_TRUE(Near(px->At(640 - beyond, 360), 255, 0, 0)) << "left of the picture";
+        EXPECT_TRUE(Near(px->At(640, 360 + static_cast<int>(c.size.y / 2) + 5), 255, 0, 0))
+            << "above the picture";
+    }
+}
+
 }  // namespace
 }  // namespace Platform::Testing

@@ -58,6 +58,7 @@ struct UiRenderer::Frame {
         SDL_Texture* texture;
         int firstVertex, vertexCount, firstIndex, indexCount;
         Clip clip;
+        bool sprite = false;  // its texture lives as long as the renderer
     };
     int width = 0, height = 0;
     SDL_Color clear{};
@@ -126,7 +127,12 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path regularFont
       _textures(renderer, _fonts),
       _texts(renderer, _fonts),
       _recorded(std::make_unique<Frame>()),
-      _submitted(std::make_unique<Frame>()) {}
+      _submitted(std::make_unique<Frame>()),
+      _scaled(renderer) {
+    SDL_RendererInfo info{};
+    _blitRectangles =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -151,7 +157,8 @@ void UiRenderer::Submit() {
     SDL_SetRenderDrawColor(_renderer, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
     SDL_RenderClear(_renderer);
     Clip current;
-    for (const Frame::Call& call : frame.calls) {
+    for (std::size_t k = 0; k < frame.calls.size(); ++k) {
+        const Frame::Call& call = frame.calls[k];
         if (!SameClip(call.clip, current)) {
             current = call.clip;
             if (current.on) {
@@ -161,13 +168,63 @@ void UiRenderer::Submit() {
                 SDL_RenderSetClipRect(_renderer, nullptr);
             }
         }
+        if (_blitRectangles && BlitRectangle(frame, k))
+            continue;
         SDL_RenderGeometry(_renderer, call.texture, frame.vertices.data() + call.firstVertex,
                            call.vertexCount, frame.indices.data() + call.firstIndex,
                            call.indexCount);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _scaled.EndFrame();
     std::swap(_recorded, _submitted);
     _anySubmitted = true;
+}
+
+bool UiRenderer::BlitRectangle(const Frame& frame, std::size_t index) {
+    const Frame::Call& call = frame.calls[index];
+    // The quads DrawQuad makes: corners clockwise from the top left, the whole texture.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (call.vertexCount != 4 || call.indexCount != 6 ||
+        !std::equal(kQuad, kQuad + 6, frame.indices.begin() + call.firstIndex))
+        return false;
+    const SDL_Vertex* v = frame.vertices.data() + call.firstVertex;
+    for (int k = 0; k < 4; ++k)
+        if (!SameColor(v[k].color, v[0].color) || v[k].tex_coord.x != kUv[k].x ||
+            v[k].tex_coord.y != kUv[k].y)
+            return false;
+    if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+        v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x ||
+        v[1].position.x <= v[0].position.x || v[3].position.y <= v[0].position.y)
+        return false;
+    const SDL_FRect box{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
+                        v[3].position.y - v[0].position.y};
+    const SDL_Color c = v[0].color;
+    if (call.texture == nullptr) {
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        return SDL_RenderFillRectF(_renderer, &box) == 0;
+    }
+    SDL_Texture* texture = call.texture;
+    SDL_FRect at = box;
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    if (call.sprite) {
+        // Drawn pixel for pixel from a copy scaled once, where it is drawn scaled.
+        const int left = static_cast<int>(std::lround(box.x));
+        const int top = static_cast<int>(std::lround(box.y));
+        const int w = static_cast<int>(std::lround(box.x + box.w)) - left;
+        const int h = static_cast<int>(std::lround(box.y + box.h)) - top;
+        if (w <= 0 || h <= 0)
+            return true;
+        if (w != width || h != height)
+            if (SDL_Texture* scaled = _scaled.Get(texture, w, h))
+                texture = scaled;
+        at = SDL_FRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(w),
+                       static_cast<float>(h)};
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    return SDL_RenderCopyF(_renderer, texture, nullptr, &at) == 0;
 }
 
 void UiRenderer::DrawObject(GameObject& object, Clip clip) {
@@ -233,6 +290,8 @@ void UiRenderer::DrawImage(Image& image) {
         DrawSliced(object, texture, rect, image, color);
     else
         DrawQuad(object, texture, rect, color);
+    if (_recorded->calls.size() > calls)
+        _recorded->calls.back().sprite = texture != nullptr;
     if (_reporting && _recorded->calls.size() > calls)
         Note(object, false, color, image.GetSprite() ? image.GetSprite()->name : std::string(),
              placeholder, {});

@@ -9,6 +9,7 @@
 #include "engine/rect_transform.hpp"
 #include "platform/sdl/draw_report.hpp"
 #include "platform/sdl/font_set.hpp"
+#include "platform/sdl/scaled_textures.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/texture_cache.hpp"
 
@@ -84,6 +85,9 @@ class UiRenderer {
     struct Frame;  // one frame's draw calls, vertices and indices
     static bool SameClip(const Clip& a, const Clip& b);
     static bool SameFrame(const Frame& a, const Frame& b);
+    // Draws an upright rectangle of one colour with the renderer's blitter; false if the call is
+    // not one.
+    bool BlitRectangle(const Frame& frame, std::size_t call);
 
     SDL_Renderer* _renderer;
     FontSet _fonts;
@@ -94,6 +98,9 @@ class UiRenderer {
     std::unique_ptr<Frame> _recorded;
     std::unique_ptr<Frame> _submitted;
     bool _anySubmitted = false;
+    // SDL's software renderer fills triangles pixel by pixel, its blitter copies whole rows.
+    bool _blitRectangles = false;
+    ScaledTextures _scaled;
     Clip _clip;  // the clip of the calls being recorded
     bool _reporting = false;
     std::vector<DrawnItem> _report;

@@ -17,7 +17,8 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     bool hidden = false;  // for tests that only read back pixels
-    // Draw with SDL's software renderer (Xvfb, screenshots that must match exactly).
+    // Draw with SDL's software renderer even where OpenGL renders directly (it is chosen anyway
+    // where GL would be rasterized by the CPU: Xvfb, a remote X display).
     bool software = false;
 };
 
