@@ -94,6 +94,13 @@ bool GameBase::WriteDecision(Net::PropertySet props) {
     return SetProperties(std::move(props));
 }
 
+Core::Player* GameBase::PlayerAt(int seat) {
+    auto& players = Core::RoomTable::Players();
+    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
+        return nullptr;
+    return players[static_cast<std::size_t>(seat)];
+}
+
 Core::Player* GameBase::NextPlayer() {
     return CurrentPlayer ? &Core::RoomTable::Right(*CurrentPlayer) : nullptr;
 }
@@ -224,11 +231,7 @@ void GameBase::OnActivate() {
     _step = GetInt(room, PropStep);
     // Back at a seat the master's bot may have been playing for this user.
     _guardOwnDecision = std::exchange(Core::LobbySelections::Current().Returning, false);
-    const int current = GetInt(room, PropCurrent);
-    auto& players = Core::RoomTable::Players();
-    CurrentPlayer = (current >= 0 && static_cast<std::size_t>(current) < players.size())
-                        ? players[static_cast<std::size_t>(current)]
-                        : nullptr;
+    CurrentPlayer = PlayerAt(GetInt(room, PropCurrent));
     ReadFields(room);
 
     BufferedStatesQueue.clear();

@@ -85,6 +85,9 @@ class GameBase : public Net::CallbackComponent {
     // game (the master's stand-in may be deciding that same turn; one of the two gets through).
     bool WriteDecision(Net::PropertySet props);
 
+    // Seat to player, null for a seat nobody holds.
+    static Core::Player* PlayerAt(int seat);
+
     // The player who moves after CurrentPlayer (RoomTable::Right unless the game says otherwise).
     virtual Core::Player* NextPlayer();
 

@@ -15,14 +15,16 @@
 #include "games/room_bridge.hpp"
 #include "net/property_set.hpp"
 #include "rules/card_move.hpp"
+#include "rules/games.hpp"
 #include "rules/room_value.hpp"
 
 namespace Games {
 
-// A partnership game's table as a rules position: this client's copy of the room as the
-// states played so far left it, the position a state finds, the position's write to the room
-// and the scene's piles (the team piles too) filled from it. `Face` is the game's face of the
-// rules core (Rules::SevensGame, Rules::TablanetGame).
+// A game's table as a rules position: this client's copy of the room as the states played so
+// far left it, the position a state finds, the position's write to the room and the scene's
+// bound piles filled from it. `Face` is the game's face of the rules core (Rules::SevensGame,
+// Rules::TablanetGame, Rules::RemiGame). Read binds the deck, the board, the hands and the team
+// piles; a game binds its other piles on View() after it.
 template <class Face>
 class RulesTable {
   public:
@@ -128,16 +130,7 @@ class RulesTable {
   private:
     void Fill(const Position& position) {
         _view.Fill([&](Rules::PileRef pile) -> const Rules::Pile& {
-            switch (pile.kind) {
-                case Rules::PileRef::Kind::Board:
-                    return position.board;
-                case Rules::PileRef::Kind::Hand:
-                    return position.HandOf(pile.index);
-                case Rules::PileRef::Kind::Team:
-                    return position.teams.Of(pile.index);
-                default:
-                    return position.deck;
-            }
+            return Face::PileOf(position, pile);
         });
     }
 

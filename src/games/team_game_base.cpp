@@ -9,13 +9,6 @@
 
 namespace Games {
 
-Core::Player* TeamGameBase::PlayerAt(int seat) {
-    auto& players = Core::RoomTable::Players();
-    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
-        return nullptr;
-    return players[static_cast<std::size_t>(seat)];
-}
-
 void TeamGameBase::OnCreate() {
     GameBase::OnCreate();
     if (FirstPile != nullptr)

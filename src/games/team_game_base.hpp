@@ -30,9 +30,6 @@ class TeamGameBase : public GameBase {
 
     Platform::GameObject* SeatPicker() const override { return TeamDialog; }
 
-    // Seat to player, null for a seat nobody holds.
-    static Core::Player* PlayerAt(int seat);
-
     bool Swapped() const { return _swapped; }
 
     // The cards just taken become the ones shown again on demand.

@@ -24,9 +24,22 @@ struct BotContext {
     PositionMemory memory;
 };
 
+// The deck, the board or a hand of a table.
+inline const Pile& PileOfTable(const Table& t, PileRef pile) {
+    switch (pile.kind) {
+        case PileRef::Kind::Board:
+            return t.board;
+        case PileRef::Kind::Hand:
+            return t.HandOf(pile.index);
+        default:
+            return t.deck;
+    }
+}
+
 // One face for every game, so that drivers (self-play, perft, replays, benchmarks) are
 // written once: the position and move types, the game's functions, its decision and start
-// states, its bot, every pile of a position and the room keys of the piles beyond the table's.
+// states, its bot, every pile of a position (and the one a PileRef names) and the room keys of
+// the piles beyond the table's.
 template <class P, class M>
 struct GameFace {
     using Position = P;
@@ -73,6 +86,7 @@ struct CrazyEightsGame : GameFace<CrazyEights::Position, CrazyEights::Move> {
     static void ForEachPile(const Position& p, F f) {
         ForTable(p, f);
     }
+    static const Pile& PileOf(const Position& p, PileRef pile) { return PileOfTable(p, pile); }
     template <class F>
     static void ForTable(const Table& t, F f) {
         f(t.deck);
@@ -96,6 +110,7 @@ struct MaumauGame : GameFace<Maumau::Position, Maumau::Move> {
     static void ForEachPile(const Position& p, F f) {
         CrazyEightsGame::ForTable(p, f);
     }
+    static const Pile& PileOf(const Position& p, PileRef pile) { return PileOfTable(p, pile); }
 };
 
 struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
@@ -111,6 +126,9 @@ struct SevensGame : GameFace<Sevens::Position, Sevens::Move> {
     template <class F>
     static void ForEachPile(const Position& p, F f) {
         ForTeamTable(p, p.teams, f);
+    }
+    static const Pile& PileOf(const Position& p, PileRef pile) {
+        return pile.kind == PileRef::Kind::Team ? p.teams.Of(pile.index) : PileOfTable(p, pile);
     }
     template <class F>
     static void ForTeamTable(const Table& t, const TeamPiles& teams, F f) {
@@ -134,6 +152,9 @@ struct TablanetGame : GameFace<Tablanet::Position, Tablanet::Move> {
     static void ForEachPile(const Position& p, F f) {
         SevensGame::ForTeamTable(p, p.teams, f);
     }
+    static const Pile& PileOf(const Position& p, PileRef pile) {
+        return pile.kind == PileRef::Kind::Team ? p.teams.Of(pile.index) : PileOfTable(p, pile);
+    }
 };
 
 struct RemiGame : GameFace<Remi::Position, Remi::Move> {
@@ -145,6 +166,9 @@ struct RemiGame : GameFace<Remi::Position, Remi::Move> {
         return keys;
     }
     CARDROOM_RULES_FACE(Remi)
+    static void AdvanceMoving(Position& p, std::int32_t seed, CardMoves& moves) {
+        Remi::AdvanceInPlace(p, seed, &moves);
+    }
     static bool Decides(const Position& p) { return p.InPlay(); }
     static bool Starts(const Position& p) { return p.GetState() == Remi::State::Start; }
     static Move Bot(const Position& p, BotContext& c) { return Remi::Bot(p, &c.memory); }
@@ -153,6 +177,13 @@ struct RemiGame : GameFace<Remi::Position, Remi::Move> {
         CrazyEightsGame::ForTable(p, f);
         for (const Pile& meld : p.melds)
             f(meld);
+    }
+    // A meld pile past the last meld on the table is empty.
+    static const Pile& PileOf(const Position& p, PileRef pile) {
+        static const Pile kNone;
+        if (pile.kind != PileRef::Kind::Meld)
+            return PileOfTable(p, pile);
+        return pile.index < p.melds.size() ? p.melds[pile.index] : kNone;
     }
 };
 

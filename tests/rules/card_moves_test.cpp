@@ -21,13 +21,21 @@ const Pile& PileOf(const P& p, PileRef ref) {
     }
 }
 
-// Where every card lies: 0 deck, 1 board, 2 + seat a hand.
+// Where every card lies: 0 deck, 1 board, 2 + seat a hand, kMeldPlace + number a meld.
 using Places = std::array<int, kFullDeck>;
+constexpr int kMeldPlace = 10;
 
 int PlaceOf(PileRef ref) {
-    return ref.kind == PileRef::Kind::Deck    ? 0
-           : ref.kind == PileRef::Kind::Board ? 1
-                                              : 2 + ref.index;
+    switch (ref.kind) {
+        case PileRef::Kind::Deck:
+            return 0;
+        case PileRef::Kind::Board:
+            return 1;
+        case PileRef::Kind::Meld:
+            return kMeldPlace + ref.index;
+        default:
+            return 2 + ref.index;
+    }
 }
 
 template <class P>
@@ -41,6 +49,10 @@ Places PlacesOf(const P& p) {
     for (int s = 0; s < p.players; ++s)
         for (Card c : p.HandOf(s))
             places[c] = 2 + s;
+    if constexpr (requires { p.melds; })
+        for (std::size_t m = 0; m < p.melds.size(); ++m)
+            for (Card c : p.melds[m])
+                places[c] = kMeldPlace + static_cast<int>(m);
     return places;
 }
 
@@ -90,6 +102,71 @@ TEST(CardMoves, EveryTransitionsMovesLeadToItsPosition) {
     CheckSelfPlay<CrazyEightsGame>(4, 40);
     CheckSelfPlay<MaumauGame>(2, 40);
     CheckSelfPlay<MaumauGame>(4, 40);
+    CheckSelfPlay<RemiGame>(2, 40);
+    CheckSelfPlay<RemiGame>(4, 40);
+}
+
+// A Remi meld's cards go from the hand to their meld, the board's refill under its top card
+// goes to the deck one by one, and the end gathers the melds too, at once.
+TEST(CardMoves, RemiMeldsRefillsAndTheEnd) {
+    Remi::Position p = RemiGame::Initial(2);
+    p.deck.Clear();
+    for (const char* name : {"0-2", "0-3", "0-4", "2-9"})
+        p.HandOf(0).PushBack(ParseCard(name));
+    for (const char* name : {"1-5", "1-6", "3-0"})
+        p.board.PushBack(ParseCard(name));
+    for (int card = 0; card < kFullDeck; ++card)
+        if (!p.HandOf(0).Contains(static_cast<Card>(card)) &&
+            !p.board.Contains(static_cast<Card>(card)))
+            p.HandOf(1).PushBack(static_cast<Card>(card));
+    p.state = static_cast<int>(Remi::State::Play);
+
+    Remi::Position played = Remi::Apply(p, {std::nullopt,
+                                            Remi::Action::Meld,
+                                            {ParseCard("0-4"), ParseCard("0-2"), ParseCard("0-3")},
+                                            0});
+    CardMoves moves;
+    RemiGame::AdvanceMoving(played, 0, moves);
+    ASSERT_EQ(moves.Size(), 3u);
+    EXPECT_EQ(moves[0].card, ParseCard("0-4")) << "in the order played";
+    for (const CardMove& move : moves.All()) {
+        EXPECT_EQ(move.from, PileRef::Hand(0));
+        EXPECT_EQ(move.to, PileRef::Meld(0));
+        EXPECT_EQ(move.style, MoveStyle::Animated);
+        EXPECT_EQ(move.face, Face::Up);
+    }
+    ASSERT_EQ(played.melds.size(), 1u);
+    EXPECT_EQ(played.melds[0][0], ParseCard("0-2")) << "the meld lies in order";
+
+    // The deck is empty: taking the board's top card refills it from the two under it.
+    Remi::Position took = played;
+    took.state = static_cast<int>(Remi::State::Took);
+    took.current = 1;
+    took.board.Clear();
+    for (const char* name : {"1-5", "1-6", "3-0"})
+        took.board.PushBack(ParseCard(name));
+    took.HandOf(1).RemoveAt(took.HandOf(1).IndexOf(ParseCard("2-0")));
+    took.board.PushBack(ParseCard("2-0"));
+    took.tookCard = ParseCard("2-0");
+    moves.Clear();
+    RemiGame::AdvanceMoving(took, 0, moves);
+    ASSERT_EQ(moves.Size(), 3u);
+    EXPECT_EQ(moves[0].to, PileRef::Hand(1));
+    EXPECT_EQ(moves[1].card, ParseCard("1-5"));
+    EXPECT_EQ(moves[2].card, ParseCard("1-6"));
+    EXPECT_EQ(moves[2].to, PileRef::Deck());
+    EXPECT_EQ(took.board.Size(), 1);
+
+    Remi::Position end = played;
+    end.state = static_cast<int>(Remi::State::End);
+    moves.Clear();
+    RemiGame::AdvanceMoving(end, 0, moves);
+    ASSERT_FALSE(moves.Empty());
+    EXPECT_EQ(moves[moves.Size() - 1].from, PileRef::Meld(0));
+    for (const CardMove& move : moves.All())
+        EXPECT_EQ(move.style, MoveStyle::Instant);
+    EXPECT_TRUE(end.melds.empty());
+    EXPECT_EQ(end.deck.Size(), kFullDeck);
 }
 
 Card C(const char* name) {

@@ -44,8 +44,15 @@ Platform::Vec2 MeldAt(int meld) {
 
 }  // namespace
 
+Game::Game()
+    : Table(*this, [this](const ::Rules::Remi::Position& shown) {
+          CurrentPlayer = PlayerAt(shown.current);
+          BoardCard = shown.boardCard ? ::Rules::CardName(*shown.boardCard) : std::string();
+          Refills = shown.refills;
+      }) {}
+
 std::string Game::MeldKey(int meld) {
-    return "Meld" + std::to_string(meld);
+    return ::Rules::Remi::MeldKey(meld);
 }
 
 MeldCard Game::ToMeldCard(const Cards::Card& card) {
@@ -82,20 +89,6 @@ std::optional<int> Game::BoardCardAt() const {
         if (hand[i]->Owner().Name() == BoardCard)
             return static_cast<int>(i);
     return std::nullopt;
-}
-
-Core::Player* Game::LowestHand() const {
-    const auto& players = Core::RoomTable::Players();
-    std::vector<std::vector<MeldCard>> hands;
-    for (const Core::Player* player : players)
-        hands.push_back(player->Hand != nullptr ? ToMeldCards(player->Hand->Cards)
-                                                : std::vector<MeldCard>());
-    // Players are in seat order.
-    const Core::Player* next =
-        CurrentPlayer != nullptr ? &Core::RoomTable::Right(*CurrentPlayer) : nullptr;
-    const auto first = std::find(players.begin(), players.end(), next);
-    const int from = first != players.end() ? static_cast<int>(first - players.begin()) : 0;
-    return players[static_cast<std::size_t>(Melds::LowestHand(hands, from))];
 }
 
 void Game::NoteTurnSpent() {
@@ -136,23 +129,13 @@ std::string Game::StateName(int state) const {
     return States::ToString(static_cast<States::State>(state));
 }
 
-std::string Game::Position() const {
-    std::string text;
-    auto add = [&](const Cards::CardStack* pile) { PositionMemory::AddPile(text, pile); };
-    for (const Core::Player* player : Core::RoomTable::Players())
-        add(player->Hand);
-    add(Deck);
-    add(Board);
-    for (const Cards::CardStack* meld : Melds)
-        add(meld);
-    text += std::to_string(CurrentPlayer != nullptr ? CurrentPlayer->Seat : -1);
-    return text;
-}
-
 void Game::ReadFields(const Net::PropertySet& room) {
     InPlay = false;
     TurnSpent = 0;
     DiscardsMade.Clear();
+    Table.Read(room, static_cast<int>(Core::RoomTable::Players().size()));
+    for (std::size_t m = 0; m < Melds.size(); ++m)
+        Table.View().Bind(::Rules::PileRef::Meld(static_cast<int>(m)), Melds[m]);
     Refills = GetInt(room, PropRefills, 0);
     const auto it = room.find(PropBoardCard);
     BoardCard = it != room.end() && it->second.Kind() == Net::ValueKind::String

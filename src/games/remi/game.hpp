@@ -6,16 +6,25 @@
 #include <vector>
 
 #include "games/game_base.hpp"
-#include "games/position_memory.hpp"
 #include "games/remi/rules/melds.hpp"
+#include "games/rules_table.hpp"
+#include "rules/games.hpp"
+#include "rules/position_memory.hpp"
 
 namespace Games::Remi {
 
-// The Remi controller: the frame's replicated state machine. After the deal every player in
-// turn takes the deck's card or the board's top card, lays down melds and lays cards off onto
-// the melds on the table, and discards a card onto the board; an empty hand wins the game.
+// The Remi controller: the frame's replicated state machine on a rules position. After the
+// deal every player in turn takes the deck's card or the board's top card, lays down melds and
+// lays cards off onto the melds on the table, and discards a card onto the board; an empty hand
+// wins the game. The card taken from the board, the refills and the player on turn are
+// mirrored from the position.
 class Game : public GameBase {
   public:
+    Game();
+
+    // The table as a rules position; it fills the piles, the melds included.
+    RulesTable<::Rules::RemiGame> Table;
+
     // The card taken, written with Took.
     static constexpr const char* PropTookCard = "dropCard";
     // The card taken from the board this turn ("" for a card from the deck), written by Took:
@@ -30,7 +39,7 @@ class Game : public GameBase {
     // empty ends the game with the lowest hand as the winner.
     static constexpr const char* PropRefills = "refills";
     // One deck holds at most this many melds of three.
-    static constexpr int kMaxMelds = 17;
+    static constexpr int kMaxMelds = ::Rules::Remi::kMaxMelds;
 
     // "Meld0", "Meld1", ...: the room key and object name of a meld pile.
     static std::string MeldKey(int meld);
@@ -47,11 +56,6 @@ class Game : public GameBase {
     std::optional<int> BoardCardAt() const;
     std::string BoardCard;
     int Refills = 0;
-    // The seat with the lowest hand value, ties from the seat after the one on turn.
-    Core::Player* LowestHand() const;
-
-    // Cards dealt to every hand; the leader gets one more.
-    static int CardsNeeded(int players) { return players == 2 ? 10 : 7; }
 
     // Seconds of the local human's turn timer used so far this turn: one timer runs from the
     // take to the discard, through every meld and lay-off between.
@@ -62,9 +66,7 @@ class Game : public GameBase {
     // The positions at which this client's bots discarded, within one game: when every meld is
     // blocked the same discards would go round deck, hand and board for ever, so a bot that
     // meets a position again discards its next candidate. The period covers every hand size.
-    PositionMemory DiscardsMade{2520};
-    // The whole position: hands, deck, board, melds and the seat on turn.
-    std::string Position() const;
+    ::Rules::PositionMemory DiscardsMade{2520};
 
     // The state object for a "state" value and its payload. The reserved Play and Played, a
     // value outside the enum, and a payload missing or of the wrong kind are errors (the

@@ -30,16 +30,8 @@ void BuildTable(const TableParts& parts) {
 
 void Game::ShowPosition() {
     const Rules::Table& now = Common();
-    View.Fill([&](Rules::PileRef pile) -> const Rules::Pile& {
-        switch (pile.kind) {
-            case Rules::PileRef::Kind::Board:
-                return now.board;
-            case Rules::PileRef::Kind::Hand:
-                return now.HandOf(pile.index);
-            default:
-                return now.deck;
-        }
-    });
+    View.Fill(
+        [&](Rules::PileRef pile) -> const Rules::Pile& { return Rules::PileOfTable(now, pile); });
     auto& players = Core::RoomTable::Players();
     if (now.current >= 0 && static_cast<std::size_t>(now.current) < players.size())
         CurrentPlayer = players[static_cast<std::size_t>(now.current)];

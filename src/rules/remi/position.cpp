@@ -103,12 +103,14 @@ void RemoveFromHand(Position& p, Card card) {
 }
 
 // Lays the cards down as meld `m` (new or grown), in table order.
-void LayDown(Position& p, int m, const std::vector<Card>& cards) {
+void LayDown(Position& p, int m, const std::vector<Card>& cards, CardMoves* moves) {
     if (m == static_cast<int>(p.melds.size()))
         p.melds.emplace_back();
     Pile& meld = p.melds[static_cast<std::size_t>(m)];
     std::vector<Card> all = Cards(meld);
     all.insert(all.end(), cards.begin(), cards.end());
+    for (Card card : cards)
+        Record(moves, card, PileRef::Hand(p.current), PileRef::Meld(m));
     const auto arranged = Melds::AsMeld(Faces(all));
     if (!arranged)
         throw RoomError("Remi: not a meld");
@@ -258,7 +260,7 @@ Position Apply(Position p, const Move& move) {
     return p;
 }
 
-void AdvanceInPlace(Position& p, std::int32_t seed) {
+void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
             p.seed = seed;
@@ -267,14 +269,19 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
         case State::Shuffle: {
             p.ShuffleDeck(p.seed);
             const int leader = p.current;
+            auto deal = [&](Pile& to, PileRef ref) {
+                const Card card = p.deck.PopFront();
+                to.PushBack(card);
+                Record(moves, card, PileRef::Deck(), ref);
+            };
             int seat = leader;
             for (int i = 0; i < p.players; ++i, seat = p.Right(seat))
                 for (int n = 0; n < CardsNeeded(p.players) && !p.deck.Empty(); ++n)
-                    p.HandOf(seat).PushBack(p.deck.PopFront());
+                    deal(p.HandOf(seat), PileRef::Hand(seat));
             if (!p.deck.Empty())
-                p.HandOf(leader).PushBack(p.deck.PopFront());
+                deal(p.HandOf(leader), PileRef::Hand(leader));
             if (!p.deck.Empty())
-                p.board.PushBack(p.deck.PopFront());
+                deal(p.board, PileRef::Board());
             Set(p, State::Take);
             break;
         }
@@ -284,8 +291,10 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
                 const Card card = *p.tookCard;
                 if (const int at = p.deck.IndexOf(card); at >= 0) {
                     p.Hand().PushBack(p.deck.RemoveAt(at));
+                    Record(moves, card, PileRef::Deck(), PileRef::Hand(p.current));
                 } else if (const int on = p.board.IndexOf(card); on >= 0) {
                     p.Hand().PushBack(p.board.RemoveAt(on));
+                    Record(moves, card, PileRef::Board(), PileRef::Hand(p.current));
                     p.boardCard = card;
                 } else {
                     throw RoomError("Remi: " + CardName(card) +
@@ -295,8 +304,10 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             if (p.deck.Empty() && p.board.Size() > 1 && p.refills < Melds::kRefills) {
                 ++p.refills;
                 const Card top = p.board.Back();
-                for (int i = 0; i + 1 < p.board.Size(); ++i)
+                for (int i = 0; i + 1 < p.board.Size(); ++i) {
                     p.deck.PushBack(p.board[i]);
+                    Record(moves, p.board[i], PileRef::Board(), PileRef::Deck());
+                }
                 p.board.Clear();
                 p.board.PushBack(top);
             }
@@ -313,13 +324,14 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             if (move.action == Action::Meld) {
                 for (Card card : move.cards)
                     RemoveFromHand(p, card);
-                LayDown(p, move.meld, move.cards);
+                LayDown(p, move.meld, move.cards, moves);
             } else if (move.action == Action::LayOff) {
                 RemoveFromHand(p, *move.card);
-                LayDown(p, move.meld, {*move.card});
+                LayDown(p, move.meld, {*move.card}, moves);
             } else {
                 RemoveFromHand(p, *move.card);
                 p.board.PushBack(*move.card);
+                Record(moves, *move.card, PileRef::Hand(p.current), PileRef::Board());
                 turnEnds = true;
             }
             p.played.reset();
@@ -339,10 +351,14 @@ void AdvanceInPlace(Position& p, std::int32_t seed) {
             break;
         }
         case State::End:
-            Shedding::EndGame(p);
-            for (const Pile& meld : p.melds)
-                for (Card card : meld)
+            Shedding::EndGame(p, moves);
+            // The melds follow the board into the deck, in the order they were laid down.
+            for (std::size_t m = 0; m < p.melds.size(); ++m)
+                for (Card card : p.melds[m]) {
                     p.deck.PushBack(card);
+                    Record(moves, card, PileRef::Meld(static_cast<int>(m)), PileRef::Deck(),
+                           MoveStyle::Instant);
+                }
             p.melds.clear();
             p.refills = 0;
             Set(p, State::Start);

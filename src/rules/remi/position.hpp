@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/card_move.hpp"
 #include "rules/position_memory.hpp"
 #include "rules/room_value.hpp"
 #include "rules/shedding/shedding.hpp"
@@ -81,7 +82,8 @@ Position Apply(Position position, const Move& move);
 // Start (with its seed), Shuffle, Took, Played and End. Took refills the emptied deck from the
 // board at most Melds::kRefills times a game; a discard that leaves the deck empty ends the game
 // with the lowest hand as the winner (Melds::LowestHand from the next seat on).
-void AdvanceInPlace(Position& position, std::int32_t seed = 0);
+// With `moves`, also the transition's card moves.
+void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
 Position Advance(Position position, std::int32_t seed = 0);
 
 RoomProperties Writes(const Position& before, const Position& after);

@@ -57,96 +57,53 @@ Platform::Routine Play::Handle() {
     ResetInteraction();
 }
 
-std::vector<int> Play::HandIndices(const std::vector<const Cards::Card*>& cards) const {
-    const auto& hand = Ctx.CurrentPlayer->Hand->Cards;
-    std::vector<int> at;
-    for (const Cards::Card* card : cards)
-        at.push_back(static_cast<int>(std::find(hand.begin(), hand.end(), card) - hand.begin()));
-    return at;
+::Rules::Card Play::RuleCard(const Cards::Card& card) {
+    return ::Rules::MakeCard(card.Suit, card.Rank);
 }
 
-void Play::Write(int meld, const std::vector<const Cards::Card*>& cards) {
-    std::vector<std::string> names;
-    for (const Cards::Card* card : cards)
-        names.push_back(card->Owner().Name());
-    Ctx.WriteDecision({{Game::PropState, static_cast<int>(State::Played)},
-                       {Game::PropMeld, meld},
-                       {Game::PropPlayCards, names}});
+bool Play::Decide(const ::Rules::Remi::Move& move, bool human) {
+    const auto position = Ctx.Table.Entering(static_cast<int>(State::Play));
+    if (!position)
+        return false;
+    if (human && !::Rules::Remi::IsLegal(*position, move)) {
+        Game::ShowIllegalMove();
+        return false;
+    }
+    if (human)
+        ResetInteraction();
+    Ctx.Table.Decide(*position, move);
     _hasPlayed = true;
+    return true;
 }
 
 void Play::PlayAsBot() {
     Game& game = Ctx;
-    const auto& hand = game.CurrentPlayer->Hand->Cards;
-    const std::vector<MeldCard> faces = Game::ToMeldCards(hand);
-    const std::optional<int> keep = game.BoardCardAt();
-    const int handSize = static_cast<int>(hand.size());
-    const int melds = game.MeldCount();
-    if (melds < Game::kMaxMelds)
-        for (const std::vector<int>& at : Melds::MeldsIn(faces))
-            if (Melds::LeavesADiscard(handSize, at, keep)) {
-                std::vector<const Cards::Card*> cards;
-                for (int i : at)
-                    cards.push_back(hand[static_cast<std::size_t>(i)]);
-                Write(melds, cards);
-                return;
-            }
-    for (int i = 0; i < handSize; ++i)
-        for (int m = 0; m < melds; ++m) {
-            const std::vector<int> one{i};
-            if (Melds::LayOff(Game::ToMeldCards(game.Melds[static_cast<std::size_t>(m)]->Cards),
-                              faces[static_cast<std::size_t>(i)]) &&
-                Melds::LeavesADiscard(handSize, one, keep)) {
-                Write(m, {hand[static_cast<std::size_t>(i)]});
-                return;
-            }
-        }
-    const int discard = Melds::DiscardChoice(faces, keep, game.DiscardsMade.Visit(game.Position()));
-    if (discard >= 0)
-        Write(-1, {hand[static_cast<std::size_t>(discard)]});
+    const auto position = game.Table.Entering(static_cast<int>(State::Play));
+    if (!position)
+        return;
+    const ::Rules::Remi::Move move = ::Rules::Remi::Bot(*position, &game.DiscardsMade);
+    if (move.action == ::Rules::Remi::Action::Take)
+        Platform::Log::Error("Play: the bot has nothing to play from " +
+                             std::to_string(position->Hand().Size()) + " cards");
     else
-        Platform::Log::Error("Play: the bot has nothing to play from " + std::to_string(handSize) +
-                             " cards");
+        Decide(move, false);
 }
 
 bool Play::TryMeld(const std::vector<Cards::Card*>& cards) {
-    Game& game = Ctx;
-    const std::vector<const Cards::Card*> played(cards.begin(), cards.end());
-    const int melds = game.MeldCount();
-    if (melds >= Game::kMaxMelds || !Melds::AsMeld(Game::ToMeldCards(cards)) ||
-        !Melds::LeavesADiscard(static_cast<int>(game.CurrentPlayer->Hand->Cards.size()),
-                               HandIndices(played), game.BoardCardAt())) {
-        Game::ShowIllegalMove();
-        return false;
-    }
-    ResetInteraction();
-    Write(melds, played);
-    return true;
+    ::Rules::Remi::Move move;
+    move.action = ::Rules::Remi::Action::Meld;
+    move.meld = Ctx.MeldCount();
+    for (const Cards::Card* card : cards)
+        move.cards.push_back(RuleCard(*card));
+    return Decide(move, true);
 }
 
 bool Play::TryLayOff(Cards::Card& card, int meld) {
-    Game& game = Ctx;
-    if (meld >= game.MeldCount() ||
-        !Melds::LayOff(Game::ToMeldCards(game.Melds[static_cast<std::size_t>(meld)]->Cards),
-                       Game::ToMeldCard(card)) ||
-        !Melds::LeavesADiscard(static_cast<int>(game.CurrentPlayer->Hand->Cards.size()),
-                               HandIndices({&card}), game.BoardCardAt())) {
-        Game::ShowIllegalMove();
-        return false;
-    }
-    ResetInteraction();
-    Write(meld, {&card});
-    return true;
+    return Decide({RuleCard(card), ::Rules::Remi::Action::LayOff, {}, meld}, true);
 }
 
 bool Play::TryDiscard(Cards::Card& card) {
-    if (card.Owner().Name() == Ctx.BoardCard) {
-        Game::ShowIllegalMove();
-        return false;
-    }
-    ResetInteraction();
-    Write(-1, {&card});
-    return true;
+    return Decide({RuleCard(card), ::Rules::Remi::Action::Discard, {}, -1}, true);
 }
 
 void Play::DiscardOnTimeOut() {
@@ -164,10 +121,8 @@ void Play::DiscardOnTimeOut() {
     for (auto it = hand.rbegin(); card == nullptr && it != hand.rend(); ++it)
         if ((*it)->Owner().Name() != game.BoardCard)
             card = *it;
-    if (card != nullptr) {
-        ResetInteraction();
-        Write(-1, {card});
-    }
+    if (card != nullptr)
+        TryDiscard(*card);
 }
 
 void Play::Toggle(Cards::Card& card) {

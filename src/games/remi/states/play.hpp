@@ -7,7 +7,7 @@
 #include "engine/object.hpp"
 #include "games/human_turn.hpp"
 #include "games/remi/states/state_impl.hpp"
-#include "net/property_set.hpp"
+#include "rules/remi/position.hpp"
 
 namespace Cards {
 class Card;
@@ -28,9 +28,7 @@ class Play : public StateImpl {
     ~Play() override;
     Platform::Routine Handle() override;
 
-    // Writes Played: cards to meld `meld` (-1: the discard of one card).
-    void Write(int meld, const std::vector<const Cards::Card*>& cards);
-    // The bot's play from the hand and the melds on the table.
+    // The bot's play from the hand and the melds on the table, as the rules core chooses it.
     void PlayAsBot();
 
     // The human's actions; a refused one shows "Move not allowed" and changes nothing.
@@ -45,7 +43,10 @@ class Play : public StateImpl {
     void OfferTurn();
     void Toggle(Cards::Card& card);
     void ResetInteraction();
-    std::vector<int> HandIndices(const std::vector<const Cards::Card*>& cards) const;
+    static ::Rules::Card RuleCard(const Cards::Card& card);
+    // Writes the play as the rules core writes it; a human's that the rules do not allow shows
+    // "Move not allowed" instead and changes nothing.
+    bool Decide(const ::Rules::Remi::Move& move, bool human);
 
     bool _hasPlayed = false;
     HumanTurn _turn;

@@ -7,9 +7,9 @@
 namespace Games::Remi::States {
 
 Platform::Routine Start::Handle() {
-    Ctx.TrySetProperties({{Game::PropState, static_cast<int>(State::Shuffle)},
-                          {Game::PropSeed, Utils::GRandom::Instance().Next()}});
-    co_return;
+    // Every client proposes a seed of its own; the first write applied is the room's.
+    co_await Ctx.Table.Run(Ctx.Table.Entering(static_cast<int>(State::Start)),
+                           Utils::GRandom::Instance().Next());
 }
 
 }  // namespace Games::Remi::States

@@ -11,8 +11,6 @@
 
 namespace Games::Remi::States {
 
-namespace {}  // namespace
-
 Take::Take(Game& ctx) : StateImpl(ctx), _turn(ctx) {}
 
 Take::~Take() = default;
@@ -41,12 +39,8 @@ Platform::Routine Take::Handle() {
     }
     if (player->PlaysAsBot()) {
         // The deck's top card, the one a human is offered too, or the board's when it fits.
-        std::vector<std::vector<MeldCard>> melds;
-        for (int m = 0; m < game.MeldCount(); ++m)
-            melds.push_back(Game::ToMeldCards(game.Melds[static_cast<std::size_t>(m)]->Cards));
-        const bool fits = !board.empty() && Melds::Fits(Game::ToMeldCards(player->Hand->Cards),
-                                                        Game::ToMeldCard(*board.back()), melds);
-        TakeCard(deck.empty() || fits ? board.back() : deck.back());
+        if (const auto position = game.Table.Entering(static_cast<int>(State::Take)))
+            Decide(::Rules::Remi::Bot(*position));
         co_return;
     }
     _hasPlayed = false;
@@ -84,12 +78,15 @@ void Take::OfferTurn(Cards::Card* deckCard, Cards::Card* boardCard) {
 }
 
 void Take::TakeCard(const Cards::Card* card) {
-    SetProps({{Game::PropState, static_cast<int>(State::Took)},
-              {Game::PropTookCard, card != nullptr ? card->Owner().Name() : std::string()}});
+    std::optional<::Rules::Card> taken;
+    if (card != nullptr)
+        taken = ::Rules::MakeCard(card->Suit, card->Rank);
+    Decide(::Rules::Remi::Move::TakeOf(taken));
 }
 
-void Take::SetProps(Net::PropertySet props) {
-    Ctx.WriteDecision(std::move(props));
+void Take::Decide(const ::Rules::Remi::Move& move) {
+    if (const auto position = Ctx.Table.Entering(static_cast<int>(State::Take)))
+        Ctx.Table.Decide(*position, move);
     _hasPlayed = true;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/object.hpp"
 #include "games/human_turn.hpp"
 #include "games/remi/states/state_impl.hpp"
-#include "net/property_set.hpp"
+#include "rules/remi/position.hpp"
 
 namespace Cards {
 class Card;
@@ -24,15 +24,14 @@ class Take : public StateImpl {
     ~Take() override;
     Platform::Routine Handle() override;
 
-    // Writes Took with the card (null: nothing to take).
+    // Writes Took with the card (null: nothing to take), as the rules core writes the take.
     void TakeCard(const Cards::Card* card);
-    // A bot's move is a compare-and-set on "step", a human's an unconditional write.
-    void SetProps(Net::PropertySet props);
     // Ends the local human's interaction: timer, handlers and the alternative button.
     void ResetInteraction();
 
   private:
     void OfferTurn(Cards::Card* deckCard, Cards::Card* boardCard);
+    void Decide(const ::Rules::Remi::Move& move);
 
     bool _hasPlayed = false;
     HumanTurn _turn;
