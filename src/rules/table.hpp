@@ -54,4 +54,32 @@ struct Table {
     void GatherToDeck(int winner, CardMoves* moves = nullptr);
 };
 
+// Sets a position's "state" to a value of its game's enum.
+template <class State>
+void Set(Table& position, State state) {
+    position.state = static_cast<int>(state);
+}
+
+// The start of every write from one position to the next: the next "step" and the new "state".
+inline RoomProperties StepWrite(const Table& before, const Table& after) {
+    RoomProperties write;
+    before.WriteStep(write);
+    after.WriteState(write);
+    return write;
+}
+
+// The value forms of a game's ApplyInPlace and AdvanceInPlace, found in the game's namespace
+// (each game's header brings them in with `using`; its Position names its Move).
+template <class Position>
+Position Apply(Position position, const typename Position::Move& move) {
+    ApplyInPlace(position, move);
+    return position;
+}
+
+template <class Position>
+Position Advance(Position position, std::int32_t seed = 0) {
+    AdvanceInPlace(position, seed);
+    return position;
+}
+
 }  // namespace Rules

@@ -65,7 +65,7 @@ std::optional<int> RemiScriptedUser::Act(SimClient& client) {
 void RemiScriptedUser::Plan(SimClient& client) {
     auto& game = static_cast<Game&>(*client.Game);
     const auto& hand = Core::Rum::Me()->Hand->Cards;
-    const std::vector<Games::Remi::MeldCard> faces = Game::ToMeldCards(hand);
+    const std::vector<Games::Remi::MeldCard> faces = Games::FacesOf(hand);
     const std::optional<int> keep = game.BoardCardAt();
     const int size = static_cast<int>(hand.size());
     _inputs.clear();
@@ -79,7 +79,7 @@ void RemiScriptedUser::Plan(SimClient& client) {
     std::vector<std::pair<int, int>> layOffs;  // hand card, meld
     for (int i = 0; i < size; ++i)
         for (int m = 0; m < game.MeldCount(); ++m)
-            if (Melds::LayOff(Game::ToMeldCards(game.Melds[static_cast<std::size_t>(m)]->Cards),
+            if (Melds::LayOff(Games::FacesOf(game.Melds[static_cast<std::size_t>(m)]->Cards),
                               faces[static_cast<std::size_t>(i)]) &&
                 Melds::LeavesADiscard(size, std::vector<int>{i}, keep))
                 layOffs.emplace_back(i, m);

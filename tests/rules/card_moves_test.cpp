@@ -9,18 +9,6 @@ namespace {
 
 using namespace Rules;
 
-template <class P>
-const Pile& PileOf(const P& p, PileRef ref) {
-    switch (ref.kind) {
-        case PileRef::Kind::Board:
-            return p.board;
-        case PileRef::Kind::Hand:
-            return p.HandOf(ref.index);
-        default:
-            return p.deck;
-    }
-}
-
 // Where every card lies: 0 deck, 1 board, 2 + seat a hand, kMeldPlace + number a meld.
 using Places = std::array<int, kFullDeck>;
 constexpr int kMeldPlace = 10;

@@ -55,18 +55,6 @@ std::string Game::MeldKey(int meld) {
     return ::Rules::Remi::MeldKey(meld);
 }
 
-MeldCard Game::ToMeldCard(const Cards::Card& card) {
-    return {card.Suit, card.Rank};
-}
-
-std::vector<MeldCard> Game::ToMeldCards(const std::vector<Cards::Card*>& cards) {
-    std::vector<MeldCard> faces;
-    faces.reserve(cards.size());
-    for (const Cards::Card* card : cards)
-        faces.push_back(ToMeldCard(*card));
-    return faces;
-}
-
 void Game::ShowIllegalMove() {
     using Localization::Translate;
     if (!UI::Popup::ShowNew(Translate::Get(Translate::Translation::ErrIllegalMove)))

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "games/card_face.hpp"
 #include "games/game_base.hpp"
 #include "games/remi/rules/melds.hpp"
 #include "games/rules_table.hpp"
@@ -43,8 +44,6 @@ class Game : public GameBase {
 
     // "Meld0", "Meld1", ...: the room key and object name of a meld pile.
     static std::string MeldKey(int meld);
-    static MeldCard ToMeldCard(const Cards::Card& card);
-    static std::vector<MeldCard> ToMeldCards(const std::vector<Cards::Card*>& cards);
     // The short notice "Move not allowed" for the local human's refused meld or lay-off.
     static void ShowIllegalMove();
 

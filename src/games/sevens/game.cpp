@@ -25,27 +25,15 @@ namespace Games::Sevens {
 
 using ::Rules::Sevens::TrickRules;
 
-RuleCard Game::ToRuleCard(const Cards::Card& card) {
-    return {card.Suit, card.Rank};
-}
-
-std::vector<RuleCard> Game::ToRuleCards(const std::vector<Cards::Card*>& cards) {
-    std::vector<RuleCard> ruleCards;
-    ruleCards.reserve(cards.size());
-    for (const Cards::Card* card : cards)
-        ruleCards.push_back(ToRuleCard(*card));
-    return ruleCards;
-}
-
 bool Game::IsValuableCard(const Cards::Card& card) {
-    return TrickRules::IsValuableCard(ToRuleCard(card));
+    return TrickRules::IsValuableCard(FaceOf(card));
 }
 
 bool Game::IsContinuationCard(const Cards::Card& card) const {
     const auto& shown = Table.Shown();
     const std::vector<RuleCard> board =
         shown ? ::Rules::Faces(shown->board) : std::vector<RuleCard>{};
-    return TrickRules::IsContinuationCard(ToRuleCard(card), board);
+    return TrickRules::IsContinuationCard(FaceOf(card), board);
 }
 
 Game::Game()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "games/card_face.hpp"
 #include "games/rules_table.hpp"
 #include "games/team_game_base.hpp"
 #include "rules/games.hpp"
@@ -32,9 +33,6 @@ class Game : public TeamGameBase {
 
     // This client's copy of the room, which the scene's piles show.
     RulesTable<::Rules::SevensGame> Table;
-
-    static RuleCard ToRuleCard(const Cards::Card& card);
-    static std::vector<RuleCard> ToRuleCards(const std::vector<Cards::Card*>& cards);
 
     // An Ace or a Ten.
     static bool IsValuableCard(const Cards::Card& card);

@@ -36,20 +36,8 @@ void Game::ShowIllegalMove() {
         Platform::Log::Warning("Move not allowed (no alert dialog)");
 }
 
-RuleCard Game::ToRuleCard(const Cards::Card& card) {
-    return {card.Suit, card.Rank};
-}
-
-std::vector<RuleCard> Game::ToRuleCards(const std::vector<Cards::Card*>& cards) {
-    std::vector<RuleCard> ruleCards;
-    ruleCards.reserve(cards.size());
-    for (const Cards::Card* card : cards)
-        ruleCards.push_back(ToRuleCard(*card));
-    return ruleCards;
-}
-
 int Game::CountScore(const std::vector<Cards::Card*>& cards) {
-    return ::Rules::Tablanet::CaptureRules::CountScore(ToRuleCards(cards));
+    return ::Rules::Tablanet::CaptureRules::CountScore(FacesOf(cards));
 }
 
 Game::Game()

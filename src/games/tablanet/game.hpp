@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/team.hpp"
+#include "games/card_face.hpp"
 #include "games/rules_table.hpp"
 #include "games/team_game_base.hpp"
 #include "rules/games.hpp"
@@ -45,8 +46,6 @@ class Game : public TeamGameBase {
     // The short notice "Move not allowed" for the local human's refused capture.
     static void ShowIllegalMove();
 
-    static RuleCard ToRuleCard(const Cards::Card& card);
-    static std::vector<RuleCard> ToRuleCards(const std::vector<Cards::Card*>& cards);
     // Card points of the cards (the Two of Clubs 1, the Ten of Diamonds 2, other cards valued
     // above 9 one each).
     static int CountScore(const std::vector<Cards::Card*>& cards);

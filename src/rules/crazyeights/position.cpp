@@ -20,10 +20,6 @@ Move DrawOrPass(const Position& p) {
     return {CanDraw(p) ? MoveKind::Take : MoveKind::Pass};
 }
 
-void Set(Position& p, State state) {
-    p.state = static_cast<int>(state);
-}
-
 }  // namespace
 
 Position Initial(int players) {
@@ -114,11 +110,6 @@ void ApplyInPlace(Position& p, const Move& move) {
     }
 }
 
-Position Apply(Position p, const Move& move) {
-    ApplyInPlace(p, move);
-    return p;
-}
-
 void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
@@ -174,15 +165,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     ++p.step;
 }
 
-Position Advance(Position p, std::int32_t seed) {
-    AdvanceInPlace(p, seed);
-    return p;
-}
-
 RoomProperties Writes(const Position& before, const Position& after) {
-    RoomProperties write;
-    before.WriteStep(write);
-    after.WriteState(write);
+    RoomProperties write = StepWrite(before, after);
     switch (before.GetState()) {
         case State::Start:
             write["seed"] = after.seed;

@@ -32,6 +32,7 @@ using Shedding::MoveKind;
 // A Crazy Eights room as a value: the table, the suit named with the last eight ("chosenSuit")
 // and the card of the last drop ("dropCard").
 struct Position : Table {
+    using Move = Shedding::Move;
     Cards::CardSuit chosenSuit = Cards::CardSuit::Club;
     Card dropCard = 0;
 
@@ -50,13 +51,13 @@ std::vector<Move> Legal(const Position& position);
 bool IsLegal(const Position& position, const Move& move);
 // The decision written: the next state with its payload. An illegal move is a RoomError.
 void ApplyInPlace(Position& position, const Move& move);
-Position Apply(Position position, const Move& move);
+using ::Rules::Apply;
 
 // The transition of every state that is not a decision: Start (with the seed it proposes),
 // Shuffle, Dropped and DroppedEight, Passed, Taken and End. Throws RoomError in Play or Vote.
 // `moves`, when given, receives the transition's card moves.
 void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
-Position Advance(Position position, std::int32_t seed = 0);
+using ::Rules::Advance;
 
 // The room write that takes `before` to `after`, one state handled or one decision: exactly
 // the keys and values the client writes.

@@ -21,10 +21,6 @@ Move DrawOrPass(const Position& p) {
     return {canDraw ? MoveKind::Take : MoveKind::Pass};
 }
 
-void Set(Position& p, State state) {
-    p.state = static_cast<int>(state);
-}
-
 // Every board card but the top one to the front of the deck, the one under the top first.
 void Refill(Position& p, CardMoves* moves) {
     if (p.board.Size() < 2)
@@ -172,11 +168,6 @@ void ApplyInPlace(Position& p, const Move& move) {
     }
 }
 
-Position Apply(Position p, const Move& move) {
-    ApplyInPlace(p, move);
-    return p;
-}
-
 void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
@@ -235,15 +226,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     ++p.step;
 }
 
-Position Advance(Position p, std::int32_t seed) {
-    AdvanceInPlace(p, seed);
-    return p;
-}
-
 RoomProperties Writes(const Position& before, const Position& after) {
-    RoomProperties write;
-    before.WriteStep(write);
-    after.WriteState(write);
+    RoomProperties write = StepWrite(before, after);
     const bool refilled = !(before.board == after.board);
     switch (before.GetState()) {
         case State::Start:

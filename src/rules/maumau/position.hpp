@@ -36,6 +36,7 @@ inline constexpr int kPenaltyPerSeven = 2;
 // penalty this turn ("taken"), the direction ("clockwise": to the right), the sevens laid in a
 // row ("sevens"), the suit named with the last jack ("jackSuit") and the last "dropCard".
 struct Position : Table {
+    using Move = Shedding::Move;
     bool taken = false;
     bool clockwise = true;
     int sevens = 0;
@@ -58,12 +59,12 @@ Position FromRoom(const RoomProperties& room, int players);
 std::vector<Move> Legal(const Position& position);
 bool IsLegal(const Position& position, const Move& move);
 void ApplyInPlace(Position& position, const Move& move);
-Position Apply(Position position, const Move& move);
+using ::Rules::Apply;
 
 // Start (with its seed), Shuffle, Dropped and DroppedJack, Passed, Surrended, Taken and End.
 // `moves`, when given, receives the transition's card moves.
 void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
-Position Advance(Position position, std::int32_t seed = 0);
+using ::Rules::Advance;
 
 RoomProperties Writes(const Position& before, const Position& after);
 

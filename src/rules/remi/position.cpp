@@ -13,10 +13,6 @@ namespace {
 using Games::Remi::MeldCard;
 using Games::Remi::Melds;
 
-void Set(Position& p, State state) {
-    p.state = static_cast<int>(state);
-}
-
 std::vector<MeldCard> Faces(const std::vector<Card>& cards) {
     std::vector<MeldCard> faces;
     for (Card card : cards)
@@ -255,11 +251,6 @@ void ApplyInPlace(Position& p, const Move& move) {
     Set(p, State::Took);
 }
 
-Position Apply(Position p, const Move& move) {
-    ApplyInPlace(p, move);
-    return p;
-}
-
 void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
@@ -371,15 +362,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     ++p.step;
 }
 
-Position Advance(Position p, std::int32_t seed) {
-    AdvanceInPlace(p, seed);
-    return p;
-}
-
 RoomProperties Writes(const Position& before, const Position& after) {
-    RoomProperties write;
-    before.WriteStep(write);
-    after.WriteState(write);
+    RoomProperties write = StepWrite(before, after);
     switch (before.GetState()) {
         case State::Start:
             write["seed"] = after.seed;

@@ -57,6 +57,7 @@ std::string MeldKey(int meld);
 // written with Played ("meld", "playCards") and how often the board refilled the deck this game
 // ("refills", none for 0).
 struct Position : Table {
+    using Move = Rules::Remi::Move;
     std::vector<Pile> melds;
     int refills = 0;
     std::optional<Card> tookCard;
@@ -77,14 +78,14 @@ Position FromRoom(const RoomProperties& room, int players);
 std::vector<Move> Legal(const Position& position);
 bool IsLegal(const Position& position, const Move& move);
 void ApplyInPlace(Position& position, const Move& move);
-Position Apply(Position position, const Move& move);
+using ::Rules::Apply;
 
 // Start (with its seed), Shuffle, Took, Played and End. Took refills the emptied deck from the
 // board at most Melds::kRefills times a game; a discard that leaves the deck empty ends the game
 // with the lowest hand as the winner (Melds::LowestHand from the next seat on).
 // With `moves`, also the transition's card moves.
 void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
-Position Advance(Position position, std::int32_t seed = 0);
+using ::Rules::Advance;
 
 RoomProperties Writes(const Position& before, const Position& after);
 

@@ -11,10 +11,6 @@ namespace Rules::Sevens {
 
 namespace {
 
-void Set(Position& p, State state) {
-    p.state = static_cast<int>(state);
-}
-
 bool Continues(const Position& p, Card card) {
     return TrickRules::IsContinuationCard(FaceOf(card), Faces(p.board));
 }
@@ -90,11 +86,6 @@ void ApplyInPlace(Position& p, const Move& move) {
     }
     Set(p, State::Played);
     p.card = move.card;
-}
-
-Position Apply(Position p, const Move& move) {
-    ApplyInPlace(p, move);
-    return p;
 }
 
 void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
@@ -193,15 +184,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     ++p.step;
 }
 
-Position Advance(Position p, std::int32_t seed) {
-    AdvanceInPlace(p, seed);
-    return p;
-}
-
 RoomProperties Writes(const Position& before, const Position& after) {
-    RoomProperties write;
-    before.WriteStep(write);
-    after.WriteState(write);
+    RoomProperties write = StepWrite(before, after);
     switch (before.GetState()) {
         case State::GameStart:
             write["seed"] = after.seed;

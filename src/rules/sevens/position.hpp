@@ -37,6 +37,7 @@ struct Move {
 // A Sevens room as a value: the table with the 32-card stock as deck, the leader of the trick
 // ("first"), the taker of the game's last trick ("last"), the team piles and the last "card".
 struct Position : Table {
+    using Move = Rules::Sevens::Move;
     int first = 0;
     int last = 0;
     TeamPiles teams;
@@ -55,12 +56,12 @@ Position FromRoom(const RoomProperties& room, int players);
 std::vector<Move> Legal(const Position& position);
 bool IsLegal(const Position& position, const Move& move);
 void ApplyInPlace(Position& position, const Move& move);
-Position Apply(Position position, const Move& move);
+using ::Rules::Apply;
 
 // GameStart (with its seed), Shuffle, RoundStart, Played, Surrended, RoundEnd and GameEnd.
 // `moves`, when given, receives the transition's card moves in the order a player sees them.
 void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
-Position Advance(Position position, std::int32_t seed = 0);
+using ::Rules::Advance;
 
 RoomProperties Writes(const Position& before, const Position& after);
 

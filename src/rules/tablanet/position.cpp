@@ -16,10 +16,6 @@ constexpr int kBoardAtStart = CaptureRules::kBoardAtStart;
 constexpr int kDealPacket = CaptureRules::kDealPacket;
 constexpr int kPasses = CaptureRules::kHandSize / CaptureRules::kDealPacket;
 
-void Set(Position& p, State state) {
-    p.state = static_cast<int>(state);
-}
-
 // The player to the right goes on turn: in Play while holding cards, else Deal while the deck
 // has cards, else End.
 void AnnounceNext(Position& p) {
@@ -124,11 +120,6 @@ void ApplyInPlace(Position& p, const Move& move) {
     p.boardCards = move.captured;
 }
 
-Position Apply(Position p, const Move& move) {
-    ApplyInPlace(p, move);
-    return p;
-}
-
 void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     switch (p.GetState()) {
         case State::Start:
@@ -224,15 +215,8 @@ void AdvanceInPlace(Position& p, std::int32_t seed, CardMoves* moves) {
     ++p.step;
 }
 
-Position Advance(Position p, std::int32_t seed) {
-    AdvanceInPlace(p, seed);
-    return p;
-}
-
 RoomProperties Writes(const Position& before, const Position& after) {
-    RoomProperties write;
-    before.WriteStep(write);
-    after.WriteState(write);
+    RoomProperties write = StepWrite(before, after);
     switch (before.GetState()) {
         case State::Start:
             write["seed"] = after.seed;

@@ -38,6 +38,7 @@ struct Move {
 // ("last"), the tablas of each side ("tablesFirst", "tablesSecond"), the team piles, the last
 // move's "handCard" and "boardCards", and the room's pace ("speed": 0 normal, 1 fast).
 struct Position : Table {
+    using Move = Rules::Tablanet::Move;
     int first = 0;
     int last = 0;
     std::array<int, 2> tables{};
@@ -60,12 +61,12 @@ std::vector<Move> Legal(const Position& position);
 // As Legal, with the captured cards in any order the capture test accepts.
 bool IsLegal(const Position& position, const Move& move);
 void ApplyInPlace(Position& position, const Move& move);
-Position Apply(Position position, const Move& move);
+using ::Rules::Apply;
 
 // Start (with its seed), Shuffle, Deal, Given, Taken and End.
 // `moves`, when given, receives the transition's card moves in the order a player sees them.
 void AdvanceInPlace(Position& position, std::int32_t seed = 0, CardMoves* moves = nullptr);
-Position Advance(Position position, std::int32_t seed = 0);
+using ::Rules::Advance;
 
 RoomProperties Writes(const Position& before, const Position& after);
 

@@ -66,8 +66,8 @@ class Fixture : public TestWorld::Fixture<Client> {
             if (me == nullptr || game.CurrentPlayer != me || !game.InPlay || !game.Timer ||
                 !game.Timer->Running() || me->Hand->Cards.empty())
                 return 0;
-            const auto hand = Game::ToRuleCards(me->Hand->Cards);
-            const auto board = Game::ToRuleCards(game.Board->Cards);
+            const auto hand = Games::FacesOf(me->Hand->Cards);
+            const auto board = Games::FacesOf(game.Board->Cards);
             if (game.AltActionButton->Owner().ActiveSelf()) {
                 const auto move =
                     Rules::Sevens::BotRules::GetBotLeaderMove(hand, board, [] { return 0.9; });

@@ -57,15 +57,15 @@ class Fixture : public TestWorld::Fixture<Client> {
                 return 0;
             auto hand = me->Hand->Cards;
             auto board = game.Board->Cards;
-            const auto take = Rules::Tablanet::BotRules::GetBotTakeMove(Game::ToRuleCards(hand),
-                                                                        Game::ToRuleCards(board));
+            const auto take = Rules::Tablanet::BotRules::GetBotTakeMove(Games::FacesOf(hand),
+                                                                        Games::FacesOf(board));
             Cards::Card* played = nullptr;
             if (take) {
                 for (size_t index : take->boardIndices)
                     ClickOf(board[index])->OnClickCb();
                 played = hand[take->handIndex];
             } else {
-                played = hand[Rules::Tablanet::BotRules::GetBotGiveMove(Game::ToRuleCards(hand))];
+                played = hand[Rules::Tablanet::BotRules::GetBotGiveMove(Games::FacesOf(hand))];
             }
             ClickOf(played)->OnClickCb();
             return 0;

@@ -85,8 +85,8 @@ void Play::OnTimeOut() {
 }
 
 bool Play::OnHandCardSelected(Cards::Card& dropCard) {
-    const std::vector<RuleCard> selected = Game::ToRuleCards(_selectedBoardCards);
-    switch (::Rules::Tablanet::CaptureRules::JudgeHandCard(Game::ToRuleCard(dropCard), selected)) {
+    const std::vector<RuleCard> selected = FacesOf(_selectedBoardCards);
+    switch (::Rules::Tablanet::CaptureRules::JudgeHandCard(FaceOf(dropCard), selected)) {
         case ::Rules::Tablanet::HandCardMove::Give:
             Give(dropCard);
             return true;
