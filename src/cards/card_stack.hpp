@@ -48,13 +48,14 @@ class CardStack : public Net::CallbackComponent, public CardStackPort {
     // Whether a fixed slot is free (false for unknown objects).
     bool IsSlotFree(Platform::GameObject* slot) const;
 
+    // Builds one card named cardName under the next slot, as activation does, at the end of
+    // Cards.
+    Card* CreateCard(const std::string& cardName);
+
   protected:
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
-
-    // Builds one card named cardName under the next slot, as activation does.
-    Card* CreateCard(const std::string& cardName);
 
   private:
     std::map<Platform::GameObject*, bool> _slotFree;

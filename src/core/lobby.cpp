@@ -558,6 +558,14 @@ std::optional<Net::RoomOptions> Lobby::GetRoomOptions() const {
     return options;
 }
 
+std::optional<Net::RoomOptions> Lobby::GetOnlineRoomOptions() const {
+    std::optional<Net::RoomOptions> options = GetRoomOptions();
+    const Games::GameDefinition* game = Games::GameDefinition::Find(Game());
+    if (options && game != nullptr && game->servedOnline)
+        options->authority = Net::Messages::AuthorityRequest{std::string(game->code), Speed()};
+    return options;
+}
+
 void Lobby::ShowLoading() {
     if (UI::LoadingPanel* loading = UI::DialogTemplates::LoadingPanel())
         loading->Show(Translate::Get(T::Loading));
@@ -574,7 +582,7 @@ void Lobby::CreateRoom() {
 }
 
 void Lobby::CreateRoom(bool isPublic, const std::string& roomName) {
-    std::optional<Net::RoomOptions> options = GetRoomOptions();
+    std::optional<Net::RoomOptions> options = GetOnlineRoomOptions();
     Net::RoomClient* client = Client();
     if (!options || client == nullptr)
         return;
@@ -618,7 +626,7 @@ void Lobby::JoinRandomRoom() {
 
 void Lobby::OnJoinRandomFailed(Net::ErrorCode /*code*/, const std::string& /*message*/) {
     // The first player to look opens the room the next ones find.
-    std::optional<Net::RoomOptions> options = GetRoomOptions();
+    std::optional<Net::RoomOptions> options = GetOnlineRoomOptions();
     Net::RoomClient* client = Client();
     if (!options || client == nullptr || !client->CreateRoom(std::nullopt, *options))
         HideLoading();

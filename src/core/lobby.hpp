@@ -104,6 +104,9 @@ class Lobby : public Utils::SingletonNetComponent<Lobby>, public Platform::Frame
     // is not built in. Besides the countries, "game" and "speed", the room list can read the
     // seat holders (player{s}-ID), so that it counts the seats bots hold.
     std::optional<Net::RoomOptions> GetRoomOptions() const;
+    // The same for a room online: the server runs the game where this build's table can play
+    // such a room.
+    std::optional<Net::RoomOptions> GetOnlineRoomOptions() const;
 
     void CreateRoom();
     void CreateRoom(bool isPublic, const std::string& roomName);

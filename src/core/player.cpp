@@ -345,6 +345,7 @@ Net::PropertySet Player::GetMyProps(int seat) {
         lobby.CountryName.empty() ? Net::Value() : Net::Value(lobby.CountryName);
     props[PropName(seat)] = lobby.UserName;
     props[PropPoints(seat)] = 0;
+    LeavePointsToServer(props, seat);
     return props;
 }
 
@@ -379,11 +380,20 @@ Net::PropertySet Player::GetBotProps(int seat) {
         if (picture)
             avatar = picture->name;
     }
-    return {{PropId(seat), BotId},
-            {PropName(seat), name},
-            {PropAvatar(seat), avatar},
-            {PropPoints(seat), 0},
-            {PropCountry(seat), Net::Value()}};
+    Net::PropertySet props{{PropId(seat), BotId},
+                           {PropName(seat), name},
+                           {PropAvatar(seat), avatar},
+                           {PropPoints(seat), 0},
+                           {PropCountry(seat), Net::Value()}};
+    LeavePointsToServer(props, seat);
+    return props;
+}
+
+void Player::LeavePointsToServer(Net::PropertySet& props, int seat) {
+    // Where the server runs the game it keeps the points, and refuses a claim that writes them.
+    const Net::Room* room = CurrentRoom();
+    if (room != nullptr && room->authority)
+        props.erase(PropPoints(seat));
 }
 
 void Player::ReplaceWithBot() {

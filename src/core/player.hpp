@@ -146,6 +146,7 @@ class Player : public Net::CallbackComponent {
     static std::string Key(int seat, const char* field);
     // BotNames[drawn], or the first name after it that no seat but `seat` shows.
     static std::string FreeBotName(std::size_t drawn, int seat);
+    static void LeavePointsToServer(Net::PropertySet& props, int seat);
     void ShowReplaceWithBot(bool shown);
     // The holder left a running game, or was not in the room when this client saw the seat.
     void MarkAbsent();

@@ -18,6 +18,7 @@
 #include "engine/log.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
+#include "games/served_table.hpp"
 #include "net/room.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/timer.hpp"
@@ -44,6 +45,28 @@ void Refill(Cards::CardStack* stack) {
 }
 
 }  // namespace
+
+GameBase::GameBase() = default;
+GameBase::~GameBase() = default;
+
+bool GameBase::ServerRuns() {
+    Net::RoomClient* client = Client();
+    const Net::Room* room = client ? client->CurrentRoom() : nullptr;
+    return room != nullptr && room->authority.has_value();
+}
+
+const Net::Messages::MoveMessage* GameBase::ChooseServedMove(
+    const std::vector<Net::Messages::MoveMessage>& moves) {
+    const bool suitsOnly = moves.size() > 1 && std::all_of(moves.begin(), moves.end(), [](auto& m) {
+                               return m.suit.has_value();
+                           });
+    return suitsOnly ? nullptr : &moves.front();
+}
+
+void GameBase::OnMoveRefused(const Net::Messages::MoveRefusedMessage& refusal) {
+    if (_served)
+        _served->Refused(refusal);
+}
 
 const Net::PropertySet& GameBase::RoomProperties() {
     static const Net::PropertySet empty;
@@ -198,6 +221,10 @@ void GameBase::OnMasterSwitched(const Net::Member& /*newMaster*/) {
 
 void GameBase::OnPropertiesChanged(const Net::PropertySet& changed) {
     RoomChanged.Set();
+    if (_served) {
+        _served->Heard(RoomProperties());
+        return;
+    }
     auto it = changed.find(PropState);
     if (it == changed.end() || it->second.Kind() != Net::ValueKind::Int)
         return;
@@ -226,6 +253,10 @@ void GameBase::OnActivate() {
     Refill(Board);
     if (Core::Player* me = Core::RoomTable::Me(); me && me->Hand)
         me->Hand->Transform().SetLocalScale({1.9f, 1.9f, 1});
+    if (ServerRuns()) {
+        StartServed();
+        return;
+    }
 
     const Net::PropertySet& room = RoomProperties();
     _step = GetInt(room, PropStep);
@@ -241,6 +272,24 @@ void GameBase::OnActivate() {
     StartRoutine(Loop());
 }
 
+void GameBase::StartServed() {
+    std::unique_ptr<ServedRules> rules = MakeServedRules();
+    if (!rules) {
+        Platform::Log::Error("This game cannot be played in a room the server runs");
+        return;
+    }
+    InPlay = false;
+    BufferedStatesQueue.clear();
+    _served = std::make_unique<ServedTable>(*this, std::move(rules));
+    _served->Bind(Deck);
+    _served->Bind(Board);
+    for (Core::Player* player : Core::RoomTable::Players())
+        _served->Bind(player->Hand);
+    BindServedPiles(*_served);
+    _served->Heard(RoomProperties());
+    StartRoutine(_served->Loop());
+}
+
 void GameBase::OnDeactivate() {
     if (Timer != nullptr)
         Timer->Reset();
@@ -254,6 +303,9 @@ void GameBase::OnDeactivate() {
         Board->SetEnabled(false);
     BufferedStatesQueue.clear();
     _running.reset();
+    // Its routines hold the table.
+    StopAllRoutines();
+    _served.reset();
     Net::CallbackComponent::OnDeactivate();
 }
 

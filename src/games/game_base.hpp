@@ -11,6 +11,7 @@
 #include "engine/routine.hpp"
 #include "engine/signal.hpp"
 #include "engine/template.hpp"
+#include "games/served_rules.hpp"
 #include "games/state_impl.hpp"
 #include "net/callback_component.hpp"
 #include "net/property_set.hpp"
@@ -37,6 +38,8 @@ class Player;
 
 namespace Games {
 
+class ServedTable;
+
 // The replicated state machine every client runs. The game state lives in the room properties;
 // every applied "state" write is queued here with its payload and played in order by Loop().
 // A game's controller derives from this and supplies its states through the virtuals below;
@@ -47,6 +50,9 @@ class GameBase : public Net::CallbackComponent {
     static constexpr const char* PropState = "state";
     static constexpr const char* PropCurrent = "current";
     static constexpr const char* PropSeed = "seed";
+
+    GameBase();
+    ~GameBase() override;
 
     // Scene references.
     Cards::CardStack* Deck = nullptr;
@@ -135,6 +141,26 @@ class GameBase : public Net::CallbackComponent {
 
     void OnPropertiesChanged(const Net::PropertySet& changed) override;
     void OnMasterSwitched(const Net::Member& newMaster) override;
+    void OnMoveRefused(const Net::Messages::MoveRefusedMessage& refusal) override;
+
+    // Whether the server runs the game of the room this client is in: the table then shows
+    // what the server sends and this client writes none of the game's keys.
+    static bool ServerRuns();
+    // The table of a room the server runs, while this game plays one.
+    ServedTable* Served() const { return _served.get(); }
+
+    // The server-run room's hooks. The game's rules for the moves of its turns (none: the
+    // game cannot be played in such a room).
+    virtual std::unique_ptr<ServedRules> MakeServedRules() const { return nullptr; }
+    // The piles the game shows besides the deck, the board and the hands (team piles, melds).
+    virtual void BindServedPiles(ServedTable& /*table*/) {}
+    // Shows the game's own marks of a view once its cards have moved (a named suit, ...).
+    virtual void ShowServedView(const Net::PropertySet& /*view*/) {}
+    // Shows how the game ended, at the first view of its end.
+    virtual void ShowServedEnd(const Net::PropertySet& /*view*/) {}
+    // Which of the moves that lay one card the player meant; null to ask the suit it names.
+    virtual const Net::Messages::MoveMessage* ChooseServedMove(
+        const std::vector<Net::Messages::MoveMessage>& moves);
 
     // Set on every room change this controller hears (a state queued, a seat's player changed,
     // a new master): the loop and the decision wait sleep on it instead of polling each frame.
@@ -163,8 +189,10 @@ class GameBase : public Net::CallbackComponent {
   private:
     void CreateHands();
     void DestroyHands();
+    void StartServed();
 
     std::unique_ptr<StateImpl> _running;
+    std::unique_ptr<ServedTable> _served;
     bool _guardOwnDecision = false;
 };
 

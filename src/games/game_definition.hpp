@@ -92,6 +92,8 @@ struct GameDefinition {
     // Adds the game's own scene parts once the table stands (a suit picture and dialog).
     void (*buildTable)(const TableParts& parts) = nullptr;
     GameMirror mirror;
+    // Its online rooms are run by the server (the table plays what the server sends).
+    bool servedOnline = false;
 
     // "Sdm" for "sdm": the prefix of the lobby's objects of the game ("SdmToggle", ...).
     std::string ObjectPrefix() const;

@@ -8,6 +8,7 @@
 #include "net/messages/error_messages.hpp"
 #include "net/messages/lobby_messages.hpp"
 #include "net/messages/member_messages.hpp"
+#include "net/messages/move_refused_message.hpp"
 #include "net/messages/property_messages.hpp"
 #include "net/messages/room_entry_messages.hpp"
 #include "net/protocol.hpp"
@@ -97,6 +98,7 @@ bool OnlineRoomService::CreateRoom(const std::optional<std::string>& name,
     create.open = options.open;
     create.props = Protocol::ToJson(options.properties);
     create.lobbyProps = options.lobbyProperties;
+    create.authority = options.authority;
     Send(create.ToJson());
     return true;
 }
@@ -170,6 +172,14 @@ bool OnlineRoomService::Call(const std::string& method, const std::vector<Value>
         call.args.push_back(Protocol::ToJson(arg));
     }
     Send(call.ToJson());
+    return true;
+}
+
+bool OnlineRoomService::SendMove(const Messages::MoveMessage& move) {
+    if (!InRoom() || !_room->authority) {
+        return false;
+    }
+    Send(move.ToJson());
     return true;
 }
 
@@ -278,6 +288,9 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
         _listeners.Notify([&error](RoomListener& l) { l.OnError(error.code, error.message); });
     } else if (!InRoom()) {
         return;  // room traffic that crossed our leaving
+    } else if (type == Messages::MoveRefusedMessage::kType) {
+        const auto refused = Read<Messages::MoveRefusedMessage>(message, type);
+        _listeners.Notify([&refused](RoomListener& l) { l.OnMoveRefused(refused); });
     } else if (type == Messages::Props::kType) {
         const PropertySet changed = Read<Messages::Props>(message, type).props;
         ApplyWrite(_room->properties, changed);
@@ -360,6 +373,7 @@ void OnlineRoomService::EnterRoom(Messages::Joined joined) {
     }
     entered.properties = Protocol::PropertiesFromJson(joined.props);
     entered.joinCode = std::move(joined.code);
+    entered.authority = std::move(joined.authority);
     _room = std::move(entered);
     _actor = joined.actor;
     _pendingWrites.clear();

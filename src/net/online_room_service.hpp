@@ -50,6 +50,7 @@ class OnlineRoomService : public RoomService {
     bool Call(const std::string& method, const std::vector<Value>& args,
               std::optional<int> target) override;
     void SendPendingNow() override;
+    bool SendMove(const Messages::MoveMessage& move) override;
 
     const Room* CurrentRoom() const override { return _room ? &*_room : nullptr; }
     int LocalActor() const override { return _actor; }

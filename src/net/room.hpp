@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/member.hpp"
+#include "net/messages/authority_request.hpp"
 #include "net/property_set.hpp"
 
 namespace Net {
@@ -18,6 +20,8 @@ struct Room {
     int masterActor = 0;
     PropertySet properties;
     std::string joinCode;  // empty when the room has none
+    // The game the server runs in this room; none when the members run it.
+    std::optional<Messages::AuthorityRequest> authority;
 
     const Member* FindMember(int actor) const {
         for (const Member& member : members) {

@@ -64,6 +64,7 @@ class RoomClient {
         return Active().Call(method, args, actor);
     }
     void SendPendingNow() { Active().SendPendingNow(); }
+    bool SendMove(const Messages::MoveMessage& move) { return Active().SendMove(move); }
 
     const Room* CurrentRoom() const { return Active().CurrentRoom(); }
     int LocalActor() const { return Active().LocalActor(); }

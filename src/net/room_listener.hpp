@@ -4,6 +4,7 @@
 
 #include "net/error_code.hpp"
 #include "net/member.hpp"
+#include "net/messages/move_refused_message.hpp"
 #include "net/property_set.hpp"
 #include "net/remote_call.hpp"
 
@@ -34,6 +35,8 @@ class RoomListener {
     virtual void OnRemoteCall(const RemoteCall& /*call*/) {}
     // The server refused a request outside the failures above (limits, bad values, ...).
     virtual void OnError(ErrorCode /*code*/, const std::string& /*message*/) {}
+    // The server did not take this client's move (a room the server runs); nothing changed.
+    virtual void OnMoveRefused(const Messages::MoveRefusedMessage& /*refusal*/) {}
 };
 
 }  // namespace Net

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "net/messages/authority_request.hpp"
 #include "net/property_set.hpp"
 
 namespace Net {
@@ -18,6 +22,9 @@ struct RoomOptions {
     // chosen here, or one the server makes (the room's joinCode then tells it).
     std::string joinCode;
     bool makeJoinCode = false;
+    // A game the server itself runs in the room (dealing, checking every move, the bots); none
+    // for a room whose members run the game.
+    std::optional<Messages::AuthorityRequest> authority;
 };
 
 }  // namespace Net

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/messages/move_message.hpp"
 #include "net/property_set.hpp"
 #include "net/room.hpp"
 #include "net/room_info.hpp"
@@ -38,6 +39,8 @@ class RoomService {
     virtual bool Call(const std::string& method, const std::vector<Value>& args,
                       std::optional<int> target) = 0;
     virtual void SendPendingNow() = 0;
+    // A decision in a room the server runs; false where no such room can be.
+    virtual bool SendMove(const Messages::MoveMessage& /*move*/) { return false; }
 
     // Nothing while not in a room.
     virtual const Room* CurrentRoom() const = 0;

@@ -1163,6 +1163,9 @@ class ServerCore::Impl {
             joined.members.push_back({m.actor, m.nickname});
         }
         joined.code = room.code;
+        if (room.authority) {
+            joined.authority = room.authority->Request();
+        }
         Json& properties = joined.props;
         const int audience = room.authority ? room.authority->AudienceOf(connection.nickname) : 0;
         for (const RoomProperties::Entry& entry : room.properties) {

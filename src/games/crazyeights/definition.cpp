@@ -35,7 +35,8 @@ GameDefinition Definition() {
             BoardLayout::Heap,
             &AddController<Game>,
             &Shedding::BuildTable,
-            {{Game::PropCurrent, Game::PropChosenSuit}, &Fields, &Memory}};
+            {{Game::PropCurrent, Game::PropChosenSuit}, &Fields, &Memory},
+            true};
 }
 
 }  // namespace Games::CrazyEights

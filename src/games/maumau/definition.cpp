@@ -36,7 +36,8 @@ GameDefinition Definition() {
             &Shedding::BuildTable,
             {{Game::PropCurrent, Game::PropTaken, Game::PropClockwise, Game::PropSevens,
               Game::PropChosenSuit},
-             &Fields}};
+             &Fields},
+            true};
 }
 
 }  // namespace Games::Maumau

@@ -5,6 +5,7 @@
 #include "core/player.hpp"
 #include "core/room_table.hpp"
 #include "games/room_bridge.hpp"
+#include "games/served_rules.hpp"
 #include "games/shedding/shedding_game.hpp"
 
 namespace Games::Shedding {
@@ -19,6 +20,10 @@ class RulesGame : public Game {
     Position Now;
 
     const Rules::Table& Common() const override { return Now; }
+
+    std::unique_ptr<ServedRules> MakeServedRules() const override {
+        return std::make_unique<ServedRulesOf<F>>();
+    }
 
     void Receive(int state, const Move& payload, std::int32_t seed) override {
         Now.step = _step;

@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "games/shedding/states/transition.hpp"
 #include "games/shedding/states/turn.hpp"
+#include "ui/game_result.hpp"
 #include "ui/suit_dialog.hpp"
 
 namespace Games::Shedding {
@@ -72,6 +73,35 @@ std::unique_ptr<StateImpl> Game::CreateState(int state, const Net::PropertySet& 
         payload.suit = static_cast<Cards::CardSuit>(suit);
     }
     return std::make_unique<States::Transition>(*this, state, std::move(payload));
+}
+
+void Game::ShowServedView(const Net::PropertySet& view) {
+    const auto board = view.find("Board");
+    const int suit = GetInt(view, SuitKey(), -1);
+    if (board == view.end() || board->second.Kind() != Net::ValueKind::StringArray ||
+        board->second.AsStrings().empty() || suit < 0 || suit >= Cards::kSuitCount) {
+        HideSuitImage();
+        return;
+    }
+    try {
+        const Rules::Card top = Rules::ParseCard(board->second.AsStrings().back());
+        if (Rules::RankOf(top) == WildRank())
+            ShowSuitImage(static_cast<Cards::CardSuit>(suit));
+        else
+            HideSuitImage();
+    } catch (const std::exception&) {
+        HideSuitImage();
+    }
+}
+
+void Game::ShowServedEnd(const Net::PropertySet& view) {
+    HideSuitImage();
+    const int winner = GetInt(view, PropCurrent, -1);
+    for (Core::Player* player : Core::RoomTable::Players())
+        if (player->Seat == winner) {
+            player->ColorAsWinner();
+            ShowResult(UI::GameResult::Single(winner, 1));
+        }
 }
 
 void Game::ReadFields(const Net::PropertySet& room) {

@@ -94,6 +94,11 @@ class Game : public GameBase {
     // of the game's. A payload missing or of the wrong kind is an error (logged, not queued).
     std::unique_ptr<StateImpl> CreateState(int state, const Net::PropertySet& changed) override;
 
+    // In a room the server runs: the suit named with a wild card on top of the board, the
+    // winner at the end.
+    void ShowServedView(const Net::PropertySet& view) override;
+    void ShowServedEnd(const Net::PropertySet& view) override;
+
   protected:
     // Reads the position from the room and binds the scene's piles to it.
     void ReadFields(const Net::PropertySet& room) override;

@@ -189,6 +189,9 @@ Json Joined::ToJson() const {
     if (!code.empty()) {
         message["room"]["code"] = code;
     }
+    if (authority) {
+        message["room"]["authority"] = authority->ToJson();
+    }
     return message;
 }
 
@@ -228,6 +231,12 @@ std::optional<Joined> Joined::FromJson(const Json& message) {
     joined.props = *props;
     if (const std::string* code = Fields::String(*room, "code")) {
         joined.code = *code;
+    }
+    if (auto authority = room->find("authority"); authority != room->end()) {
+        joined.authority = AuthorityRequest::FromJson(*authority);
+        if (!joined.authority) {
+            return std::nullopt;
+        }
     }
     return joined;
 }

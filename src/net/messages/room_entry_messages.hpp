@@ -82,6 +82,8 @@ struct Joined {
     std::vector<Member> members;  // in joining order, the new member last
     nlohmann::json props = nlohmann::json::object();
     std::string code;  // empty when the room has none
+    // The game the server runs in the room, if it runs one.
+    std::optional<AuthorityRequest> authority;
 
     nlohmann::json ToJson() const;
     static std::optional<Joined> FromJson(const nlohmann::json& message);

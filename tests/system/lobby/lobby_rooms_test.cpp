@@ -279,6 +279,48 @@ TEST_F(LobbyRooms, EachGameShowsItsOwnHeaderAndItsRoomsCarryItsInitialProperties
     EXPECT_TRUE(anna.CurrentRoom()->properties.contains("clockwise"));
 }
 
+// Online, a game whose table plays rooms the server runs gets such a room, by name or at
+// random; offline nothing changes.
+TEST_F(LobbyRooms, OnlineRoomsOfAServedGameAreRunByTheServerAndOfflineOnesAreNot) {
+    auto served = [](const Client& client) -> std::string {
+        const Net::Room* room = client.CurrentRoom();
+        if (room == nullptr || !room->authority)
+            return "";
+        return room->authority->game + "/" + std::to_string(room->authority->speed);
+    };
+    Client& anna = AddClient("anna");
+    Click(anna, anna.Lobby().ToggleOf(Core::GameName::Cre));
+    Click(anna, anna.Lobby().FastSpeedToggle);
+    CreatePrivateRoom(anna, "eights");
+    ASSERT_TRUE(InRoom(anna));
+    EXPECT_EQ(served(anna), "cre/1");
+    Client& bert = AddClient("bert");
+    JoinByName(bert, "eights");
+    ASSERT_TRUE(InRoom(bert));
+    EXPECT_EQ(served(bert), "cre/1") << "a member who joins by name knows it too";
+    // The server holds the cards: bert sees the deck as a count.
+    EXPECT_EQ(bert.CurrentRoom()->properties.at("Deck").Kind(), Net::ValueKind::Int);
+
+    Client& cleo = AddClient("cleo");
+    Click(cleo, cleo.Lobby().ToggleOf(Core::GameName::Mau));
+    Click(cleo, cleo.Lobby().JoinRandomRoomButton);
+    ASSERT_TRUE(InRoom(cleo));
+    EXPECT_EQ(served(cleo), "mau/0");
+    Client& dora = AddClient("dora");
+    Click(dora, dora.Lobby().ToggleOf(Core::GameName::Mau));
+    Click(dora, dora.Lobby().JoinRandomRoomButton);
+    ASSERT_TRUE(InRoom(dora));
+    EXPECT_EQ(dora.CurrentRoom()->name, cleo.CurrentRoom()->name);
+    EXPECT_EQ(served(dora), "mau/0");
+
+    Client& emil = AddClient("emil");
+    Click(emil, emil.Lobby().ToggleOf(Core::GameName::Cre));
+    Click(emil, emil.Lobby().CreateOfflineRoomButton);
+    ASSERT_TRUE(InRoom(emil));
+    EXPECT_EQ(served(emil), "") << "offline play stays as it is";
+    EXPECT_EQ(emil.CurrentRoom()->properties.at("Deck").Kind(), Net::ValueKind::StringArray);
+}
+
 TEST_F(LobbyRooms, ScreenChangeCarriesOpenPanelsAndClosesTheLobbysOwn) {
     Client& anna = AddClient("anna");
     Click(anna, anna.lobbyScene.RoomsButton);
