@@ -190,6 +190,10 @@ void Application::BuildClient() {
             return std::make_unique<Net::WebSocketClientTransport>(server.host, server.port,
                                                                    dispatcher);
         });
+    _room->SetRedirectTransports([](const Net::Dispatcher& dispatcher, const std::string& host,
+                                    std::uint16_t port) -> std::unique_ptr<Net::ClientTransport> {
+        return std::make_unique<Net::WebSocketClientTransport>(host, port, dispatcher);
+    });
     _connectionLog = std::make_unique<ConnectionLog>(server.ToString());
     _room->AddListener(*_connectionLog);
     Net::CallbackComponent::InstallClient(_room.get());

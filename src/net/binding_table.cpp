@@ -265,6 +265,10 @@ std::size_t BindingTable::Replay(std::string_view log) {
         }
         binding.lastSeen = line["seen"].get<std::int64_t>();
         binding.savedSeen = binding.lastSeen;
+        // A line from another node of a cluster may rewrite a binding held here right now.
+        if (auto held = _bindings.find(nickname); held != _bindings.end()) {
+            binding.connection = held->second.connection;
+        }
         _bindings.insert_or_assign(nickname, std::move(binding));
         ++applied;
     }

@@ -69,6 +69,8 @@ std::string_view ToString(ErrorCode code) {
             return "noSuchMember";
         case ErrorCode::Draining:
             return "draining";
+        case ErrorCode::Unavailable:
+            return "unavailable";
         case ErrorCode::NotConnected:
             return "notConnected";
         case ErrorCode::ReadOnly:
@@ -126,7 +128,8 @@ ErrorCode ErrorCodeFromString(std::string_view name) {
         {"staleStep", ErrorCode::StaleStep},
         {"notYourTurn", ErrorCode::NotYourTurn},
         {"illegalMove", ErrorCode::IllegalMove},
-        {"badMove", ErrorCode::BadMove}};
+        {"badMove", ErrorCode::BadMove},
+        {"unavailable", ErrorCode::Unavailable}};
     for (const auto& [text, code] : names) {
         if (text == name) {
             return code;

@@ -44,6 +44,7 @@ enum class ErrorCode {
     NotYourTurn,         // move: another seat is on turn
     IllegalMove,         // move: the rules do not allow it now
     BadMove,             // move: not a move of this game (kind unknown, a field missing)
+    Unavailable,         // a node of a cluster cannot reach the other nodes' directory now
 };
 
 std::string_view ToString(ErrorCode code);

@@ -12,6 +12,7 @@
 #include "net/messages/property_messages.hpp"
 #include "net/messages/room_entry_messages.hpp"
 #include "net/protocol.hpp"
+#include "net/ws/websocket_endpoint.hpp"
 
 namespace Net {
 
@@ -260,6 +261,13 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
             _token = std::move(*token);
         }
         _state = State::Lobby;
+        if (_redirected) {
+            // On the room's node: straight on to the seat kept there, the lobby unseen.
+            Messages::Join join{_redirected->room, _redirected->code, _redirected->ticket};
+            _redirected.reset();
+            Send(join.ToJson());
+            return;
+        }
         _listeners.Notify([](RoomListener& l) { l.OnLobbyJoined(); });
     } else if (type == Messages::RoomList::kType) {
         ReadRoomList(Read<Messages::RoomList>(message, type));
@@ -276,6 +284,8 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
                 l.OnJoinRandomFailed(failed.code, failed.message);
             }
         });
+    } else if (type == "redirect") {
+        FollowRedirect(message);
     } else if (type == Messages::Error::kType) {
         const auto error = Read<Messages::Error>(message, type);
         if (error.ref == Messages::Hello::kType) {
@@ -340,6 +350,32 @@ void OnlineRoomService::OnServerMessage(const Json& message) {
         _state = State::Lobby;
         _listeners.Notify([](RoomListener& l) { l.OnRoomLeft(); });
     }
+}
+
+// The room is on another node of the server's cluster, a seat kept there: the connection moves
+// to that node, says hello with the same nickname and token and joins with the ticket. The user
+// sees only the join's answer.
+void OnlineRoomService::FollowRedirect(const Json& message) {
+    const auto endpoint = WebSocketEndpoint::Parse(message.value("address", ""));
+    if (!_redirectFactory || !endpoint || endpoint->port == 0 || _state != State::Lobby) {
+        _listeners.Notify([](RoomListener& l) {
+            l.OnJoinRoomFailed(ErrorCode::NoSuchRoom,
+                               "the room is on a server this client cannot reach");
+        });
+        return;
+    }
+    _redirected = RedirectedJoin{message.value("room", ""), message.value("code", ""),
+                                 message.value("ticket", "")};
+    ++_generation;
+    if (_transport) {
+        _transport->Close();
+    }
+    _transport.reset();
+    _roomList.clear();
+    _state = State::Opening;
+    _link = std::make_unique<Link>(*this, _generation);
+    _transport = _redirectFactory(_dispatcher, endpoint->host, endpoint->port);
+    _transport->Open(*_link);
 }
 
 // A first page replaces the list; a later one continues it when it follows what is held (a

@@ -21,6 +21,9 @@ struct RoomList;
 }  // namespace Messages
 
 using TransportFactory = std::function<std::unique_ptr<ClientTransport>(const Dispatcher&)>;
+// A transport to another server (HOST, PORT), for a "redirect" to the node that holds a room.
+using RedirectFactory = std::function<std::unique_ptr<ClientTransport>(
+    const Dispatcher&, const std::string& host, std::uint16_t port)>;
 
 // The room service through a server (docs/PROTOCOL.md). Writes without expected values are
 // applied to the local copy at once and reported to this client's listeners inside the call.
@@ -32,6 +35,9 @@ class OnlineRoomService : public RoomService {
     // The secret the server bound to the nickname; sent with every later hello.
     const std::string& ReconnectToken() const { return _token; }
     void SetReconnectToken(std::string token) { _token = std::move(token); }
+    // Follows a server's redirect through these transports; without them a redirect fails
+    // the join.
+    void SetRedirectFactory(RedirectFactory factory) { _redirectFactory = std::move(factory); }
 
     void Connect(const std::string& nickname, const std::string& appVersion) override;
     void Disconnect() override;
@@ -68,6 +74,7 @@ class OnlineRoomService : public RoomService {
     void ReadRoomList(Messages::RoomList list);
     void Lost(const std::string& reason);
     void Send(const nlohmann::json& message);
+    void FollowRedirect(const nlohmann::json& message);
     bool InRoom() const { return _state == State::Room && _room; }
 
     ListenerList& _listeners;
@@ -84,6 +91,14 @@ class OnlineRoomService : public RoomService {
     int _actor = 0;
     std::deque<PropertySet> _pendingWrites;  // own writes the server has not acknowledged
     std::vector<RoomInfo> _roomList;
+    RedirectFactory _redirectFactory;
+    // The join to send once the node a redirect named has welcomed us.
+    struct RedirectedJoin {
+        std::string room;
+        std::string code;
+        std::string ticket;
+    };
+    std::optional<RedirectedJoin> _redirected;
 };
 
 }  // namespace Net

@@ -18,6 +18,10 @@ namespace Net {
 class RoomClient {
   public:
     RoomClient(Dispatcher dispatcher, TransportFactory transports);
+    // How to reach another node of a cluster when the server sends this client there.
+    void SetRedirectTransports(RedirectFactory transports) {
+        _online.SetRedirectFactory(std::move(transports));
+    }
 
     void AddListener(RoomListener& listener) { _listeners.Add(listener); }
     void RemoveListener(RoomListener& listener) { _listeners.Remove(listener); }

@@ -17,11 +17,13 @@
 #include "net/authority/room_value_text.hpp"
 #include "net/binding_store.hpp"
 #include "net/binding_table.hpp"
+#include "net/cluster_directory.hpp"
 #include "net/frame_pool.hpp"
 #include "net/message_rate_limit.hpp"
 #include "net/messages/authority_request.hpp"
 #include "net/messages/call_messages.hpp"
 #include "net/messages/error_messages.hpp"
+#include "net/messages/fields.hpp"
 #include "net/messages/lobby_messages.hpp"
 #include "net/messages/member_messages.hpp"
 #include "net/messages/move_message.hpp"
@@ -75,6 +77,18 @@ struct Room {
     // Set when the server runs the room's game; its timer's place among the rooms' timers.
     std::unique_ptr<Authority::AuthorityRoom> authority;
     std::optional<std::multimap<double, Room*>::iterator> timer;
+    // Seats promised to players sent here by another node of the cluster, by ticket.
+    struct Reservation {
+        std::string nickname;
+        double until = 0;
+    };
+    std::unordered_map<std::string, Reservation> reservations;
+
+    // Members and the seats still promised (ones past their time are dropped).
+    int Taken(double now) {
+        std::erase_if(reservations, [now](const auto& entry) { return entry.second.until < now; });
+        return static_cast<int>(members.size() + reservations.size());
+    }
 
     Member* Find(int actor) {
         auto it = std::find_if(members.begin(), members.end(),
@@ -97,6 +111,9 @@ struct Connection {
     std::size_t pendingBytes = 0;
     bool queued = false;
     bool overflowed = false;  // being closed: nothing more is read or sent
+    // Waiting for the cluster's answer to its request: what it sends meanwhile waits too.
+    bool waiting = false;
+    std::vector<std::string> held;
     std::string closeReason;
     // The budget of its sender (RateBudgets): its address, then its nickname.
     MessageRateLimit* rate = nullptr;
@@ -219,6 +236,10 @@ class ServerCore::Impl {
             return;
         }
         Connection& connection = found->second;
+        if (connection.waiting) {
+            connection.held.emplace_back(text);
+            return;
+        }
         _messageTime = _seconds();
         _stats.messagesIn.Add();
         _stats.bytesIn.Add(text.size());
@@ -493,6 +514,30 @@ class ServerCore::Impl {
         }
     }
 
+    void SetCluster(ClusterDirectory* cluster, LoopPost toLoop) {
+        _cluster = cluster;
+        _toLoop = std::move(toLoop);
+    }
+
+    // Another node sends a player here: its seat is kept for it until the ticket's time is up.
+    ErrorCode ReserveSeat(const std::string& key, const std::string& nickname,
+                          const std::string& ticket, double seconds) {
+        auto found = _roomsByName.find(key);
+        if (found == _roomsByName.end()) {
+            return ErrorCode::NoSuchRoom;
+        }
+        Room& room = *found->second;
+        if (!room.open) {
+            return ErrorCode::RoomClosed;
+        }
+        const double now = _seconds();
+        if (room.Taken(now) >= room.maxPlayers) {
+            return ErrorCode::RoomFull;
+        }
+        room.reservations[ticket] = {nickname, now + seconds};
+        return ErrorCode::None;
+    }
+
     // Hands the room list's changes of this core's rooms to the shared list.
     void PublishRoomList() {
         if (_listChangedRooms.empty()) {
@@ -507,6 +552,7 @@ class ServerCore::Impl {
             }
             Room& room = *found->second;
             ServerShared::Listed listed;
+            listed.key = room.key;
             listed.loop = _loop;
             listed.players = static_cast<int>(room.members.size());
             listed.maxPlayers = room.maxPlayers;
@@ -553,6 +599,9 @@ class ServerCore::Impl {
         }
         ListChanged(room);
         const std::string key = room.key;
+        if (_cluster != nullptr) {
+            _cluster->ReleaseName(key);
+        }
         {
             auto lock = _shared.Lock();
             UncountRoom(room);
@@ -886,6 +935,12 @@ class ServerCore::Impl {
                 return refuse(refusal->code, std::move(refusal->message));
             }
         }
+        if (_cluster != nullptr && _claimed.empty()) {
+            const std::string* request = Messages::Fields::String(message, "request");
+            if (!name.empty() || request != nullptr) {
+                return ClaimThenCreate(connection, message, name, code, request);
+            }
+        }
         // From the last checks to the room's entry, so no other loop takes the name between.
         auto lock = _shared.Lock();
         if (auto refusal = NewRoomRefusal(connection, *room, room->visible && code.empty())) {
@@ -913,6 +968,135 @@ class ServerCore::Impl {
         _rooms.emplace(created->order, std::move(room));
         Log("room " + name + " created");
         AddMember(connection, *created, true);
+    }
+
+    // ---- the cluster ----
+
+    // Runs `answer` on this loop once the cluster replied, then what the connection sent
+    // meanwhile. Nothing when the connection went in between.
+    void Await(Connection& connection, std::function<void(Connection&)> answer,
+               std::function<void()> gone = {}) {
+        connection.waiting = true;
+        _awaiting.emplace(connection.id, std::make_pair(std::move(answer), std::move(gone)));
+    }
+    std::function<void()> Resume(ConnectionId id) {
+        return [this, id] {
+            auto awaited = _awaiting.find(id);
+            if (awaited == _awaiting.end()) {
+                return;
+            }
+            auto [answer, gone] = std::move(awaited->second);
+            _awaiting.erase(awaited);
+            auto found = _connections.find(id);
+            if (found == _connections.end()) {
+                if (gone) {
+                    gone();
+                }
+                return;
+            }
+            found->second.waiting = false;
+            answer(found->second);
+            std::vector<std::string> held = std::move(found->second.held);
+            for (const std::string& text : held) {
+                Message(id, text);
+            }
+        };
+    }
+
+    // A name (or a request id) goes through the cluster's claim before the room is made here.
+    void ClaimThenCreate(Connection& connection, const Json& message, std::string name,
+                         std::string code, const std::string* request) {
+        if (request != nullptr && request->size() > _limits.maxKeyLength) {
+            return SendFailure(connection, Messages::Failed::kCreateFailed,
+                               {ErrorCode::StringTooLong, "request id too long"});
+        }
+        if (name.empty()) {
+            name = "room-" + SecureRandom::Hex(kGeneratedNameBytes);
+        }
+        Json create = message;
+        create["room"] = name;
+        if (!code.empty()) {
+            create["code"] = code;
+        }
+        const std::string key = RoomKey(name, code);
+        const std::string requestKey =
+            request == nullptr ? std::string() : connection.nickname + '\0' + *request;
+        auto claim = std::make_shared<ClusterDirectory::Claim>();
+        Await(
+            connection,
+            [this, claim, key, create = std::move(create)](Connection& creator) {
+                auto refuse = [&](ErrorCode code, std::string text) {
+                    SendFailure(creator, Messages::Failed::kCreateFailed, {code, std::move(text)});
+                };
+                switch (claim->outcome) {
+                    case ClusterDirectory::Claim::Outcome::Claimed:
+                        _claimed = key;
+                        Create(creator, create);
+                        _claimed.clear();
+                        if (!_roomsByName.contains(key)) {
+                            _cluster->ReleaseName(key);
+                        }
+                        return;
+                    case ClusterDirectory::Claim::Outcome::Taken:
+                        return refuse(ErrorCode::RoomExists, "a room of that name exists");
+                    case ClusterDirectory::Claim::Outcome::Retry: {
+                        // The same request again (its answer was lost): the room it made.
+                        const auto nul = claim->earlierKey.find('\0');
+                        Json join = {{"type", "join"}, {"room", claim->earlierKey.substr(0, nul)}};
+                        if (nul != std::string::npos) {
+                            join["code"] = claim->earlierKey.substr(nul + 1);
+                        }
+                        return Join(creator, join);
+                    }
+                    case ClusterDirectory::Claim::Outcome::Unavailable:
+                        return refuse(ErrorCode::Unavailable,
+                                      "the cluster cannot be reached: no new named rooms now");
+                }
+            },
+            [this, claim, key] {
+                if (claim->outcome == ClusterDirectory::Claim::Outcome::Claimed) {
+                    _cluster->ReleaseName(key);
+                }
+            });
+        _cluster->ClaimName(
+            key, requestKey,
+            [this, claim, resume = Resume(connection.id)](ClusterDirectory::Claim answer) {
+                *claim = std::move(answer);
+                _toLoop(resume);
+            });
+    }
+
+    // A room of another node: a seat is reserved there and the client sent to it.
+    void JoinElsewhere(Connection& connection, const std::string& key, const std::string& node,
+                       std::string_view failure) {
+        auto seat = std::make_shared<ClusterDirectory::Seat>();
+        const std::string type(failure);
+        Await(connection, [this, seat, key, type](Connection& joiner) {
+            if (seat->code != ErrorCode::None) {
+                if (type == Messages::Failed::kJoinRandomFailed &&
+                    seat->code != ErrorCode::Unavailable) {
+                    return SendFailure(joiner, type,
+                                       {ErrorCode::NoMatchingRoom, "no open room matches"});
+                }
+                return SendFailure(joiner, type, {seat->code, seat->message});
+            }
+            const auto nul = key.find('\0');
+            Json redirect = {{"type", "redirect"},
+                             {"address", seat->address},
+                             {"ticket", seat->ticket},
+                             {"room", key.substr(0, nul)}};
+            if (nul != std::string::npos) {
+                redirect["code"] = key.substr(nul + 1);
+            }
+            Log("sent " + std::to_string(joiner.id) + " to " + seat->address);
+            Queue(joiner, Encode(std::move(redirect)));
+        });
+        _cluster->ReserveSeat(
+            key, node, connection.nickname,
+            [this, seat, resume = Resume(connection.id)](ClusterDirectory::Seat answer) {
+                *seat = std::move(answer);
+                _toLoop(resume);
+            });
     }
 
     // Why a room with these properties may not be created by this connection now.
@@ -1008,11 +1192,23 @@ class ServerCore::Impl {
             if (loop && *loop != _loop) {
                 return HandOver(connection, message, *loop);
             }
+            if (_cluster != nullptr && !loop) {
+                return JoinElsewhere(connection, key, "", Messages::Failed::kJoinFailed);
+            }
             return SendFailure(connection, Messages::Failed::kJoinFailed,
                                {ErrorCode::NoSuchRoom, "no room of that name"});
         }
         Room& room = *found->second;
-        if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
+        if (!join->ticket.empty()) {
+            auto reserved = room.reservations.find(join->ticket);
+            if (reserved != room.reservations.end() &&
+                reserved->second.nickname == connection.nickname &&
+                reserved->second.until >= _seconds()) {
+                room.reservations.erase(reserved);
+                return AddMember(connection, room, false);
+            }
+        }
+        if (room.Taken(_seconds()) >= room.maxPlayers) {
             return SendFailure(connection, Messages::Failed::kJoinFailed,
                                {ErrorCode::RoomFull, "room is full"});
         }
@@ -1035,9 +1231,9 @@ class ServerCore::Impl {
         }
         const Json& expected = join->expected;
         const std::int64_t maxPlayers = join->maxPlayers;
-        auto fits = [&](const Room& room) {
-            return Listable(room) && room.open &&
-                   static_cast<int>(room.members.size()) < room.maxPlayers &&
+        const double now = _seconds();
+        auto fits = [&](Room& room) {
+            return Listable(room) && room.open && room.Taken(now) < room.maxPlayers &&
                    (maxPlayers <= 0 || room.maxPlayers == maxPlayers) &&
                    (!room.authority || Comparable(*room.authority, expected)) &&
                    Matches(room, expected);
@@ -1077,6 +1273,22 @@ class ServerCore::Impl {
             }
             if (elsewhere) {
                 return HandOver(connection, message, elsewhere->second, elsewhere->first - 1);
+            }
+            if (_cluster != nullptr) {
+                std::optional<std::pair<std::string, std::string>> remote;  // key, node
+                {
+                    auto lock = _shared.Lock();
+                    for (const ServerShared::Remote& room : _shared.RemoteRooms()) {
+                        if (MayFit(room.room, maxPlayers, expected)) {
+                            remote.emplace(room.room.key, room.node);
+                            break;
+                        }
+                    }
+                }
+                if (remote) {
+                    return JoinElsewhere(connection, remote->first, remote->second,
+                                         Messages::Failed::kJoinRandomFailed);
+                }
             }
         }
         SendFailure(connection, Messages::Failed::kJoinRandomFailed,
@@ -1679,6 +1891,14 @@ class ServerCore::Impl {
     ServerShared& _shared;
     int _loop = 0;
     Handover _handover;
+    ClusterDirectory* _cluster = nullptr;
+    LoopPost _toLoop;
+    // Connections whose request waits for the cluster: what to do with the answer, and what
+    // to undo when the connection went first.
+    std::unordered_map<ConnectionId,
+                       std::pair<std::function<void(Connection&)>, std::function<void()>>>
+        _awaiting;
+    std::string _claimed;  // the room key a create is making after the cluster's claim
     std::set<std::uint64_t> _listChangedRooms;  // by order
     std::uint64_t _sentListVersion = 0;         // the room list the lobby has
     std::uint64_t _joinAfter = 0;               // a handed-over random join goes on from here
@@ -1789,6 +2009,15 @@ void ServerCore::PublishRoomList() {
 const CoreStats& ServerCore::Stats() const {
     return _impl->Stats();
 }
+void ServerCore::SetCluster(ClusterDirectory* cluster, LoopPost toLoop) {
+    _impl->SetCluster(cluster, std::move(toLoop));
+}
+
+ErrorCode ServerCore::ReserveSeat(const std::string& key, const std::string& nickname,
+                                  const std::string& ticket, double seconds) {
+    return _impl->ReserveSeat(key, nickname, ticket, seconds);
+}
+
 void ServerCore::Drain(int seconds) {
     _impl->Drain(seconds);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "net/connection_sink.hpp"
+#include "net/error_code.hpp"
 #include "net/handed_connection.hpp"
 #include "net/room_snapshot.hpp"
 #include "net/server_limits.hpp"
@@ -21,6 +22,7 @@ class GameRecorder;
 struct ViewChange;
 }  // namespace Authority
 class ServerShared;
+class ClusterDirectory;
 
 // The room server's logic with no I/O and no threads: rooms, the lobby's room list,
 // matchmaking, properties with compare-and-set, the master client, remote-call routing,
@@ -121,6 +123,16 @@ class ServerCore {
 
     // Counters any thread may read while the core runs.
     const CoreStats& Stats() const;
+    // Runs a task on this core's loop (and ends a turn there).
+    using LoopPost = std::function<void(std::function<void()> task)>;
+    // One node of a cluster: named creates claim their name through `cluster`, joins and random
+    // joins for rooms of other nodes reserve a seat there and answer "redirect". Its answers
+    // come back through `toLoop`. Before the loops run.
+    void SetCluster(ClusterDirectory* cluster, LoopPost toLoop);
+    // A seat for a player another node sends here with `ticket` (a join that carries it finds
+    // its seat kept). NoSuchRoom, RoomClosed or RoomFull when it cannot be promised.
+    ErrorCode ReserveSeat(const std::string& key, const std::string& nickname,
+                          const std::string& ticket, double seconds);
     // Shutting down: creates are refused ("draining"), running rooms go on; every welcomed
     // connection is told how many seconds they have.
     void Drain(int seconds);

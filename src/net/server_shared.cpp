@@ -55,6 +55,24 @@ std::optional<int> ServerShared::LoopOf(const std::string& key) const {
     return found->second;
 }
 
+std::vector<std::string> ServerShared::RoomKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_roomLoops.size());
+    for (const auto& [key, loop] : _roomLoops) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool ServerShared::SetRemoteRooms(std::vector<Remote> rooms) {
+    if (rooms == _remote) {
+        return false;
+    }
+    _remote = std::move(rooms);
+    _version.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
 std::size_t ServerShared::RoomsOfAddress(const std::string& address) const {
     return CountOf(_roomsPerAddress, address);
 }
@@ -117,19 +135,25 @@ Frame ServerShared::RoomListFrame(std::size_t from) {
     std::size_t left = 0;
     std::size_t skipped = 0;
     bool first = true;
-    for (const auto& [order, room] : _listed) {
+    auto add = [&](const Listed& room) {
         if (skipped++ < from) {
-            continue;
+            return;
         }
         if (left > 0 || text.size() + room.entry.size() + 1 + kTail > _limits.maxRoomListBytes) {
             ++left;
-            continue;
+            return;
         }
         if (!first) {
             text += ',';
         }
         first = false;
         text += room.entry;
+    };
+    for (const auto& [order, room] : _listed) {
+        add(room);
+    }
+    for (const Remote& remote : _remote) {
+        add(remote.room);
     }
     Messages::RoomList::AppendTail(text, left);
     Frame frame = std::make_shared<const std::string>(std::move(text));
@@ -146,9 +170,21 @@ bool ServerShared::UseStateFile(const std::string& path, std::int64_t now, std::
 }
 
 void ServerShared::LogBindings() {
-    if (_bindingStore) {
-        _bindingStore->Append(_bindings.TakeChanges());
+    if (!_bindingStore && !_bindingSink) {
+        return;
     }
+    const std::string changes = _bindings.TakeChanges();
+    if (_bindingStore) {
+        _bindingStore->Append(changes);
+    }
+    if (_bindingSink && !changes.empty()) {
+        _bindingSink(changes);
+    }
+}
+
+void ServerShared::SetBindingSink(std::function<void(const std::string&)> sink) {
+    _bindingSink = std::move(sink);
+    _bindings.KeepChanges();
 }
 
 std::optional<std::string> ServerShared::Save(std::int64_t now) {

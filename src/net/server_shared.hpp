@@ -30,6 +30,7 @@ class ServerShared {
   public:
     // One room as the room list and random joins see it.
     struct Listed {
+        std::string key;  // RoomKey: the name, as listed rooms have no code
         int loop = 0;
         int players = 0;
         int maxPlayers = 0;
@@ -37,6 +38,15 @@ class ServerShared {
         std::string entry;  // the room's JSON object in the room list
         std::vector<std::string> lobbyKeys;
         std::vector<std::pair<std::string, std::string>> lobbyProps;  // key, encoded value
+    };
+
+    // A listed room of another node of the cluster.
+    struct Remote {
+        std::string node;  // the node's id
+        Listed room;       // its loop unused
+        friend bool operator==(const Remote& a, const Remote& b) {
+            return a.node == b.node && a.room.entry == b.room.entry;
+        }
     };
 
     explicit ServerShared(const ServerLimits& limits);
@@ -53,6 +63,7 @@ class ServerShared {
     bool HasRoom(const std::string& key) const { return _roomLoops.contains(key); }
     std::optional<int> LoopOf(const std::string& key) const;
     std::size_t RoomCount() const { return _roomLoops.size(); }
+    std::vector<std::string> RoomKeys() const;
     void AddRoom(const std::string& key, int loop) { _roomLoops.emplace(key, loop); }
     void RemoveRoom(const std::string& key) { _roomLoops.erase(key); }
 
@@ -78,6 +89,10 @@ class ServerShared {
     void SetListed(std::uint64_t order, Listed room);
     void Unlist(std::uint64_t order);
     const std::map<std::uint64_t, Listed>& ListedRooms() const { return _listed; }
+    // The other nodes' listed rooms, after this node's in the room list. True when they
+    // changed (the version moved on then).
+    bool SetRemoteRooms(std::vector<Remote> rooms);
+    const std::vector<Remote>& RemoteRooms() const { return _remote; }
     // Read without the lock: a core compares it with the version its lobby last got.
     std::uint64_t Version() const { return _version.load(std::memory_order_acquire); }
     // The room-list message of the current version from its `from`-th visible room (oldest
@@ -93,6 +108,10 @@ class ServerShared {
     // The nickname table's file (BindingStore): read now; every change logged by LogBindings.
     bool UseStateFile(const std::string& path, std::int64_t now, std::string& error);
     void LogBindings();
+    // Every change of the nickname table also goes to `sink` (as BindingTable change lines),
+    // with the lock held; Replay applies lines from elsewhere without echoing them there.
+    void SetBindingSink(std::function<void(const std::string& changes)> sink);
+    void ReplayBindings(std::string_view changes) { _bindings.Replay(changes); }
     // At shutdown: the whole table into its file. An error text when it could not be written.
     std::optional<std::string> Save(std::int64_t now);
     // Housekeeping about once a second: forgets idle nicknames (their count, if any).
@@ -111,12 +130,14 @@ class ServerShared {
     std::size_t _invisibleRooms = 0;
     std::uint64_t _lastOrder = 0;
     std::map<std::uint64_t, Listed> _listed;
+    std::vector<Remote> _remote;
     std::atomic<std::uint64_t> _version{0};
     std::uint64_t _frameVersion = 0;
     Frame _frame;
     std::function<void()> _listChanged;
     std::unordered_map<std::string, MessageRateLimit> _budgets;
     std::unique_ptr<BindingStore> _bindingStore;
+    std::function<void(const std::string&)> _bindingSink;
     std::int64_t _lastExpiry = 0;
 };
 

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "net/authority/game_files.hpp"
+#include "net/cluster/cluster_node.hpp"
 #include "net/protocol.hpp"
 #include "net/room_journal.hpp"
 #include "net/server_core.hpp"
@@ -68,6 +70,38 @@ void Drain(Net::RoomServer& server, std::atomic<bool>& draining, int seconds,
     Server::LogLine("drain time is up",
                     Server::Field("event", "drain_timeout") + " " +
                         Server::Field("members", std::to_string(server.Members())));
+}
+
+// A node of a cluster is ready while Redis is reachable: without it the node serves its rooms but
+// cannot make named ones or send players on.
+bool Ready(const std::atomic<bool>& draining, const Net::Cluster::ClusterNode* cluster) {
+    return !draining.load() && (cluster == nullptr || cluster->Connected());
+}
+
+void ClusterLog(const std::string& message, const Net::Cluster::ClusterNode::Fields& fields,
+                const std::string& level) {
+    std::string text;
+    for (const auto& [key, value] : fields) {
+        text += (text.empty() ? "" : " ") + Server::Field(key, value);
+    }
+    Server::LogLine(message, text, level);
+}
+
+// HOST[:PORT] as given, the port the server listens on when left out.
+std::optional<std::string> PublicAddress(const std::string& given,
+                                         const Net::WebSocketEndpoint& bound) {
+    if (auto endpoint = Net::WebSocketEndpoint::Parse(given); endpoint && endpoint->port != 0) {
+        return endpoint->ToString();
+    }
+    Net::WebSocketEndpoint address = bound;
+    if (!given.empty()) {
+        address.host = given;
+    }
+    if (address.host.empty() || address.host == "0.0.0.0" || address.host == "::" ||
+        address.host == "[::]") {
+        return std::nullopt;
+    }
+    return address.ToString();
 }
 
 }  // namespace
@@ -164,23 +198,44 @@ int main(int argc, char** argv) {
             std::string stateError;
             first.UseStateFile(settings->stateDir + "/nicknames.json", stateError);
         }
+        std::unique_ptr<Net::Cluster::ClusterNode> cluster;
+        if (settings->cluster) {
+            cluster =
+                std::make_unique<Net::Cluster::ClusterNode>(server, *settings->cluster, ClusterLog);
+        }
         server.Start();
         Net::WebSocketEndpoint bound = settings->listen;
         bound.port = server.Port();
         const std::string node = bound.ToString();
+        if (cluster) {
+            const auto address = PublicAddress(settings->publicAddress, bound);
+            if (!address) {
+                LogLine("cardroom-server: --cluster needs --public-address when listening on " +
+                        bound.host);
+                return 2;
+            }
+            cluster->SetPublicAddress(*address);
+            cluster->Start();
+        }
         std::atomic<bool> draining{false};
         std::unique_ptr<Server::AdminServer> admin;
         if (settings->admin) {
             admin = std::make_unique<Server::AdminServer>(
                 *settings->admin,
-                Server::AdminServer::Pages{
-                    [&] { return Server::MetricsPage(server, node, !draining, draining); },
-                    [&] { return !draining.load(); }});
+                Server::AdminServer::Pages{[&] {
+                                               return Server::MetricsPage(
+                                                   server, node, Ready(draining, cluster.get()),
+                                                   draining, cluster.get());
+                                           },
+                                           [&] { return Ready(draining, cluster.get()); }});
             admin->Start();
         }
         std::string fields = Server::Field("event", "listening") + " " +
                              Server::Field("address", node) + " " +
                              Server::Field("threads", std::to_string(threads));
+        if (cluster) {
+            fields += " " + Server::Field("cluster", cluster->Id());
+        }
         if (admin) {
             Net::WebSocketEndpoint adminBound = *settings->admin;
             adminBound.port = admin->Port();
@@ -199,6 +254,9 @@ int main(int argc, char** argv) {
             Drain(server, draining, settings->drainSeconds, stopSignals);
         }
         draining = true;
+        if (cluster) {
+            cluster->Stop();  // its rooms leave the other nodes' lists now, not at the lease's end
+        }
         server.Stop();
         if (admin) {
             admin->Stop();

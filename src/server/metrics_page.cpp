@@ -46,8 +46,8 @@ std::string LoopLabel(int loop) {
 
 }  // namespace
 
-std::string MetricsPage(Net::RoomServer& server, const std::string& node, bool ready,
-                        bool draining) {
+std::string MetricsPage(Net::RoomServer& server, const std::string& node, bool ready, bool draining,
+                        const Net::Cluster::ClusterNode* cluster) {
     Page page(node);
     struct Counted {
         const char* name;
@@ -109,6 +109,13 @@ std::string MetricsPage(Net::RoomServer& server, const std::string& node, bool r
     page.Sample("cardroom_ready", "", ready ? 1 : 0);
     page.Family("cardroom_draining", "gauge", "1 while the node shuts down.");
     page.Sample("cardroom_draining", "", draining ? 1 : 0);
+    if (cluster != nullptr) {
+        page.Family("cardroom_cluster_connected", "gauge",
+                    "1 while the node reaches the cluster's Redis and holds its lease.");
+        page.Sample("cardroom_cluster_connected", "", cluster->Connected() ? 1 : 0);
+        page.Family("cardroom_cluster_outages_total", "counter", "Times Redis was lost.");
+        page.Sample("cardroom_cluster_outages_total", "", static_cast<double>(cluster->Outages()));
+    }
     return page.Take();
 }
 

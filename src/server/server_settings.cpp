@@ -102,6 +102,7 @@ std::string UsageLine(const std::string& flag, const char* help, const std::stri
 std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::string>& args,
                                                     std::string& error) {
     ServerSettings settings;
+    std::optional<int> leaseMs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;
@@ -179,6 +180,37 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             settings.drainSeconds = static_cast<int>(seconds);
+        } else if (name == "--cluster") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            settings.cluster = Net::Cluster::ClusterSettings::FromUrl(*text);
+            if (!settings.cluster) {
+                error = "--cluster wants redis://HOST:PORT, not '" + *text + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--public-address") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            if (text->empty()) {
+                error = "--public-address wants HOST or HOST:PORT";
+                return std::nullopt;
+            }
+            settings.publicAddress = *text;
+        } else if (name == "--lease-ms") {
+            const auto text = takeValue();
+            if (!text) {
+                return std::nullopt;
+            }
+            std::size_t ms = 0;
+            if (!ParseCount(*text, ms) || ms < 100 || ms > 600'000) {
+                error = "--lease-ms wants milliseconds from 100 to 600000, not '" + *text + "'";
+                return std::nullopt;
+            }
+            leaseMs = static_cast<int>(ms);
         } else if (name == "--threads") {
             const auto text = takeValue();
             if (!text) {
@@ -217,6 +249,14 @@ std::optional<ServerSettings> ServerSettings::Parse(const std::vector<std::strin
             }
         }
     }
+    if (settings.cluster && leaseMs) {
+        settings.cluster->leaseMs = *leaseMs;
+        settings.cluster->pollMs = std::min(settings.cluster->pollMs, *leaseMs / 4);
+    }
+    if (!settings.cluster && (leaseMs || !settings.publicAddress.empty())) {
+        error = "--public-address and --lease-ms belong to --cluster";
+        return std::nullopt;
+    }
     return settings;
 }
 
@@ -235,6 +275,14 @@ std::string ServerSettings::Usage() {
         "                       [one per core]\n"
         "  --admin HOST:PORT    HTTP port for the operator: /metrics (Prometheus text),\n"
         "                       /livez, /readyz [none]\n"
+        "  --cluster redis://HOST:PORT\n"
+        "                       one node of several sharing this Redis: one room list, names\n"
+        "                       unique across them, joins sent on to the room's node [none]\n"
+        "  --public-address HOST[:PORT]\n"
+        "                       where players of other nodes are sent to reach this one\n"
+        "                       [the listening address]\n"
+        "  --lease-ms MS        a node silent this long leaves the cluster, its rooms with it\n"
+        "                       [3000]\n"
         "  --drain-seconds S    on SIGTERM: not ready, no new rooms, running games may go on\n"
         "                       this long (members are told), then exit 0; SIGINT or a second\n"
         "                       signal stops at once [30]\n"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/cluster/cluster_settings.hpp"
 #include "net/server_core.hpp"
 #include "net/server_limits.hpp"
 #include "net/ws/connection_timeouts.hpp"
@@ -29,6 +30,10 @@ struct ServerSettings {
     std::optional<Net::WebSocketEndpoint> admin;
     // On SIGTERM: seconds the running games may go on before the process ends.
     int drainSeconds = 30;
+    // One node of several sharing this Redis (redis://HOST:PORT); none by default.
+    std::optional<Net::Cluster::ClusterSettings> cluster;
+    // HOST[:PORT] players of other nodes are sent to (the port: the one listened on).
+    std::string publicAddress;
     bool help = false;
     bool version = false;
 

@@ -123,6 +123,9 @@ Json Join::ToJson() const {
     if (!code.empty()) {
         message["code"] = code;
     }
+    if (!ticket.empty()) {
+        message["ticket"] = ticket;
+    }
     return message;
 }
 
@@ -138,6 +141,9 @@ Decoded<Join> Join::FromJson(const Json& message, const ServerLimits& limits) {
             return {refusal->first, std::move(refusal->second)};
         }
         join.code = field->get<std::string>();
+    }
+    if (const std::string* ticket = Fields::String(message, "ticket")) {
+        join.ticket = *ticket;
     }
     return join;
 }

@@ -36,6 +36,8 @@ struct Join {
 
     std::string room;
     std::string code;
+    // The seat another node of a cluster kept for this nickname ("redirect").
+    std::string ticket = {};
 
     nlohmann::json ToJson() const;
     static Decoded<Join> FromJson(const nlohmann::json& message, const ServerLimits& limits);

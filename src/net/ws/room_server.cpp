@@ -73,6 +73,36 @@ std::uint64_t RoomServer::Members() {
     return members;
 }
 
+void RoomServer::UseCluster(ClusterDirectory& cluster) {
+    for (int loop = 0; loop < Loops(); ++loop) {
+        WebSocketServer* server = _servers[static_cast<std::size_t>(loop)].get();
+        Core(loop).SetCluster(&cluster, [server](std::function<void()> task) {
+            server->Post([server, task = std::move(task)] {
+                task();
+                server->RequestTurnEnd();
+            });
+        });
+    }
+}
+
+void RoomServer::ReserveSeat(const std::string& key, const std::string& nickname,
+                             const std::string& ticket, double seconds,
+                             std::function<void(ErrorCode)> done) {
+    std::optional<int> loop;
+    {
+        auto lock = _shared.Lock();
+        loop = _shared.LoopOf(key);
+    }
+    if (!loop) {
+        done(ErrorCode::NoSuchRoom);
+        return;
+    }
+    ServerCore* core = &Core(*loop);
+    Post(*loop, [core, key, nickname, ticket, seconds, done = std::move(done)] {
+        done(core->ReserveSeat(key, nickname, ticket, seconds));
+    });
+}
+
 void RoomServer::Deliver(int loop, std::vector<LoopItem>&& items) {
     auto batch = std::make_shared<std::vector<LoopItem>>(std::move(items));
     WebSocketServer* server = _servers[static_cast<std::size_t>(loop)].get();

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "net/cluster_directory.hpp"
 #include "net/server_core.hpp"
 #include "net/server_limits.hpp"
 #include "net/server_loop.hpp"
@@ -47,6 +49,14 @@ class RoomServer {
     }
     // Members of rooms on every loop.
     std::uint64_t Members();
+
+    // One node of a cluster (ServerCore::SetCluster on every loop). Before Start.
+    void UseCluster(ClusterDirectory& cluster);
+    ServerShared& Shared() { return _shared; }
+    // Promises a seat in a room of this node to a player another node sends here; `done` gets
+    // the outcome on the room's loop (NoSuchRoom at once when no loop holds the room).
+    void ReserveSeat(const std::string& key, const std::string& nickname, const std::string& ticket,
+                     double seconds, std::function<void(ErrorCode)> done);
 
   private:
     void Deliver(int loop, std::vector<LoopItem>&& items);

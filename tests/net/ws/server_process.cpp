@@ -103,3 +103,16 @@ std::string ServerProcess::Log() {
     std::lock_guard lock(_mutex);
     return _log;
 }
+
+bool ServerProcess::WaitForLog(const std::string& text, std::chrono::milliseconds timeout,
+                               std::size_t times) {
+    auto count = [&] {
+        std::size_t found = 0;
+        for (auto at = _log.find(text); at != std::string::npos; at = _log.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    std::unique_lock lock(_mutex);
+    return _changed.wait_for(lock, timeout, [&] { return count() >= times; });
+}

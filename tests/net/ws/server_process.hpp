@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -30,6 +32,9 @@ class ServerProcess {
     // Waits for the process to end by itself; its exit status (-1 if it did not exit normally).
     int Wait();
     std::string Log();
+    // Waits until the log holds `text` at least `times` times.
+    bool WaitForLog(const std::string& text, std::chrono::milliseconds timeout,
+                    std::size_t times = 1);
 
   private:
     int End(int signal);

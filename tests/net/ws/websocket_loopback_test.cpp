@@ -20,79 +20,15 @@
 #include <utility>
 #include <vector>
 
+#include "net/ws/admin_http.hpp"
 #include "net/ws/main_thread_queue.hpp"
-#include "net/ws/recording_listener.hpp"
+#include "net/ws/protocol_peer.hpp"
 #include "net/ws/server_process.hpp"
 #include "net/ws/websocket_client_transport.hpp"
 
 namespace {
 
 using nlohmann::json;
-
-// One client speaking the room protocol by hand.
-class Peer {
-  public:
-    Peer(MainThreadQueue& main, std::uint16_t port)
-        : _main(main), _transport("127.0.0.1", port, main.Dispatcher()) {
-        _transport.Open(listener);
-    }
-
-    void Send(json message) {
-        message["v"] = 1;
-        _transport.Send(message.dump());
-    }
-    void SendRaw(std::string text) { _transport.Send(std::move(text)); }
-
-    // The next message, which must be of the given type. Lobby room lists come whenever the
-    // list changes, so they are skipped unless asked for.
-    json Next(const std::string& type) {
-        for (;;) {
-            if (!_main.RunUntil(
-                    [&] { return listener.messages.size() > _read || listener.closed; }) ||
-                listener.messages.size() <= _read) {
-                ADD_FAILURE() << "no " << type << " message; closed: " << listener.reason;
-                return json::object();
-            }
-            json message = json::parse(listener.messages[_read++]);
-            if (type != "roomList" && message.value("type", "") == "roomList") {
-                continue;
-            }
-            EXPECT_EQ(message.value("type", ""), type) << message.dump();
-            return message;
-        }
-    }
-
-    // The next message other than a room list, whatever its type.
-    json NextAny() {
-        while (_main.RunUntil([&] {
-            return listener.messages.size() > _read || listener.closed;
-        }) && listener.messages.size() > _read) {
-            json message = json::parse(listener.messages[_read++]);
-            if (message.value("type", "") != "roomList")
-                return message;
-        }
-        return json::object();
-    }
-
-    // Says hello and takes the welcome and the first room list.
-    std::string Hello(const std::string& nick) {
-        Send({{"type", "hello"}, {"nick", nick}, {"app", "2"}});
-        const std::string token = Next("welcome").value("token", "");
-        Next("roomList");
-        return token;
-    }
-
-    bool WaitClosed() {
-        return _main.RunUntil([&] { return listener.closed > 0; });
-    }
-
-    RecordingListener listener;
-
-  private:
-    MainThreadQueue& _main;
-    Net::WebSocketClientTransport _transport;
-    std::size_t _read = 0;
-};
 
 // The daemon with one event loop and with four (the parameter).
 class LoopbackTest : public ::testing::TestWithParam<int> {
@@ -271,53 +207,6 @@ TEST(LoopbackLoops, PlayersOnFourLoopsMeetAsOnOneServer) {
     }
     EXPECT_EQ(players, (std::map<std::string, int>{{"crazy", 4}, {"tablanet", 3}})) << list.dump();
     EXPECT_EQ(server.Stop(), 0);
-}
-
-// A GET on the admin port: the status code and the body.
-std::pair<int, std::string> HttpGet(std::uint16_t port, const std::string& path) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return {0, ""};
-    }
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
-    (void)!write(fd, request.data(), request.size());
-    std::string reply;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) {
-        reply.append(chunk, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    const auto body = reply.find("\r\n\r\n");
-    if (reply.size() < 12 || body == std::string::npos) {
-        return {0, reply};
-    }
-    return {std::stoi(reply.substr(9, 3)), reply.substr(body + 4)};
-}
-
-// The sum over the loops of one metric, as the page shows it.
-double Metric(const std::string& page, const std::string& name) {
-    double sum = 0;
-    std::istringstream lines(page);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(name + "{")) {
-            sum += std::stod(line.substr(line.rfind(' ') + 1));
-        }
-    }
-    return sum;
-}
-
-std::uint16_t AdminPort(ServerProcess& server) {
-    const std::string log = server.Log();
-    const std::string marker = "admin=127.0.0.1:";
-    const auto at = log.find(marker);
-    return at == std::string::npos
-               ? 0
-               : static_cast<std::uint16_t>(std::stoi(log.substr(at + marker.size())));
 }
 
 // The operator's port shows the game; SIGTERM lets it finish: not ready, no new rooms, the
