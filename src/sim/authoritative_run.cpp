@@ -5,17 +5,30 @@
 #include <filesystem>
 #include <ostream>
 
+#include "core/lobby_selections.hpp"
+#include "core/player.hpp"
+#include "core/room_table.hpp"
+#include "engine/log_sink.hpp"
+#include "engine/ui/button.hpp"
+#include "games/game_base.hpp"
+#include "games/game_definition.hpp"
 #include "games/room_bridge.hpp"
+#include "games/served_table.hpp"
 #include "net/authority/authority_game.hpp"
 #include "net/authority/authority_room.hpp"
 #include "net/authority/game_files.hpp"
 #include "net/authority/room_value_text.hpp"
 #include "net/authority/seat_player.hpp"
 #include "net/authority/seat_view.hpp"
+#include "net/callback_component.hpp"
 #include "net/in_memory_network.hpp"
 #include "rules/card.hpp"
 #include "sim/authority_member.hpp"
 #include "sim/desync_checker.hpp"
+#include "sim/frame_tap.hpp"
+#include "sim/scripted_user.hpp"
+#include "sim/sim_client.hpp"
+#include "utils/g_random.hpp"
 
 namespace Sim {
 
@@ -87,6 +100,8 @@ AuthoritativeRun::AuthoritativeRun(const SimOptions& options, const SimGameTable
 }
 
 AuthoritativeRun::~AuthoritativeRun() {
+    // Engines first (their components unregister from the room clients), then the network.
+    _clients.clear();
     _players.clear();
 }
 
@@ -133,12 +148,11 @@ void AuthoritativeRun::OnChange(const Net::Authority::ViewChange& change) {
     }
 }
 
-void AuthoritativeRun::OnFrame(Player& player, const std::string& text,
-                               const nlohmann::json& message) {
-    const AuthorityMember& member = *player.member;
-    // A frame shows the room at the step it carries, else at the member's step before it.
+void AuthoritativeRun::Scan(std::string_view who, int seat, long frame, const std::string& text,
+                            const nlohmann::json& message, int viewStep) {
+    // A frame shows the room at the step it carries, else at its receiver's step before it.
     const std::string type = message.value("type", "");
-    int step = member.Step();
+    int step = viewStep;
     if (type == "props" && message.contains("props") && StepOf(message.at("props")) >= 0)
         step = StepOf(message.at("props"));
     else if (type == "joined")
@@ -146,10 +160,9 @@ void AuthoritativeRun::OnFrame(Player& player, const std::string& text,
     const Net::PropertySet* truth = TruthAt(step);
     if (truth == nullptr)
         return;
-    if (_leaks.Scan(kRoomName, member.Seat(), member.Frames(), text, message, *truth,
-                    _options.players) &&
+    if (_leaks.Scan(kRoomName, seat, frame, text, message, *truth, _options.players) &&
         _leaks.Leaks() == 1)
-        _log << "leak: " << _leaks.FirstLeak() << '\n';
+        _log << "leak (" << who << "): " << _leaks.FirstLeak() << '\n';
 }
 
 void AuthoritativeRun::Play(Player& player) {
@@ -177,13 +190,15 @@ void AuthoritativeRun::Play(Player& player) {
 void AuthoritativeRun::CheckView(Player& player) {
     const AuthorityMember& member = *player.member;
     const int step = member.Step();
-    if (!member.InRoom() || step == player.checkedStep)
-        return;
-    const Net::PropertySet* truth = TruthAt(step);
-    if (truth == nullptr)
+    if (!member.InRoom() || step == player.checkedStep || TruthAt(step) == nullptr)
         return;
     player.checkedStep = step;
-    const int seat = member.Seat();
+    Compare(member.Nickname(), member.Seat(), step, member.View());
+}
+
+void AuthoritativeRun::Compare(const std::string& who, int seat, int step,
+                               const Rules::RoomProperties& view) {
+    const Net::PropertySet* truth = TruthAt(step);
     const Rules::RoomProperties position = Games::ToRules(*truth);
     std::uint64_t hidden = 0;
     for (const std::string& name : LeakWatch::HiddenCards(*truth, seat, _options.players))
@@ -194,7 +209,7 @@ void AuthoritativeRun::CheckView(Player& player) {
         return found == props.end() ? nothing : found->second;
     };
     for (const std::string& key : _gameKeys) {
-        const Rules::RoomValue& shown = at(member.View(), key);
+        const Rules::RoomValue& shown = at(view, key);
         const Rules::RoomValue& true_ = at(position, key);
         // The seed shows once the game is decided; before that nothing may stand there.
         const Rules::RoomValue expected =
@@ -203,10 +218,82 @@ void AuthoritativeRun::CheckView(Player& player) {
         if (shown == expected)
             continue;
         ++_result.totals.desyncs;
-        _log << "desync: " << member.Nickname() << " (seat " << seat << ") at step " << step << ": "
-             << key << " shows " << Show(shown) << ", its seat sees " << Show(expected) << '\n';
+        _log << "desync: " << who << " (seat " << seat << ") at step " << step << ": " << key
+             << " shows " << Show(shown) << ", its seat sees " << Show(expected) << '\n';
         return;
     }
+}
+
+namespace {
+
+// The seat whose holder is this client, in the room as it sees it; -1 for none.
+int SeatOf(const SimClient& client, int players) {
+    const Net::Room* room = client.CurrentRoom();
+    if (room == nullptr)
+        return -1;
+    for (int seat = 0; seat < players; ++seat) {
+        const auto holder = room->properties.find(Core::Player::PropId(seat));
+        if (holder != room->properties.end() && holder->second.Kind() == Net::ValueKind::String &&
+            holder->second.AsString() == client.Nickname)
+            return seat;
+    }
+    return -1;
+}
+
+int StepOf(const SimClient& client) {
+    const Net::Room* room = client.CurrentRoom();
+    return room ? Games::GameBase::GetInt(room->properties, "step", -1) : -1;
+}
+
+Net::Value NamesOf(const Cards::CardStack* stack) {
+    return Games::GameMirror::NamesOf(stack);
+}
+
+}  // namespace
+
+void AuthoritativeRun::CheckClient(SimClient& client) {
+    const int step = StepOf(client);
+    if (step < 0 || step == client.CheckedStep || TruthAt(step) == nullptr)
+        return;
+    client.CheckedStep = step;
+    Compare(client.Nickname, SeatOf(client, _options.players), step,
+            Games::ToRules(client.CurrentRoom()->properties));
+}
+
+void AuthoritativeRun::CheckTable(SimClient& client) {
+    Games::ServedTable* table = client.Game != nullptr ? client.Game->Served() : nullptr;
+    const int step = StepOf(client);
+    int& checked = _tableSteps[static_cast<std::size_t>(client.Index)];
+    if (table == nullptr || table->Offered().empty() || step == checked)
+        return;
+    checked = step;
+    const Net::PropertySet& view = client.CurrentRoom()->properties;
+    auto count = [&](const std::string& key) { return Games::GameBase::GetInt(view, key, -1); };
+    std::string mismatch;
+    client.In([&] {
+        for (Core::Player* player : Core::RoomTable::Players()) {
+            const std::string key = "Hand" + std::to_string(player->Seat);
+            const auto found = view.find(key);
+            if (player->Me) {
+                if (found == view.end() || NamesOf(player->Hand) != found->second)
+                    mismatch = key + " holds other cards than its view";
+            } else if (player->Hand == nullptr ||
+                       static_cast<int>(player->Hand->Cards.size()) != count(key)) {
+                mismatch = key + " holds another number of cards than its view";
+            }
+        }
+        if (static_cast<int>(client.Game->Deck->Cards.size()) != count("Deck"))
+            mismatch = "the deck holds another number of cards than its view";
+        const auto board = view.find("Board");
+        if (board != view.end() && NamesOf(client.Game->Board) != board->second)
+            mismatch = "the board holds other cards than its view";
+        return 0;
+    });
+    if (mismatch.empty())
+        return;
+    ++_result.totals.desyncs;
+    _log << "desync: " << client.Nickname << "'s table at step " << step << ": " << mismatch
+         << '\n';
 }
 
 void AuthoritativeRun::Step() {
@@ -214,13 +301,34 @@ void AuthoritativeRun::Step() {
     for (const auto& player : _players)
         if (player->moveAt && (!next || *player->moveAt < *next))
             next = player->moveAt;
+    if (!_clients.empty()) {
+        // Frames while an engine needs them, else a jump to the next deadline.
+        bool idle = true;
+        for (const auto& client : _clients) {
+            idle = idle && !client->Engine->NeedsEveryFrame();
+            const auto deadline = client->Engine->NextDeadline();
+            if (deadline && (!next || *deadline < *next))
+                next = deadline;
+        }
+        const double frame = _now + Simulation::FrameTime;
+        next = idle && next && *next > frame ? *next : frame;
+    }
     // Nothing due at all: time still passes, so that a stuck table shows.
     _now = std::max(_now, next.value_or(_now + 1.0));
     _network->AdvanceTo(_now);
+    for (const auto& client : _clients)
+        client->Engine->RunFrameUntil(_now);
+    for (const auto& client : _clients)
+        if (client->In([] { return Core::RoomTable::Playing() && Core::RoomTable::Me(); }))
+            ScriptedUser::Act(*client, _options.humans == SimOptions::Humans::Auto, nullptr);
     for (const auto& player : _players)
         Play(*player);
     for (const auto& player : _players)
         CheckView(*player);
+    for (const auto& client : _clients) {
+        CheckClient(*client);
+        CheckTable(*client);
+    }
 }
 
 bool AuthoritativeRun::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -233,21 +341,148 @@ bool AuthoritativeRun::RunUntil(const std::function<bool()>& done, double maxSec
     return true;
 }
 
+AuthoritativeRun::Player& AuthoritativeRun::AddMember(int index, const std::string& nickname) {
+    auto& player = *_players.emplace_back(std::make_unique<Player>());
+    player.member = std::make_unique<AuthorityMember>(index, nickname);
+    player.random.seed(_options.seed * 31 + 300 + static_cast<std::uint64_t>(index));
+    player.member->Connect(
+        *_network, [this, &player](AuthorityMember& member, const std::string& text,
+                                   const nlohmann::json& message) {
+            Scan(member.Nickname(), member.Seat(), member.Frames(), text, message, member.Step());
+        });
+    return player;
+}
+
+SimClient& AuthoritativeRun::AddClient(int index) {
+    auto& client = *_clients.emplace_back(std::make_unique<SimClient>());
+    _tableSteps.push_back(-1);
+    client.Index = index;
+    client.Nickname = "sim" + std::to_string(index);
+    client.Engine = std::make_unique<Platform::Engine>();
+    client.Engine->LogSink().SetEcho(false);
+    client.Engine->LogSink().Capture(false);
+    Platform::Engine* engine = client.Engine.get();
+    client.Room = std::make_unique<Net::RoomClient>(
+        [engine](std::function<void()> task) { engine->Post(std::move(task)); },
+        [this, &client](const Net::Dispatcher& dispatcher) {
+            return std::make_unique<FrameTap>(
+                _network->CreateTransport(dispatcher),
+                [this, &client](const std::string& text) {
+                    long& frames = _clientFrames[static_cast<std::size_t>(client.Index)];
+                    const nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+                    Scan(client.Nickname, SeatOf(client, _options.players), ++frames, text, message,
+                         StepOf(client));
+                    if (message.is_object() && message.value("type", "") == "moveRefused") {
+                        ++_result.refused;
+                        _log << client.Nickname << " was refused a move: " << text << '\n';
+                    }
+                },
+                [this](const std::string& text) {
+                    if (text.find(R"("type":"move")") != std::string::npos)
+                        ++_result.moves;
+                });
+        });
+    _clientFrames.push_back(0);
+    client.Room->AddListener(client);
+    client.Room->SetNickname(client.Nickname);
+    client.In([&] {
+        Utils::GRandom::Instance() = Utils::SubtractiveRandom(static_cast<int32_t>(
+            (_options.seed * 131 + 100 + static_cast<std::uint64_t>(index)) & 0x7fffffff));
+        Net::CallbackComponent::InstallClient(client.Room.get());
+        auto& lobby = Core::LobbySelections::Current();
+        lobby.UserName = "User" + std::to_string(index);
+        lobby.AvatarName = "avatar" + std::to_string(index);
+        lobby.CountryName = "si";
+        App::RoomScene::PlaceholderSprites();
+        client.Scene = App::RoomScene::Build();
+        client.Game = _game.addTo(client.Scene);
+        return 0;
+    });
+    return client;
+}
+
+// Whole game clients: the first creates the room, each sits down as its room screen opens, the
+// master fills the other seats through its add-bot button.
+bool AuthoritativeRun::SetupClients() {
+    const int players = _options.players;
+    auto fail = [&](const std::string& what) {
+        _log << "setup failed: " << what << '\n';
+        return false;
+    };
+    for (int i = 0; i < _options.clients; ++i) {
+        SimClient& client = AddClient(i);
+        client.Room->Connect("2");
+        if (!RunUntil([&] { return client.InLobby || client.Failed; }, 10) || client.Failed)
+            return fail(client.Nickname + " did not reach the lobby " + client.Failure);
+        if (i == 0) {
+            Net::RoomOptions room;
+            room.maxPlayers = players;
+            room.visible = true;
+            room.properties = _game.initialProps();
+            room.properties[Core::RoomTable::PropGame] = static_cast<int>(_game.name);
+            room.properties[Core::RoomTable::PropSpeed] = 0;
+            for (int seat = 0; seat < players; ++seat)
+                room.properties[Core::Player::PropId(seat)] = Net::Value();
+            room.authority = Net::Messages::AuthorityRequest{_game.key, 0};
+            client.Room->CreateRoom(std::string(kRoomName), room);
+        } else {
+            client.Room->JoinRoom(kRoomName);
+        }
+        if (!RunUntil([&] { return client.CurrentRoom() != nullptr || client.Failed; }, 10) ||
+            client.Failed)
+            return fail(client.Nickname + " is not in the room " + client.Failure);
+        client.In([&] {
+            client.Scene.Open();
+            return 0;
+        });
+        if (!RunUntil([&] { return SeatOf(client, players) >= 0; }, 10))
+            return fail(client.Nickname + " got no seat");
+        _initial[Core::Player::PropId(SeatOf(client, players))] = client.Nickname;
+    }
+    if (_options.clients < players) {
+        AuthorityMember& watcher = *AddMember(_options.clients, "watch").member;
+        if (!RunUntil([&] { return watcher.Welcomed(); }, 10))
+            return fail("the watcher was not welcomed");
+        watcher.Join(kRoomName);
+        if (!RunUntil([&] { return watcher.InRoom() || !watcher.Failure().empty(); }, 10) ||
+            !watcher.InRoom())
+            return fail("the watcher did not enter the room " + watcher.Failure());
+    }
+    SimClient& master = *_clients.front();
+    auto freeSeats = [&] {
+        return master.In([] { return Core::RoomTable::SeatsAvailable().size(); });
+    };
+    if (!RunUntil([&] { return static_cast<int>(freeSeats()) == players - _options.clients; }, 10))
+        return fail("the master did not see every human seated");
+    for (int seat = _options.clients; seat < players; ++seat) {
+        const std::size_t before = freeSeats();
+        // Written before the seat is taken: the deal follows the last claim at once.
+        _initial[Core::Player::PropId(seat)] = std::string(kBot);
+        master.In([&] {
+            Platform::Button* button = master.Scene.AddBotButton;
+            if (button != nullptr && !ScriptedUser::ClickOn(button->Owner()))
+                button->Press();
+            return 0;
+        });
+        if (!RunUntil([&] { return freeSeats() < before; }, 10))
+            return fail("the bot for seat " + std::to_string(seat) + " did not sit down");
+    }
+    return true;
+}
+
 bool AuthoritativeRun::Setup() {
     const int players = _options.players;
     const bool watching = _options.humans == SimOptions::Humans::None;
+    // Where the game's client plays these rooms, whole game clients sit at the table.
+    const Games::GameDefinition* definition = Games::GameDefinition::Find(_game.key);
+    _gameClients = !watching && definition != nullptr && definition->servedOnline;
+    if (_gameClients)
+        return SetupClients();
     // A room holds as many members as seats: a watcher takes the room a bot leaves.
     const int members = watching ? 1 : std::min(_options.clients + 1, players);
     for (int i = 0; i < members; ++i) {
-        auto& player = *_players.emplace_back(std::make_unique<Player>());
         const bool watcher = watching || i == _options.clients;
-        player.member =
-            std::make_unique<AuthorityMember>(i, watcher ? "watch" : "sim" + std::to_string(i));
-        player.random.seed(_options.seed * 31 + 300 + static_cast<std::uint64_t>(i));
-        player.member->Connect(*_network, [this, &player](AuthorityMember&, const std::string& text,
-                                                          const nlohmann::json& message) {
-            OnFrame(player, text, message);
-        });
+        AddMember(i, watcher ? "watch" : "sim" + std::to_string(i));
     }
     auto fail = [&](const std::string& what) {
         _log << "setup failed: " << what << '\n';
@@ -294,6 +529,25 @@ bool AuthoritativeRun::Setup() {
     return true;
 }
 
+// Every game client shows the points the server holds.
+void AuthoritativeRun::CheckScores() {
+    const std::vector<int>& points = _result.totals.points;
+    for (auto& client : _clients) {
+        client->In([&] {
+            for (Core::Player* p : Core::RoomTable::Players()) {
+                const auto seat = static_cast<std::size_t>(p->Seat);
+                if (seat >= points.size() || p->Points == points[seat])
+                    continue;
+                ++_result.totals.desyncs;
+                _log << "desync: " << client->Nickname << " shows " << p->Points
+                     << " points for seat " << p->Seat << ", the server holds " << points[seat]
+                     << '\n';
+            }
+            return 0;
+        });
+    }
+}
+
 AuthoritativeRun::Result AuthoritativeRun::Run() {
     const auto start = std::chrono::steady_clock::now();
     Simulation::Result& totals = _result.totals;
@@ -324,7 +578,9 @@ AuthoritativeRun::Result AuthoritativeRun::Run() {
             RunUntil(
                 [&] {
                     return std::all_of(_players.begin(), _players.end(),
-                                       [&](const auto& p) { return p->member->Step() >= last; });
+                                       [&](const auto& p) { return p->member->Step() >= last; }) &&
+                           std::all_of(_clients.begin(), _clients.end(),
+                                       [&](const auto& c) { return StepOf(*c) >= last; });
                 },
                 5);
         } else if (stuck) {
@@ -355,7 +611,9 @@ AuthoritativeRun::Result AuthoritativeRun::Run() {
             _log << member.Nickname() << " was refused " << member.Refused()
                  << " moves, the last: " << member.LastRefusal() << '\n';
     }
-    _result.members = static_cast<int>(_players.size());
+    CheckScores();
+    _result.gameClients = static_cast<int>(_clients.size());
+    _result.members = static_cast<int>(_players.size() + _clients.size());
     _result.frames = _leaks.Frames();
     _result.leaks = _leaks.Leaks();
     _result.firstLeak = _leaks.FirstLeak();

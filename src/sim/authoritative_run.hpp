@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/property_set.hpp"
+#include "rules/room_value.hpp"
 #include "sim/leak_watch.hpp"
 #include "sim/room_truth.hpp"
 #include "sim/sim_game_table.hpp"
@@ -30,6 +31,7 @@ struct ViewChange;
 namespace Sim {
 
 class AuthorityMember;
+class SimClient;
 
 // One run in a room the server runs: the clients' members take the first seats, the master
 // puts bots on the others and, where a bot holds a seat, one more member watches from none
@@ -48,6 +50,8 @@ class AuthoritativeRun {
         std::string firstLeak;
         int moves = 0;
         int refused = 0;
+        // Whole game clients among the members.
+        int gameClients = 0;
     };
 
     AuthoritativeRun(const SimOptions& options, const SimGameTable::Entry& game, std::ostream& log);
@@ -59,12 +63,23 @@ class AuthoritativeRun {
     struct Player;
 
     bool Setup();
+    bool SetupClients();
+    Player& AddMember(int index, const std::string& nickname);
+    SimClient& AddClient(int index);
     void Step();
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
     void OnChange(const Net::Authority::ViewChange& change);
-    void OnFrame(Player& player, const std::string& text, const nlohmann::json& message);
+    // A frame a member received; `viewStep` is the receiver's step before it.
+    void Scan(std::string_view who, int seat, long frame, const std::string& text,
+              const nlohmann::json& message, int viewStep);
     void Play(Player& player);
     void CheckView(Player& player);
+    void CheckClient(SimClient& client);
+    // A receiver's view at `step` against its seat's view of the true position there.
+    void Compare(const std::string& who, int seat, int step, const Rules::RoomProperties& view);
+    // At a human's turn, the client's piles against its view.
+    void CheckTable(SimClient& client);
+    void CheckScores();
     // The true position after the last write of `step` (-1: the latest), null when gone.
     const Net::PropertySet* TruthAt(int step) const;
     int TruthStep() const;
@@ -75,6 +90,12 @@ class AuthoritativeRun {
     std::unique_ptr<Net::Authority::GameFiles> _record;
     std::unique_ptr<Net::InMemoryNetwork> _network;
     std::vector<std::unique_ptr<Player>> _players;
+    // The game's client plays these rooms: the clients are whole game clients.
+    bool _gameClients = false;
+    std::vector<std::unique_ptr<SimClient>> _clients;
+    // Per client: the frames it received, the step at which its table was last checked.
+    std::vector<long> _clientFrames;
+    std::vector<int> _tableSteps;
     // The room before the first deal, and its seats' holders as claimed.
     Net::PropertySet _initial;
     std::optional<RoomTruth> _truth;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "games/game_definition.hpp"
 #include "sim/authoritative_run.hpp"
 #include "sim/record_referee.hpp"
 
@@ -50,9 +51,10 @@ std::string Read(const std::filesystem::path& path) {
 }
 
 // Whole games in rooms the server runs, humans and bots, two seats and four: every game ends,
-// every member's view is its seat's view of the true position at its step, no card is lost,
-// no frame names a card its receiver may not see, and the server takes every move it is sent.
-// The transcript is one the rules accept.
+// every member's view is its seat's view of the true position at its step (and a game
+// client's piles its view at each of its turns), no card is lost, no frame names a card its
+// receiver may not see, and the server takes every move it is sent. The transcript is one the
+// rules accept.
 TEST(AuthoritativeRun, WholeGamesStayInStepAndShowNoHiddenCard) {
     const RunCase cases[] = {
         {"cre", 2, 1, Humans::Auto, 1, 3},   {"cre", 4, 2, Humans::Auto, 2, 2},
@@ -82,10 +84,14 @@ TEST(AuthoritativeRun, WholeGamesStayInStepAndShowNoHiddenCard) {
             EXPECT_EQ(result.refused, 0) << log;
             // Every step changes every member's view, so each hears of each.
             EXPECT_GE(result.frames, static_cast<long>(result.members) * result.totals.steps);
-            if (c.humans == Humans::Auto)
+            // Where the game's client plays such rooms, it is the client that sits at the table.
+            const bool served = Games::GameDefinition::Find(c.game)->servedOnline;
+            EXPECT_EQ(result.gameClients, served && c.humans != Humans::None ? c.clients : 0);
+            if (c.humans == Humans::Auto) {
                 EXPECT_GT(result.moves, 3);
-            else
-                EXPECT_EQ(result.moves, 0);
+            } else if (result.gameClients == 0) {
+                EXPECT_EQ(result.moves, 0);  // the server's timer moves for them
+            }
             const auto verdict = Sim::RecordReferee::Check(Read(transcript));
             EXPECT_TRUE(verdict.accepted) << verdict.why;
             EXPECT_GT(verdict.decisions, 3);
