@@ -133,6 +133,11 @@ void AuthoritativeRun::OnChange(const Net::Authority::ViewChange& change) {
         _gameKeys.insert(key);
         piles = piles || std::find(_pileKeys.begin(), _pileKeys.end(), key) != _pileKeys.end();
     }
+    // A write takes the room one step on: its actor ended the step before.
+    const int step = TruthStep();
+    _leftBy[step - 1] = change.actor;
+    while (_leftBy.size() > RoomTruth::StepsKept)
+        _leftBy.erase(_leftBy.begin());
     const auto state = write.find("state");
     if (state != write.end() && state->second.Kind() == Net::ValueKind::Int &&
         state->second.AsInt() == 0 && TruthStep() > 1)
@@ -372,17 +377,19 @@ SimClient& AuthoritativeRun::AddClient(int index) {
                     const nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
                     Scan(client.Nickname, SeatOf(client, _options.players), ++frames, text, message,
                          StepOf(client));
-                    if (message.is_object() && message.value("type", "") == "moveRefused") {
-                        ++_result.refused;
-                        _log << client.Nickname << " was refused a move: " << text << '\n';
-                    }
+                    if (message.is_object() && message.value("type", "") == "moveRefused")
+                        Refused(client, text, message);
                 },
-                [this](const std::string& text) {
-                    if (text.find(R"("type":"move")") != std::string::npos)
-                        ++_result.moves;
+                [this, &client](const std::string& text) {
+                    if (text.find(R"("type":"move")") == std::string::npos)
+                        return;
+                    ++_result.moves;
+                    _sentSteps[static_cast<std::size_t>(client.Index)] =
+                        StepOf(nlohmann::json::parse(text, nullptr, false));
                 });
         });
     _clientFrames.push_back(0);
+    _sentSteps.push_back(-1);
     client.Room->AddListener(client);
     client.Room->SetNickname(client.Nickname);
     client.In([&] {
@@ -527,6 +534,20 @@ bool AuthoritativeRun::Setup() {
         if (!player->member->Failure().empty())
             return fail("a member was refused");
     return true;
+}
+
+void AuthoritativeRun::Refused(SimClient& client, const std::string& text,
+                               const nlohmann::json& message) {
+    const int sent = _sentSteps[static_cast<std::size_t>(client.Index)];
+    const auto leftBy = _leftBy.find(sent);
+    // A human's step the server left: its timer moved for the seat before the move came.
+    if (message.value("code", "") == "staleStep" && leftBy != _leftBy.end() &&
+        leftBy->second == 0) {
+        ++_result.late;
+        return;
+    }
+    ++_result.refused;
+    _log << client.Nickname << " was refused its move of step " << sent << ": " << text << '\n';
 }
 
 // Every game client shows the points the server holds.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -50,6 +51,8 @@ class AuthoritativeRun {
         std::string firstLeak;
         int moves = 0;
         int refused = 0;
+        // Moves refused as stale because the server's timer had moved for the seat first.
+        int late = 0;
         // Whole game clients among the members.
         int gameClients = 0;
     };
@@ -80,6 +83,8 @@ class AuthoritativeRun {
     // At a human's turn, the client's piles against its view.
     void CheckTable(SimClient& client);
     void CheckScores();
+    // A game client's move refused: late when the server's timer took the step first.
+    void Refused(SimClient& client, const std::string& text, const nlohmann::json& message);
     // The true position after the last write of `step` (-1: the latest), null when gone.
     const Net::PropertySet* TruthAt(int step) const;
     int TruthStep() const;
@@ -96,6 +101,10 @@ class AuthoritativeRun {
     // Per client: the frames it received, the step at which its table was last checked.
     std::vector<long> _clientFrames;
     std::vector<int> _tableSteps;
+    // The step of each client's last move sent.
+    std::vector<int> _sentSteps;
+    // Who ended each recent step (the actor of the write that left it; 0: the server).
+    std::map<int, int> _leftBy;
     // The room before the first deal, and its seats' holders as claimed.
     Net::PropertySet _initial;
     std::optional<RoomTruth> _truth;

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
         const Sim::AuthoritativeRun::Result result = run.Run();
         std::cout << "authoritative: members=" << result.members << " frames=" << result.frames
                   << " leaks=" << result.leaks << " moves=" << result.moves
-                  << " refused=" << result.refused << " game_clients=" << result.gameClients
-                  << '\n';
+                  << " refused=" << result.refused << " late=" << result.late
+                  << " game_clients=" << result.gameClients << '\n';
         const int code = Report(result.totals);
         return code != 0 || result.leaks != 0 || result.refused != 0 ? 1 : 0;
     }
