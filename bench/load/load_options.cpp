@@ -88,6 +88,8 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             options.threads = static_cast<int>(number);
         } else if (name == "--hostile") {
             options.hostile = static_cast<int>(number);
+        } else if (name == "--cluster" && number >= 2 && number <= 64) {
+            options.cluster = static_cast<int>(number);
         } else if (name == "--rounds" && number >= 1) {
             options.rounds = static_cast<int>(number);
         } else if (name == "--idle") {
@@ -103,13 +105,19 @@ std::optional<LoadOptions> LoadOptions::Parse(const std::vector<std::string>& ar
             "--server names running ones";
         return std::nullopt;
     }
+    if (options.cluster > 0 &&
+        (options.compareRelay || options.rounds > 1 || options.serverThreads.size() > 1 ||
+         options.authoritative || options.hostile > 0 || options.idle > 0)) {
+        error = "--cluster runs alone (with one --server-threads count at most)";
+        return std::nullopt;
+    }
     return options;
 }
 
 const char* LoadOptions::Usage() {
     return "usage: cardroom-load --rooms R --seconds S [--rate W] [--server HOST:PORT[,...]]\n"
            "       [--threads T] [--server-threads N[,N...]] [--idle I] [--hostile H]\n"
-           "       [--authoritative] [--compare-relay] [--rounds N]\n"
+           "       [--authoritative] [--compare-relay] [--rounds N] [--cluster K]\n"
            "\n"
            "Runs R rooms of 4 WebSocket clients against a room server. Each room streams\n"
            "compare-and-set writes guarded by \"step\"; every fourth step all four members send\n"
@@ -130,6 +138,11 @@ const char* LoadOptions::Usage() {
            "--compare-relay measures cardroom-relay (a bare relay of the same frames and the\n"
            "same fan-out) after the server, in the same run, and their ratio (throughput,\n"
            "latency and CPU per notification).\n"
+           "--cluster K (2 or more) starts a redis-server and one cardroom-server node of a\n"
+           "cluster on it, measures the rooms there, then the same rooms spread over K nodes,\n"
+           "and then 200 joins by name on a node that is not the room's (redirect, connect to\n"
+           "the room's node, hello, join with the ticket) against as many joins on the room's\n"
+           "node; --server-threads N gives each node N loops.\n"
            "--idle I adds I lobby clients that only listen (after the rooms are up):\n"
            "room_kb is the started server's memory per room with its four members,\n"
            "idle_connection_kb per idle client.\n"

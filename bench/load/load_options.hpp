@@ -19,6 +19,8 @@ struct LoadOptions {
     bool authoritative = false;
     // The bare relay measured after the server, in the same run.
     bool compareRelay = false;
+    // Nodes of a cluster started here on a Redis of its own (0: no cluster).
+    int cluster = 0;
     // Each started server (and the relay) measured this many times in turn.
     int rounds = 1;
     // The started server's event loops, one run per count (empty: its default, one per core).

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "load/cluster_run.hpp"
 #include "load/hostile_client.hpp"
 #include "load/load_options.hpp"
 #include "load/room_run.hpp"
@@ -20,24 +21,6 @@
 namespace {
 
 using tcp = boost::asio::ip::tcp;
-
-void Print(const char* kind, const char* target, int loops, const Load::RunSetup& setup,
-           const Load::Measured& m) {
-    std::printf(
-        "rooms=%d kind=%s target=%s loops=%d connections=%d writes_per_s=%.0f moves_per_s=%.0f "
-        "notifications_per_s=%.0f p50_ms=%.3f p99_ms=%.3f server_rss_mb=%.1f "
-        "server_peak_rss_mb=%.1f hostile=%d hostile_reconnects=%llu room_kb=%.1f "
-        "idle_connections=%d idle_connection_kb=%.2f server_cores=%.2f "
-        "server_user_us_per_notification=%.2f server_kernel_us_per_notification=%.2f "
-        "load_program_cores=%.2f load=%.1f\n",
-        setup.rooms, kind, target, loops, setup.rooms * 4, m.writesPerSecond, m.movesPerSecond,
-        m.notificationsPerSecond, m.p50, m.p99, m.rss, m.peakRss,
-        std::string_view(kind) == "plain" ? setup.hostile * Load::HostileClient::kKinds : 0,
-        static_cast<unsigned long long>(m.reconnects), m.roomKb, m.idleWelcomed, m.idleConnectionKb,
-        m.serverCores, m.userMicrosPerNotification, m.kernelMicrosPerNotification, m.loadCores,
-        m.load);
-    std::fflush(stdout);
-}
 
 double Ratio(double a, double b) {
     return b > 0 ? a / b : 0.0;
@@ -70,7 +53,7 @@ bool MeasureServers(Load::RunSetup setup, int loops, const std::string& logTail,
     if (!plain.ready) {
         return false;
     }
-    Print("plain", "server", loops, setup, plain);
+    Load::PrintMeasured("plain", "server", loops, setup, plain);
     if (!authoritative) {
         return true;
     }
@@ -82,7 +65,7 @@ bool MeasureServers(Load::RunSetup setup, int loops, const std::string& logTail,
     if (!run.ready) {
         return false;
     }
-    Print("authoritative", "server", loops, setup, run);
+    Load::PrintMeasured("authoritative", "server", loops, setup, run);
     std::printf("authoritative_vs_plain notifications=%.2f writes=%.2f\n",
                 Ratio(run.notificationsPerSecond, plain.notificationsPerSecond),
                 Ratio(run.writesPerSecond, plain.writesPerSecond));
@@ -118,6 +101,12 @@ int main(int argc, char** argv) {
     setup.hostile = options->hostile;
     setup.idle = options->idle;
     setup.ownAddresses = options->hostile > 0;
+
+    if (options->cluster > 0) {
+        return Load::RunCluster(
+            setup, options->cluster,
+            options->serverThreads.empty() ? 0 : options->serverThreads.front());
+    }
 
     if (!options->servers.empty()) {
         setup.servers = Resolve(options->servers);
@@ -171,7 +160,7 @@ int main(int argc, char** argv) {
                 run.hostile = 0;
                 m = Load::RunRooms(run, target.process->LogTail());
                 if (m.ready) {
-                    Print("plain", "relay", 1, run, m);
+                    Load::PrintMeasured("plain", "relay", 1, run, m);
                 }
             } else if (!MeasureServers(run, target.loops, target.process->LogTail(),
                                        options->authoritative && round == 0, m)) {

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "load/hostile_client.hpp"
@@ -95,6 +96,24 @@ CpuSeconds Cpu(const std::vector<pid_t>& pids) {
 }
 
 }  // namespace
+
+void PrintMeasured(const char* kind, const char* target, int loops, const RunSetup& setup,
+                   const Measured& m) {
+    std::printf(
+        "rooms=%d kind=%s target=%s loops=%d connections=%d writes_per_s=%.0f moves_per_s=%.0f "
+        "notifications_per_s=%.0f p50_ms=%.3f p99_ms=%.3f server_rss_mb=%.1f "
+        "server_peak_rss_mb=%.1f hostile=%d hostile_reconnects=%llu room_kb=%.1f "
+        "idle_connections=%d idle_connection_kb=%.2f server_cores=%.2f "
+        "server_user_us_per_notification=%.2f server_kernel_us_per_notification=%.2f "
+        "load_program_cores=%.2f load=%.1f\n",
+        setup.rooms, kind, target, loops, setup.rooms * 4, m.writesPerSecond, m.movesPerSecond,
+        m.notificationsPerSecond, m.p50, m.p99, m.rss, m.peakRss,
+        std::string_view(kind) == "plain" ? setup.hostile * HostileClient::kKinds : 0,
+        static_cast<unsigned long long>(m.reconnects), m.roomKb, m.idleWelcomed, m.idleConnectionKb,
+        m.serverCores, m.userMicrosPerNotification, m.kernelMicrosPerNotification, m.loadCores,
+        m.load);
+    std::fflush(stdout);
+}
 
 double LoadAverage() {
     std::ifstream file("/proc/loadavg");

@@ -54,6 +54,10 @@ struct Measured {
 // gives the servers' logs when the rooms do not come up.
 Measured RunRooms(const RunSetup& setup, const std::string& logTail);
 
+// One line of key=value figures on stdout.
+void PrintMeasured(const char* kind, const char* target, int loops, const RunSetup& setup,
+                   const Measured& measured);
+
 // The one-minute load average (0 when unknown).
 double LoadAverage();
 

@@ -9,7 +9,8 @@
 
 namespace Load {
 
-SpawnedServer::SpawnedServer(const std::string& program, std::vector<std::string> args) {
+SpawnedServer::SpawnedServer(const std::string& program, std::vector<std::string> args,
+                             ServerReady ready) {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
@@ -22,17 +23,17 @@ SpawnedServer::SpawnedServer(const std::string& program, std::vector<std::string
     argv.push_back(nullptr);
     _pid = fork();
     if (_pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
     _stderr = fds[0];
 
-    _reader = std::thread([this] {
-        const std::string marker = "listening on 127.0.0.1:";
+    _reader = std::thread([this, ready] {
         bool found = false;
         char chunk[8192];
         for (;;) {
@@ -40,25 +41,34 @@ SpawnedServer::SpawnedServer(const std::string& program, std::vector<std::string
             std::lock_guard lock(_mutex);
             if (n <= 0) {
                 _ended = true;
-                _portKnown.notify_all();
+                _outputChanged.notify_all();
                 return;
             }
             _tail.append(chunk, static_cast<std::size_t>(n));
             if (!found) {
-                const auto at = _tail.find(marker);
+                const auto at = _tail.find(ready.marker);
                 if (at != std::string::npos && _tail.find('\n', at) != std::string::npos) {
-                    _port = static_cast<std::uint16_t>(std::stoi(_tail.substr(at + marker.size())));
+                    _port = ready.knownPort != 0 ? ready.knownPort
+                                                 : static_cast<std::uint16_t>(std::stoi(
+                                                       _tail.substr(at + ready.marker.size())));
                     found = true;
-                    _portKnown.notify_all();
                 }
             }
+            _outputChanged.notify_all();
             if (_tail.size() > 64 * 1024) {
                 _tail.erase(0, _tail.size() - 16 * 1024);
             }
         }
     });
     std::unique_lock lock(_mutex);
-    _portKnown.wait_for(lock, std::chrono::seconds(10), [&] { return _port != 0 || _ended; });
+    _outputChanged.wait_for(lock, std::chrono::seconds(10), [&] { return _port != 0 || _ended; });
+}
+
+bool SpawnedServer::WaitFor(const std::string& text, double seconds) {
+    std::unique_lock lock(_mutex);
+    return _outputChanged.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        return _tail.find(text) != std::string::npos || _ended;
+    }) && !_ended;
 }
 
 SpawnedServer::~SpawnedServer() {

@@ -11,15 +11,26 @@
 
 namespace Load {
 
-// A cardroom-server child on a free loopback port; its log is drained so it never blocks.
+// What tells that a child server is up: by default our servers' "listening on
+// 127.0.0.1:PORT" line, which gives the port; otherwise `marker` alone, the port being known.
+struct ServerReady {
+    std::string marker = "listening on 127.0.0.1:";
+    std::uint16_t knownPort = 0;
+};
+
+// A server child on a loopback port; its output is drained so it never blocks.
 class SpawnedServer {
   public:
-    SpawnedServer(const std::string& program, std::vector<std::string> args);
+    // The program is looked up in PATH when it has no slash.
+    SpawnedServer(const std::string& program, std::vector<std::string> args,
+                  ServerReady ready = ServerReady());
     ~SpawnedServer();
 
     std::uint16_t Port() const { return _port; }
     pid_t Pid() const { return _pid; }
     std::string LogTail();
+    // Waits up to `seconds` for `text` in the output.
+    bool WaitFor(const std::string& text, double seconds);
     void Stop();
 
   private:
@@ -27,7 +38,7 @@ class SpawnedServer {
     int _stderr = -1;
     std::uint16_t _port = 0;
     std::mutex _mutex;
-    std::condition_variable _portKnown;
+    std::condition_variable _outputChanged;
     bool _ended = false;
     std::string _tail;
     std::thread _reader;

@@ -34,6 +34,11 @@ TEST(LoadOptions, ReadsListsOfServersAndLoopCounts) {
     EXPECT_TRUE(sweep->compareRelay);
     EXPECT_EQ(sweep->idle, 500);
     EXPECT_EQ(sweep->rounds, 3);
+
+    const auto cluster = Load::LoadOptions::Parse(Words("--cluster 3 --server-threads 2"), error);
+    ASSERT_TRUE(cluster) << error;
+    EXPECT_EQ(cluster->cluster, 3);
+    EXPECT_EQ(cluster->serverThreads, (std::vector<int>{2}));
 }
 
 TEST(LoadOptions, RefusesWhatItCannotRun) {
