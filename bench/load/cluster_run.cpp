@@ -98,7 +98,8 @@ int RunCluster(const RunSetup& base, int nodes, int loops) {
         if (!measured.ready) {
             return 1;
         }
-        PrintMeasured("plain", count == 1 ? "cluster-of-one" : "cluster", count, run, measured);
+        const std::string target = "cluster-of-" + std::to_string(count);
+        PrintMeasured("plain", target.c_str(), loops, run, measured);
         errors += measured.errors;
         (count == 1 ? one : many) = measured;
         if (count > 1) {
