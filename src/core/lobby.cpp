@@ -10,7 +10,7 @@
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
 #include "core/room_return.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "core/screens.hpp"
 #include "core/shared.hpp"
 #include "core/sprites.hpp"
@@ -539,12 +539,12 @@ std::optional<Net::RoomOptions> Lobby::GetRoomOptions() const {
     }
     const int players = Players();
     Net::RoomOptions options;
-    options.properties[Rum::PropGame] = static_cast<std::int32_t>(game);
-    options.properties[Rum::PropSpeed] = Speed();
+    options.properties[RoomTable::PropGame] = static_cast<std::int32_t>(game);
+    options.properties[RoomTable::PropSpeed] = Speed();
     for (int seat = 0; seat < players; ++seat)
         options.lobbyProperties.push_back(Player::PropCountry(seat));
-    options.lobbyProperties.push_back(Rum::PropGame);
-    options.lobbyProperties.push_back(Rum::PropSpeed);
+    options.lobbyProperties.push_back(RoomTable::PropGame);
+    options.lobbyProperties.push_back(RoomTable::PropSpeed);
     // The seat holders too, so that the room list counts bots as taken seats.
     for (int seat = 0; seat < players; ++seat)
         options.lobbyProperties.push_back(Player::PropId(seat));
@@ -616,8 +616,8 @@ void Lobby::JoinRandomRoom() {
     if (client == nullptr)
         return;
     ShowLoading();
-    const Net::PropertySet expected{{Rum::PropGame, static_cast<std::int32_t>(Game())},
-                                    {Rum::PropSpeed, Speed()}};
+    const Net::PropertySet expected{{RoomTable::PropGame, static_cast<std::int32_t>(Game())},
+                                    {RoomTable::PropSpeed, Speed()}};
     if (!client->JoinRandomRoom(expected, Players())) {
         Platform::Log::Warning("Joining a room is not possible now (not connected)");
         HideLoading();

@@ -63,11 +63,6 @@ const Net::Room* CurrentRoom() {
     return client ? client->CurrentRoom() : nullptr;
 }
 
-bool IsMasterClient() {
-    Net::RoomClient* client = Net::CallbackComponent::Client();
-    return client != nullptr && client->CurrentRoom() != nullptr && client->IsMasterClient();
-}
-
 std::string LocalNickname() {
     Net::RoomClient* client = Net::CallbackComponent::Client();
     return client ? client->Nickname() : std::string();
@@ -101,7 +96,7 @@ std::string Player::PropGifts(int seat) {
 }
 
 bool Player::Local() const {
-    return Me || (PlaysAsBot() && IsMasterClient());
+    return Me || (PlaysAsBot() && RoomTable::IsMaster());
 }
 
 float Player::AbsentGrace(int speed) {
@@ -120,7 +115,7 @@ bool Player::InRoom(const std::string& nickname) {
 
 void Player::MarkAbsent() {
     Show(OfflineImage, true);
-    if (IsMasterClient())
+    if (RoomTable::IsMaster())
         ShowReplaceWithBot(true);
     if (Absent)
         return;
@@ -441,7 +436,7 @@ void Player::OnMemberJoined(const Net::Member& newPlayer) {
 }
 
 void Player::OnMasterSwitched(const Net::Member& /*newMasterClient*/) {
-    if (IsMasterClient() && Shown(OfflineImage))
+    if (RoomTable::IsMaster() && Shown(OfflineImage))
         ShowReplaceWithBot(true);
 }
 

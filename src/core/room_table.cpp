@@ -3,6 +3,8 @@
 #include "core/player.hpp"
 #include "core/seat_arithmetic.hpp"
 #include "engine/engine.hpp"
+#include "net/callback_component.hpp"
+#include "net/room_client.hpp"
 
 namespace Core {
 
@@ -34,6 +36,14 @@ bool RoomTable::Playing() {
 bool RoomTable::Spectating() {
     return Current().playing && Me() == nullptr;
 }
+Player* RoomTable::OnTurn() {
+    return Current().onTurn;
+}
+
+bool RoomTable::IsMaster() {
+    const Net::RoomClient* client = Net::CallbackComponent::Client();
+    return client != nullptr && client->CurrentRoom() != nullptr && client->IsMasterClient();
+}
 
 Player& RoomTable::Right(const Player& player) {
     return *SeatArithmetic::Right(Players(), player);
@@ -63,6 +73,7 @@ Platform::Event<int>& RoomTable::SeatChosen() {
 void RoomTable::Clear() {
     players.clear();
     me = nullptr;
+    onTurn = nullptr;
     seatsAvailable.clear();
     hasSeats = false;
     playing = false;

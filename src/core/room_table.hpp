@@ -11,8 +11,9 @@ namespace Core {
 
 class Player;
 
-// The table of the room this client is in: who sits where, who is this client, the room's
-// pace, and whether the game has started. The room screen fills it as seats are taken; the
+// The table of the room this client is in: who sits where, who is this client, whose turn it
+// is, whether this client is the room's master, the room's pace, and whether the game has
+// started. The room screen fills it as seats are taken; the
 // games, the players and the dialogs read it. One per client (per engine).
 class RoomTable {
   public:
@@ -23,6 +24,8 @@ class RoomTable {
 
     std::vector<Player*> players;  // sorted by seat once every seat is taken
     Platform::Ref<Player> me;
+    // The player on turn, as the running game last played it (null between games).
+    Player* onTurn = nullptr;
     std::vector<int> seatsAvailable;
     bool hasSeats = false;  // seatsAvailable exists (the room screen is open)
     int speed = 0;
@@ -47,6 +50,11 @@ class RoomTable {
     static bool Playing();
     // A full room in which this client holds no seat.
     static bool Spectating();
+
+    static Player* OnTurn();
+    // Whether this client is the master of the room it is in (it plays the bots' seats and
+    // fills seats between games).
+    static bool IsMaster();
 
     static Player& Right(const Player& player);
     static Player& Left(const Player& player);

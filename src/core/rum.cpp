@@ -42,11 +42,6 @@ const Net::Room* CurrentRoom() {
     return client ? client->CurrentRoom() : nullptr;
 }
 
-bool IsMaster() {
-    Net::RoomClient* client = ClientOrNull();
-    return client != nullptr && client->CurrentRoom() != nullptr && client->IsMasterClient();
-}
-
 void Show(Platform::Component* component, bool shown) {
     if (component != nullptr)
         component->Owner().SetActive(shown);
@@ -83,7 +78,7 @@ int Rum::RoomSize() {
 }
 
 bool Rum::RoomFull() {
-    return static_cast<int>(Players().size()) >= RoomSize();
+    return static_cast<int>(RoomTable::Players().size()) >= RoomSize();
 }
 
 void Rum::OnCreate() {
@@ -132,7 +127,8 @@ void Rum::OnActivate() {
         return;
     }
     const Net::PropertySet& props = room->properties;
-    const int gameValue = Games::GameBase::GetInt(props, PropGame, static_cast<int>(GameName::Cre));
+    const int gameValue =
+        Games::GameBase::GetInt(props, RoomTable::PropGame, static_cast<int>(GameName::Cre));
     auto found = GameControllers.find(static_cast<GameName>(gameValue));
     state.game = found == GameControllers.end() ? nullptr : found->second;
     if (state.game != nullptr) {
@@ -150,13 +146,13 @@ void Rum::OnActivate() {
     table.hasSeats = true;
     table.playing = false;
 
-    table.speed = Games::GameBase::GetInt(props, PropSpeed, RoomTiming::NormalSpeed);
+    table.speed = Games::GameBase::GetInt(props, RoomTable::PropSpeed, RoomTiming::NormalSpeed);
     table.cardTime = RoomTiming::CardTime(table.speed);
     table.botTime = RoomTiming::BotTime(table.speed, size);
     Cards::CardTime::Set(table.cardTime);
 
     Net::RoomClient* client = ClientOrNull();
-    if (IsMaster()) {
+    if (RoomTable::IsMaster()) {
         if (client->IsOffline()) {
             const int mine = Utils::GRandom::Instance().Next(size);
             for (int s = 0; s < size; ++s)
@@ -169,7 +165,7 @@ void Rum::OnActivate() {
     }
 
     OnPropertiesChanged(CurrentRoom()->properties);
-    if (Me() == nullptr)
+    if (RoomTable::Me() == nullptr)
         SelectSeat();
     StartRoutine(StartGameWhenFull());
 
@@ -220,12 +216,12 @@ void Rum::OnPropertiesChanged(const Net::PropertySet& changed) {
 }
 
 void Rum::SelectSeat() {
-    auto& seats = SeatsAvailable();
+    auto& seats = RoomTable::SeatsAvailable();
     if (seats.empty())
         return;
     Games::GameBase* game = Game();
     Platform::GameObject* picker = game ? game->SeatPicker() : nullptr;
-    if (IsMaster() || RoomSize() == 2 || picker == nullptr) {
+    if (RoomTable::IsMaster() || RoomSize() == 2 || picker == nullptr) {
         RequestSeat(seats.front());
         return;
     }
@@ -241,7 +237,7 @@ void Rum::RequestSeat(int seat) {
 void Rum::AddBot() {
     // Not the seat this client's own claim is on its way to: the bot's claim, sent after it,
     // would lose that seat and the click would add nobody.
-    for (int seat : SeatsAvailable()) {
+    for (int seat : RoomTable::SeatsAvailable()) {
         if (seat != _seatRequested) {
             AddBot(seat);
             return;
@@ -264,7 +260,7 @@ Platform::Routine Rum::StartGameWhenFull() {
     State& state = Current();
     RoomTable& table = RoomTable::Current();
     Net::RoomClient* client = ClientOrNull();
-    if (IsMaster())
+    if (RoomTable::IsMaster())
         LogRoomProps();
     if (client != nullptr && !client->IsOffline())
         client->SetRoomVisible(false);
@@ -276,13 +272,13 @@ Platform::Routine Rum::StartGameWhenFull() {
 
     const Net::Room* room = CurrentRoom();
     const bool otherHumans = room != nullptr && room->members.size() > 1;
-    if (!otherHumans || (room != nullptr && !IsMaster()))
+    if (!otherHumans || (room != nullptr && !RoomTable::IsMaster()))
         state.ad = Services::Ads::RequestInterstitial();
 
     table.playing = true;
     for (Player* p : table.players)
         p->CheckPresence();
-    if (Me() == nullptr) {
+    if (RoomTable::Me() == nullptr) {
         Platform::Log::Info("Every seat is held: watching the game");
         for (Player* p : table.players)
             p->SeatRelatively();
@@ -296,7 +292,7 @@ void Rum::ShowAd() {
     if (!state.ad || !state.ad->IsLoaded())
         return;
     const Net::Room* room = CurrentRoom();
-    if (room != nullptr && room->members.size() > 1 && IsMaster())
+    if (room != nullptr && room->members.size() > 1 && RoomTable::IsMaster())
         return;
     state.ad->Show();
     // Kept until the next one is shown, so that its panel stays up until closed.
@@ -324,10 +320,10 @@ void Rum::LogRoomProps() {
     const std::string action = Game() ? Game()->Owner().Name() : std::string();
     const std::string size = std::to_string(room->maxPlayers);
     int bots = 0;
-    for (Player* p : Players())
+    for (Player* p : RoomTable::Players())
         bots += p->Bot ? 1 : 0;
     analytics->LogEvent("Room", action, "Public", room->visible ? 1 : 0);
-    analytics->LogEvent("Room", action, "Fast", Speed());
+    analytics->LogEvent("Room", action, "Fast", RoomTable::Speed());
     analytics->LogEvent("Room", action, "Bots" + size, bots);
     analytics->LogEvent("Room", action, "Players" + size, 1);
 }
@@ -382,14 +378,14 @@ void Rum::BackToLobby() {
 }
 
 void Rum::OnMasterSwitched(const Net::Member& /*newMaster*/) {
-    if (!IsMaster() || RoomFull())
+    if (!RoomTable::IsMaster() || RoomFull())
         return;
     Show(AddBotButton, true);
     StartRoutine(HideAddBotButtonRoutine());
 }
 
 void Rum::OnPause(bool paused) {
-    if (!paused || !IsMaster())
+    if (!paused || !RoomTable::IsMaster())
         return;
     Net::RoomClient* client = ClientOrNull();
     const Net::Room* room = client->CurrentRoom();
@@ -411,7 +407,7 @@ void Rum::OnSoundToggleChanged(bool hasSound) {
 }
 
 void Rum::OnRemoteCall(const Net::RemoteCall& call) {
-    if (call.method != GiftReceivedMethod || call.args.empty() ||
+    if (call.method != RoomTable::GiftReceivedMethod || call.args.empty() ||
         call.args[0].Kind() != Net::ValueKind::String)
         return;
     GiftReceived(call.args[0].AsString(), call.sender);
@@ -421,7 +417,7 @@ void Rum::GiftReceived(const std::string& username, const Net::Member& sender) {
     // Only the sender's own name: a member cannot send gifts in someone else's name.
     // A bot seat has no client, whatever nickname a member may have picked ("-1" too).
     const Player* from = nullptr;
-    for (const Player* p : Players()) {
+    for (const Player* p : RoomTable::Players()) {
         if (!p->Bot && p->Id != Player::BotId && p->Id == sender.nickname)
             from = p;
     }

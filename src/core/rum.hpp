@@ -31,13 +31,10 @@ class Player;
 
 // The room screen: seats the local user, lets the master fill seats with bots, starts the game
 // when every seat is taken, offers leaving, reacts to pauses, master changes and disconnection.
-// The table it fills (Players, Me, Speed, CardTime, BotTime) is the RoomTable; the accessors
-// below read it.
+// The table it fills (the players, this client's player, the pace) is the RoomTable, which the
+// games and dialogs read.
 class Rum : public Utils::SingletonNetComponent<Rum>, public Platform::FrameHandler {
   public:
-    static constexpr const char* PropGame = RoomTable::PropGame;
-    static constexpr const char* PropSpeed = RoomTable::PropSpeed;
-    static constexpr const char* GiftReceivedMethod = RoomTable::GiftReceivedMethod;
     // In characters; longer private names are not shown.
     static constexpr std::size_t RoomTextMaxLength = 20;
 
@@ -55,16 +52,6 @@ class Rum : public Utils::SingletonNetComponent<Rum>, public Platform::FrameHand
     Platform::SpriteRef VolumeMuteSprite;
     Platform::Text* RoomText = nullptr;
 
-    static std::vector<Player*>& Players() { return RoomTable::Players(); }
-    static Player* Me() { return RoomTable::Me(); }
-    static std::vector<int>& SeatsAvailable() { return RoomTable::SeatsAvailable(); }
-    static int Speed() { return RoomTable::Speed(); }
-    static float CardTime() { return RoomTable::CardTime(); }
-    static float BotTime() { return RoomTable::BotTime(); }
-    static bool Playing() { return RoomTable::Playing(); }
-    static bool Spectating() { return RoomTable::Spectating(); }
-    static Player& Right(const Player& player) { return RoomTable::Right(player); }
-    static Player& Left(const Player& player) { return RoomTable::Left(player); }
     // The controller of the room's game, under its table object; null outside a room.
     static Games::GameBase* Game();
 

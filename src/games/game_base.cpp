@@ -14,6 +14,7 @@
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
 #include "core/room_table.hpp"
+#include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/time.hpp"
@@ -24,6 +25,11 @@
 #include "ui/timer.hpp"
 
 namespace Games {
+
+Core::Player*& GameBase::TurnSlot(Core::Player*& detached) {
+    return Platform::Engine::CurrentOrNull() != nullptr ? Core::RoomTable::Current().onTurn
+                                                        : detached;
+}
 
 namespace {
 

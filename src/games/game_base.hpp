@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/room_table.hpp"
 #include "engine/routine.hpp"
 #include "engine/signal.hpp"
 #include "engine/template.hpp"
@@ -64,7 +65,14 @@ class GameBase : public Net::CallbackComponent {
     // Where the end of a game is shown, or null (headless clients of the simulator).
     UI::ResultPanel* Results = nullptr;
 
-    Core::Player* CurrentPlayer = nullptr;
+  private:
+    // Where the player on turn is kept when the game is made outside an engine (rules tests).
+    Core::Player* _detachedTurn = nullptr;
+
+  public:
+    // The player on turn. It is the room table's, so that what reads the table (the players'
+    // boxes, the dialogs) knows whose turn it is without knowing the game.
+    Core::Player*& CurrentPlayer = TurnSlot(_detachedTurn);
     // True while a decision state waits for the player on turn (also on clients that do not act).
     bool InPlay = false;
     // Games this client has played to the end of their end state.
@@ -106,6 +114,9 @@ class GameBase : public Net::CallbackComponent {
     // someone else decided for the seat (the master's bot stood in for a player who was away
     // and came back during the turn): the turn is over then.
     Platform::Routine WaitForHumanMove(std::function<bool()> played);
+
+    // The room table's player on turn, or `detached` without an engine.
+    static Core::Player*& TurnSlot(Core::Player*& detached);
 
     // Runs routines one after another on this controller, each to its end.
     Platform::Routine RunSequentially(std::vector<Platform::Routine> routines);

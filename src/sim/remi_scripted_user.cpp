@@ -6,7 +6,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/clickable.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
@@ -27,7 +27,7 @@ constexpr int kClickFrames = 3;
 constexpr int kDragFrames = 8;
 
 Cards::Card* InHand(const std::string& name) {
-    Core::Player* me = Core::Rum::Me();
+    Core::Player* me = Core::RoomTable::Me();
     if (me == nullptr || me->Hand == nullptr)
         return nullptr;
     for (Cards::Card* card : me->Hand->Cards)
@@ -40,7 +40,7 @@ Cards::Card* InHand(const std::string& name) {
 
 std::optional<int> RemiScriptedUser::Act(SimClient& client) {
     auto* game = dynamic_cast<Game*>(client.Game);
-    Core::Player* me = Core::Rum::Me();
+    Core::Player* me = Core::RoomTable::Me();
     if (game == nullptr || me == nullptr || me->Hand == nullptr || game->CurrentPlayer != me ||
         me->Hand->Cards.empty())
         return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<int> RemiScriptedUser::Act(SimClient& client) {
 
 void RemiScriptedUser::Plan(SimClient& client) {
     auto& game = static_cast<Game&>(*client.Game);
-    const auto& hand = Core::Rum::Me()->Hand->Cards;
+    const auto& hand = Core::RoomTable::Me()->Hand->Cards;
     const std::vector<Games::Remi::MeldCard> faces = Games::FacesOf(hand);
     const std::optional<int> keep = game.BoardCardAt();
     const int size = static_cast<int>(hand.size());

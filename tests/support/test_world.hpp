@@ -21,6 +21,7 @@
 #include "cards/clickable.hpp"
 #include "core/lobby_selections.hpp"
 #include "core/player.hpp"
+#include "core/room_table.hpp"
 #include "core/rum.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -94,12 +95,12 @@ struct Client {
     const Net::Room* CurrentRoom() const { return room->CurrentRoom(); }
     const Net::PropertySet& Props() const { return room->CurrentRoom()->properties; }
     Core::Player* Me() {
-        return In([] { return Core::Rum::Me(); });
+        return In([] { return Core::RoomTable::Me(); });
     }
     // The seat's player as this client sees it, or null.
     Core::Player* SeatPlayer(int seat) {
         return In([&]() -> Core::Player* {
-            for (Core::Player* p : Core::Rum::Players())
+            for (Core::Player* p : Core::RoomTable::Players())
                 if (p->Seat == seat)
                     return p;
             return nullptr;
@@ -327,7 +328,7 @@ class World {
         ASSERT_TRUE(RunUntil(
             [&] {
                 for (ClientT* c : humans)
-                    if (c->In([] { return Core::Rum::Me() == nullptr; }))
+                    if (c->In([] { return Core::RoomTable::Me() == nullptr; }))
                         return false;
                 return true;
             },
@@ -335,11 +336,11 @@ class World {
         for (int i = static_cast<int>(humans.size()); i < options.maxPlayers; ++i) {
             const std::size_t seated = static_cast<std::size_t>(i) + 1;
             ASSERT_TRUE(RunUntil(
-                [&] { return master.In([] { return Core::Rum::Players().size(); }) >= seated - 1; },
+                [&] { return master.In([] { return Core::RoomTable::Players().size(); }) >= seated - 1; },
                 10));
             PressAddBot(master);
             ASSERT_TRUE(RunUntil(
-                [&] { return master.In([] { return Core::Rum::Players().size(); }) >= seated; },
+                [&] { return master.In([] { return Core::RoomTable::Players().size(); }) >= seated; },
                 10));
         }
         ASSERT_TRUE(RunUntil([&] { return AllPlaying(humans); }, 10));
@@ -347,13 +348,13 @@ class World {
 
     // The master adds one bot; waits until every client in the room sees it.
     void AddBot(ClientT& master) {
-        const std::size_t before = master.In([] { return Core::Rum::Players().size(); });
+        const std::size_t before = master.In([] { return Core::RoomTable::Players().size(); });
         PressAddBot(master);
         ASSERT_TRUE(RunUntil(
             [&] {
                 for (auto& c : clients)
                     if (c->CurrentRoom() != nullptr &&
-                        c->In([] { return Core::Rum::Players().size(); }) <= before)
+                        c->In([] { return Core::RoomTable::Players().size(); }) <= before)
                         return false;
                 return true;
             },
@@ -362,7 +363,7 @@ class World {
 
     bool AllPlaying(const std::vector<ClientT*>& of) {
         for (ClientT* c : of)
-            if (!c->In([] { return Core::Rum::Playing(); }))
+            if (!c->In([] { return Core::RoomTable::Playing(); }))
                 return false;
         return true;
     }

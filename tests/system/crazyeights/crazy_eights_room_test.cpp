@@ -17,7 +17,7 @@ class CrazyEightsRoomTest : public Fixture {
     static constexpr int SeatOfB = 1;
 
     static Core::Player* AtSeat(int seat) {
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             if (p->Seat == seat)
                 return p;
         return nullptr;
@@ -69,7 +69,7 @@ TEST_F(CrazyEightsRoomTest, AHumanWhoLeavesIsShownOfflineAndTheMastersBotPlaysOn
     CreateAndOpen(a, Room(4, {"a", "b"}));
     Join(b);
     PlayIntoTheGame(a);
-    ASSERT_EQ(b.In([] { return Core::Rum::Me()->Seat; }), SeatOfB);
+    ASSERT_EQ(b.In([] { return Core::RoomTable::Me()->Seat; }), SeatOfB);
 
     b.room->LeaveRoom();
     ASSERT_TRUE(RunUntil([&] { return OfflineShownOn(a); }, 5));
@@ -108,7 +108,7 @@ TEST_F(CrazyEightsRoomTest, AHumanWhoLeavesIsShownOfflineAndTheMastersBotPlaysOn
     RunFor(5);
     const int winner = a.Props().at("current").AsInt();
     a.In([&] {
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             EXPECT_EQ(p->Points, p->Seat == winner ? 1 : 0) << "seat " << p->Seat;
         return 0;
     });
@@ -135,7 +135,7 @@ TEST_F(CrazyEightsRoomTest, AHumanWhoComesBackWithItsTokenTakesItsSeatAndPlaysIt
         return 0;
     });
     back.In([] {
-        Core::Player* me = Core::Rum::Me();
+        Core::Player* me = Core::RoomTable::Me();
         ASSERT_NE(me, nullptr);
         EXPECT_EQ(me->Seat, SeatOfB);
     });
@@ -155,7 +155,7 @@ TEST_F(CrazyEightsRoomTest, AHumanWhoComesBackWithItsTokenTakesItsSeatAndPlaysIt
             back.game->AltActionButton->Press();
             return 0;
         }
-        for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+        for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
             if (card->Owner().Name() == playable.front())
                 card->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
         return 0;

@@ -41,7 +41,7 @@ TEST_F(CrazyEightsTableTest, OnAnEightOnlyTheNamedSuitOrAnEightIsPlayableAndTheM
     EXPECT_EQ(Clickable(a), (Strings{"2-11", "3-6"})) << "not the five of diamonds";
 
     a.In([&] {
-        Core::Rum::Me()->Hand->Cards.front()->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
+        Core::RoomTable::Me()->Hand->Cards.front()->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
         return 0;
     });
     ASSERT_TRUE(RunUntil([&] { return WriteOfStep(a, 9) != nullptr; }, 10));
@@ -101,7 +101,7 @@ TEST_F(CrazyEightsTableTest, AHumanWithNothingToLayDrawsAfterTheBotTimeWithoutAT
         5));
     EXPECT_EQ(StateOf(*WriteOfStep(a, 8)), static_cast<int>(State::Taken));
     EXPECT_FALSE(timerSeen);
-    EXPECT_NEAR(now - start, a.In([] { return Core::Rum::BotTime(); }), 0.1);
+    EXPECT_NEAR(now - start, a.In([] { return Core::RoomTable::BotTime(); }), 0.1);
 
     // The turn starts again, now with the timer, as the drawn card fits.
     ASSERT_TRUE(RunUntil([&] { return TimerRunning(a); }, 5));
@@ -238,7 +238,7 @@ TEST_F(CrazyEightsTableTest, AGameAgainstBotsEndsWithTheWholeDeckAndOnePointOnEv
     RunFor(5);
     for (Client* c : {&a, &b}) {
         c->In([&] {
-            for (Core::Player* p : Core::Rum::Players())
+            for (Core::Player* p : Core::RoomTable::Players())
                 EXPECT_EQ(p->Points, p->Seat == winner ? 1 : 0) << c->name << " seat " << p->Seat;
             return 0;
         });
@@ -267,7 +267,7 @@ TEST_F(CrazyEightsTableTest, TheNextGameHoldsTheHumansTurnUntilTheAdvertisementI
     // The next game is dealt under it; at the human's turn nothing runs out.
     ASSERT_TRUE(RunUntil(
         [&] {
-            return a.In([&] { return a.game->InPlay && a.game->CurrentPlayer == Core::Rum::Me(); });
+            return a.In([&] { return a.game->InPlay && a.game->CurrentPlayer == Core::RoomTable::Me(); });
         },
         120));
     const auto step = [&] { return a.Props().at("step").AsInt(); };

@@ -69,7 +69,7 @@ class Fixture : public TestWorld::Fixture<Client> {
     static Strings Clickable(Client& client) {
         return client.In([] {
             Strings names;
-            if (Core::Player* me = Core::Rum::Me())
+            if (Core::Player* me = Core::RoomTable::Me())
                 for (const Cards::Card* card : me->Hand->Cards)
                     if (card->Owner().GetComponent<Cards::Clickable>() != nullptr)
                         names.push_back(card->Owner().Name());

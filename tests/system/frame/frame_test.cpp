@@ -47,14 +47,14 @@ class FrameTest : public World::Fixture {
         ASSERT_TRUE(RunUntil(
             [&] {
                 for (Client* c : humans)
-                    if (c->In([] { return Core::Rum::Me() == nullptr; }))
+                    if (c->In([] { return Core::RoomTable::Me() == nullptr; }))
                         return false;
                 return true;
             },
             10));
         Client& master = *humans[0];
         ASSERT_TRUE(RunUntil(
-            [&] { return master.In([] { return Core::Rum::Players().size(); }) >= humans.size(); },
+            [&] { return master.In([] { return Core::RoomTable::Players().size(); }) >= humans.size(); },
             10));
         for (int i = static_cast<int>(humans.size()); i < size; ++i) {
             master.In([&] {
@@ -63,13 +63,13 @@ class FrameTest : public World::Fixture {
             });
             const size_t seated = static_cast<size_t>(i) + 1;
             ASSERT_TRUE(RunUntil(
-                [&] { return master.In([] { return Core::Rum::Players().size(); }) >= seated; },
+                [&] { return master.In([] { return Core::RoomTable::Players().size(); }) >= seated; },
                 10));
         }
         ASSERT_TRUE(RunUntil(
             [&] {
                 for (Client* c : humans)
-                    if (!c->In([] { return Core::Rum::Playing(); }))
+                    if (!c->In([] { return Core::RoomTable::Playing(); }))
                         return false;
                 return true;
             },
@@ -128,16 +128,16 @@ TEST_F(FrameTest, ResumingAtStepSevenRebuildsThePilesAndWritesStepEight) {
     RunFor(0.1);
 
     a.In([&] {
-        ASSERT_TRUE(Core::Rum::Playing());
+        ASSERT_TRUE(Core::RoomTable::Playing());
         EXPECT_EQ(a.game->_step, 7);
-        Core::Player* me = Core::Rum::Me();
+        Core::Player* me = Core::RoomTable::Me();
         ASSERT_NE(me, nullptr);
         EXPECT_EQ(me->Seat, 0);
         EXPECT_EQ(me->Points, 5);
         ASSERT_EQ(me->Hand->Cards.size(), 2u);
         EXPECT_EQ(me->Hand->Owner().Name(), "Hand0");
         EXPECT_TRUE(me->Hand->Cards[0]->IsShown());
-        Core::Player* bot = Core::Rum::Players()[1];
+        Core::Player* bot = Core::RoomTable::Players()[1];
         ASSERT_EQ(bot->Hand->Cards.size(), 1u);
         EXPECT_FALSE(bot->Hand->Cards[0]->IsShown());
         EXPECT_EQ(a.game->Deck->Cards.size(), 4u);
@@ -174,7 +174,7 @@ TEST_F(FrameTest, TheEndGathersFromTheWinnerRoundToTheRightThenTheBoardReversed)
     Open(a);
 
     a.In([&] {
-        Core::Player* winner = Core::Rum::Players()[1];
+        Core::Player* winner = Core::RoomTable::Players()[1];
         Net::PropertySet props;
         std::vector<Platform::Routine> moves;
         a.game->GatherCards(*winner, props, moves);
@@ -188,7 +188,7 @@ TEST_F(FrameTest, TheEndGathersFromTheWinnerRoundToTheRightThenTheBoardReversed)
         EXPECT_EQ(props.at("player1-Points"), Net::Value(5)) << "the room's 4, plus one";
         EXPECT_EQ(moves.size(), 6u);
         // The moves wait for the caller; once run, every card lies in the deck, face down.
-        EXPECT_EQ(Games::GameBase::GetCard("0-0")->Stack(), Core::Rum::Left(*winner).Hand);
+        EXPECT_EQ(Games::GameBase::GetCard("0-0")->Stack(), Core::RoomTable::Left(*winner).Hand);
         a.game->StartRoutine(a.game->RunSequentially(std::move(moves)));
         for (Cards::Card* card : a.game->Deck->Cards) {
             EXPECT_EQ(card->Stack(), a.game->Deck);
@@ -310,14 +310,14 @@ TEST_F(FrameTest, AClientThatFindsEverySeatTakenWatchesWithHiddenHandsAndLeaves)
 
     Client& watcher = AddClient("w");
     Join(watcher, "r");
-    ASSERT_TRUE(RunUntil([&] { return watcher.In([] { return Core::Rum::Playing(); }); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return watcher.In([] { return Core::RoomTable::Playing(); }); }, 5));
     const int endsBefore = a.game->endsPlayed;
     ASSERT_TRUE(RunUntil(
         [&] { return watcher.game->endsPlayed >= 1 && a.game->endsPlayed > endsBefore; }, 60));
     watcher.In([&] {
-        EXPECT_EQ(Core::Rum::Me(), nullptr);
-        EXPECT_TRUE(Core::Rum::Spectating());
-        for (Core::Player* p : Core::Rum::Players()) {
+        EXPECT_EQ(Core::RoomTable::Me(), nullptr);
+        EXPECT_TRUE(Core::RoomTable::Spectating());
+        for (Core::Player* p : Core::RoomTable::Players()) {
             EXPECT_TRUE(p->IsPlaced());
             EXPECT_FALSE(p->Hand->AreCardsShown);
             for (Cards::Card* card : p->Hand->Cards)

@@ -12,7 +12,7 @@ namespace {
 using World::Client;
 
 Core::Player* AtSeat(int seat) {
-    for (Core::Player* p : Core::Rum::Players())
+    for (Core::Player* p : Core::RoomTable::Players())
         if (p->Seat == seat)
             return p;
     return nullptr;
@@ -69,7 +69,7 @@ class PlayerTest : public World::Fixture {
         Open(a);
         if (waitForSeat) {
             EXPECT_TRUE(
-                RunUntil([&] { return a.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+                RunUntil([&] { return a.In([] { return Core::RoomTable::Me() != nullptr; }); }, 5));
         }
         return a;
     }
@@ -79,18 +79,18 @@ TEST_F(PlayerTest, FourSeatsArePlacedRelativeToTheLocalSeatOnceItIsKnown) {
     Client& a = RoomWithBots(4, 2, false);
     a.In([&] {
         // The bots' players exist before the local claim has come back: not placed yet.
-        ASSERT_EQ(Core::Rum::Players().size(), 2u);
+        ASSERT_EQ(Core::RoomTable::Players().size(), 2u);
         EXPECT_FALSE(AtSeat(0)->IsPlaced());
         EXPECT_FALSE(AtSeat(1)->IsPlaced());
     });
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Me() != nullptr; }); }, 5));
     a.In([&] {
         a.scene.AddBotButton->Press();
         return 0;
     });
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size() == 4; }); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size() == 4; }); }, 5));
     a.In([&] {
-        EXPECT_EQ(Core::Rum::Me()->Seat, 2);
+        EXPECT_EQ(Core::RoomTable::Me()->Seat, 2);
         struct Case {
             int seat, relSeat;
             const char* anchor;
@@ -105,10 +105,10 @@ TEST_F(PlayerTest, FourSeatsArePlacedRelativeToTheLocalSeatOnceItIsKnown) {
         // Bots have no country; the local user shows the one chosen in the lobby.
         EXPECT_FALSE(Shown(AtSeat(0)->CountryImage));
         EXPECT_FALSE(Shown(AtSeat(3)->CountryImage));
-        EXPECT_TRUE(Shown(Core::Rum::Me()->CountryImage));
+        EXPECT_TRUE(Shown(Core::RoomTable::Me()->CountryImage));
         EXPECT_TRUE(Shown(AtSeat(3)->AvatarImage)) << "a bot added here has an avatar";
-        EXPECT_FALSE(Shown(Core::Rum::Me()->GiftButton));
-        EXPECT_EQ(Core::Rum::Me()->NameText->GetText(), "a");
+        EXPECT_FALSE(Shown(Core::RoomTable::Me()->GiftButton));
+        EXPECT_EQ(Core::RoomTable::Me()->NameText->GetText(), "a");
         EXPECT_EQ(AtSeat(1)->NameText->GetText(), Core::Player::BotNames[1]);
     });
 }
@@ -124,12 +124,12 @@ TEST_P(TwoSeatTest, TheOtherSeatOfATwoSeatRoomSitsOpposite) {
             return 0;
         });
     }
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size() == 2; }); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size() == 2; }); }, 5));
     a.In([&] {
         Core::Player* other = AtSeat(bots == 1 ? 0 : 1);
         EXPECT_EQ(other->RelSeat, 1);
         EXPECT_EQ(Anchor(*other), "Seat2");
-        EXPECT_EQ(Anchor(*Core::Rum::Me()), "Seat0");
+        EXPECT_EQ(Anchor(*Core::RoomTable::Me()), "Seat0");
     });
 }
 
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(EitherSeat, TwoSeatTest, testing::Values(0, 1));
 TEST_F(PlayerTest, SetPointsWritesOnlyAChangedScore) {
     Client& a = RoomWithBots(2, 1);
     a.In([&] {
-        Core::Player* me = Core::Rum::Me();
+        Core::Player* me = Core::RoomTable::Me();
         const std::string key = Core::Player::PropPoints(me->Seat);
         const int before = WritesOf(a, key);
         me->SetPoints(me->Points);
@@ -158,20 +158,20 @@ TEST_F(PlayerTest, LeavingBeforeTheGameFreesTheSeatOnce) {
     ASSERT_TRUE(RunUntil(
         [&] {
             for (Client* x : {&a, &b, &c})
-                if (x->In([] { return Core::Rum::Players().size(); }) != 3)
+                if (x->In([] { return Core::RoomTable::Players().size(); }) != 3)
                     return false;
             return true;
         },
         10));
-    const int seatOfB = b.In([] { return Core::Rum::Me()->Seat; });
+    const int seatOfB = b.In([] { return Core::RoomTable::Me()->Seat; });
     b.room->LeaveRoom();
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size(); }) == 2; }, 5));
     RunFor(1);
     for (Client* x : {&a, &c}) {
         x->In([&] {
-            EXPECT_EQ(Core::Rum::Players().size(), 2u);
-            EXPECT_EQ(Core::Rum::SeatsAvailable().back(), seatOfB) << x->name;
-            EXPECT_EQ(Core::Rum::SeatsAvailable().size(), 2u) << x->name;
+            EXPECT_EQ(Core::RoomTable::Players().size(), 2u);
+            EXPECT_EQ(Core::RoomTable::SeatsAvailable().back(), seatOfB) << x->name;
+            EXPECT_EQ(Core::RoomTable::SeatsAvailable().size(), 2u) << x->name;
         });
         EXPECT_FALSE(x->Props().contains(Core::Player::PropId(seatOfB)));
         int removals = 0;
@@ -189,14 +189,14 @@ TEST_F(PlayerTest, LeavingDuringTheGameKeepsTheSeatAndOnlyTheMasterMayReplaceIt)
     Client& c = AddClient("c");
     OpenRoom("r", 4, {&a, &b, &c});
     ASSERT_TRUE(
-        RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 3; }, 10));
+        RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size(); }) == 3; }, 10));
     a.In([&] {
         a.scene.AddBotButton->Press();
         return 0;
     });
-    ASSERT_TRUE(RunUntil([&] { return c.In([] { return Core::Rum::Playing(); }); }, 10));
+    ASSERT_TRUE(RunUntil([&] { return c.In([] { return Core::RoomTable::Playing(); }); }, 10));
     RunFor(1);
-    const int seatOfB = b.In([] { return Core::Rum::Me()->Seat; });
+    const int seatOfB = b.In([] { return Core::RoomTable::Me()->Seat; });
     b.room->LeaveRoom();
     RunFor(1);
     a.In([&] {
@@ -212,7 +212,7 @@ TEST_F(PlayerTest, LeavingDuringTheGameKeepsTheSeatAndOnlyTheMasterMayReplaceIt)
     });
 
     // The master leaves too: c takes over and may replace b.
-    const int seatOfA = a.In([] { return Core::Rum::Me()->Seat; });
+    const int seatOfA = a.In([] { return Core::RoomTable::Me()->Seat; });
     a.room->LeaveRoom();
     ASSERT_TRUE(RunUntil([&] { return c.room->IsMasterClient(); }, 5));
     RunFor(0.5);
@@ -239,11 +239,11 @@ TEST_F(PlayerTest, TheReplaceButtonLeavesTheNameAndTheOfflinePictureInSight) {
     OpenRoom("r", 2, {&a, &b});
     ASSERT_TRUE(RunUntil(
         [&] {
-            return a.In([] { return Core::Rum::Playing(); }) &&
-                   b.In([] { return Core::Rum::Me() != nullptr && Core::Rum::Playing(); });
+            return a.In([] { return Core::RoomTable::Playing(); }) &&
+                   b.In([] { return Core::RoomTable::Me() != nullptr && Core::RoomTable::Playing(); });
         },
         10));
-    const int seatOfB = b.In([] { return Core::Rum::Me()->Seat; });
+    const int seatOfB = b.In([] { return Core::RoomTable::Me()->Seat; });
     b.room->LeaveRoom();
     RunFor(1);
     a.In([&] {

@@ -36,23 +36,23 @@ class RoomTest : public World::Fixture {
 TEST_F(RoomTest, AnOfflineRoomSeatsTheUserAndPutsBotsOnEveryOtherSeat) {
     Client& me = OfflineRoom(4);
     me.In([&] {
-        auto& players = Core::Rum::Players();
+        auto& players = Core::RoomTable::Players();
         ASSERT_EQ(players.size(), 4u);
-        ASSERT_NE(Core::Rum::Me(), nullptr);
+        ASSERT_NE(Core::RoomTable::Me(), nullptr);
         std::set<int> seats;
         for (Core::Player* p : players) {
             seats.insert(p->Seat);
-            EXPECT_EQ(p->Bot, p != Core::Rum::Me()) << "seat " << p->Seat;
+            EXPECT_EQ(p->Bot, p != Core::RoomTable::Me()) << "seat " << p->Seat;
         }
         EXPECT_EQ(seats, (std::set<int>{0, 1, 2, 3}));
-        EXPECT_EQ(Core::Rum::CardTime(), 0.6f);
-        EXPECT_EQ(Core::Rum::BotTime(), 1.5f);
+        EXPECT_EQ(Core::RoomTable::CardTime(), 0.6f);
+        EXPECT_EQ(Core::RoomTable::BotTime(), 1.5f);
     });
     RunFor(0.1);
     me.In([&] {
-        EXPECT_TRUE(Core::Rum::Playing());
-        for (size_t i = 0; i < Core::Rum::Players().size(); ++i)
-            EXPECT_EQ(Core::Rum::Players()[i]->Seat, static_cast<int>(i)) << "sorted by seat";
+        EXPECT_TRUE(Core::RoomTable::Playing());
+        for (size_t i = 0; i < Core::RoomTable::Players().size(); ++i)
+            EXPECT_EQ(Core::RoomTable::Players()[i]->Seat, static_cast<int>(i)) << "sorted by seat";
     });
     EXPECT_TRUE(me.engine->LogSink().Contains("event Room|TinyTable|Bots4 - 3"));
     EXPECT_TRUE(RunUntil([&] { return me.game->endsPlayed >= 1; }, 120)) << "a whole game";
@@ -80,18 +80,18 @@ TEST_F(RoomTest, TwoUsersClaimingOneSeatEndOnDifferentSeats) {
     EXPECT_EQ(b.Rum().SeatRequested(), c.Rum().SeatRequested());
     ASSERT_TRUE(RunUntil(
         [&] {
-            return b.In([] { return Core::Rum::Me() != nullptr; }) &&
-                   c.In([] { return Core::Rum::Me() != nullptr; });
+            return b.In([] { return Core::RoomTable::Me() != nullptr; }) &&
+                   c.In([] { return Core::RoomTable::Me() != nullptr; });
         },
         5));
-    const int seatB = b.In([] { return Core::Rum::Me()->Seat; });
-    const int seatC = c.In([] { return Core::Rum::Me()->Seat; });
+    const int seatB = b.In([] { return Core::RoomTable::Me()->Seat; });
+    const int seatC = c.In([] { return Core::RoomTable::Me()->Seat; });
     EXPECT_NE(seatB, seatC);
     EXPECT_EQ((std::set<int>{0, seatB, seatC}), (std::set<int>{0, 1, 2}));
     EXPECT_TRUE(RunUntil(
         [&] {
             for (Client* x : {&a, &b, &c})
-                if (x->In([] { return Core::Rum::Players().size(); }) != 3u)
+                if (x->In([] { return Core::RoomTable::Players().size(); }) != 3u)
                     return false;
             return true;
         },
@@ -110,14 +110,14 @@ TEST_F(RoomTest, ABotAddedBeforeTheMastersOwnClaimLandsTakesAnotherSeat) {
         ASSERT_TRUE(Shown(a.scene.AddBotButton));
         a.scene.AddBotButton->Press();
     });
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5))
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size(); }) == 2; }, 5))
         << "the bot's claim and the master's own both went through";
     RunFor(0.5);
     a.In([&] {
-        ASSERT_NE(Core::Rum::Me(), nullptr);
-        EXPECT_EQ(Core::Rum::Me()->Seat, 0);
+        ASSERT_NE(Core::RoomTable::Me(), nullptr);
+        EXPECT_EQ(Core::RoomTable::Me()->Seat, 0);
         std::set<int> botSeats;
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             if (p->Bot)
                 botSeats.insert(p->Seat);
         EXPECT_EQ(botSeats, (std::set<int>{1}));
@@ -256,10 +256,10 @@ TEST_P(PaceTest, TheRoomsPaceSetsTheCardAndBotTimes) {
     ASSERT_TRUE(me.room->CreateRoom(std::nullopt, options));
     Open(me);
     me.In([&] {
-        EXPECT_EQ(Core::Rum::Speed(), pace.speed);
-        EXPECT_EQ(Core::Rum::CardTime(), pace.cardTime);
+        EXPECT_EQ(Core::RoomTable::Speed(), pace.speed);
+        EXPECT_EQ(Core::RoomTable::CardTime(), pace.cardTime);
         EXPECT_EQ(Cards::CardTime::Get(), pace.cardTime) << "what the card moves use";
-        EXPECT_EQ(Core::Rum::BotTime(), pace.botTime);
+        EXPECT_EQ(Core::RoomTable::BotTime(), pace.botTime);
     });
 }
 
@@ -273,7 +273,7 @@ TEST_F(RoomGiftTest, AGiftPopupShowsOnlyInTheSendersOwnNameForThreeSeconds) {
     Client& a = AddClient("a");
     Client& b = AddClient("b");
     OpenRoom("r", 4, {&a, &b});
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size(); }) == 2; }, 5));
     b.room->CallMember(a.room->LocalActor(), "GiftReceived", {"a"});  // pretends to be a
     b.room->CallMember(a.room->LocalActor(), "GiftReceived", {"b"});
     RunFor(1);
@@ -292,11 +292,11 @@ TEST_F(RoomGiftTest, AMemberNicknamedLikeABotCannotSendInABotsName) {
     Client& a = AddClient("a");
     Client& impostor = AddClient("-1");
     OpenRoom("r", 4, {&a});
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Me(); }) != nullptr; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Me(); }) != nullptr; }, 5));
     a.In([&] { a.scene.AddBotButton->Press(); });
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Players().size(); }) == 2; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Players().size(); }) == 2; }, 5));
     const std::string botName = a.In([] {
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             if (p->Bot)
                 return p->Username;
         return std::string();

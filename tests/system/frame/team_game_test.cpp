@@ -31,13 +31,13 @@ TEST_P(TeamGameTest, TheLocalTeamsPileIsAlwaysTheLowerOne) {
     ASSERT_TRUE(a.room->CreateRoom("r", options));
     ASSERT_TRUE(RunUntil([&] { return a.CurrentRoom() != nullptr; }, 5));
     Open(a);
-    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::Rum::Playing(); }); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return a.In([] { return Core::RoomTable::Playing(); }); }, 5));
 
     a.In([&] {
-        ASSERT_EQ(Core::Rum::Me()->Seat, mySeat);
+        ASSERT_EQ(Core::RoomTable::Me()->Seat, mySeat);
         const auto lower = table->FirstPile->Transform().WorldPosition().y;
         const auto upper = table->SecondPile->Transform().WorldPosition().y;
-        Cards::CardStack* mine = Core::Rum::Me()->Pile;
+        Cards::CardStack* mine = Core::RoomTable::Me()->Pile;
         EXPECT_EQ(mine, mySeat == 0 ? table->FirstPile : table->SecondPile);
         EXPECT_EQ(table->TeamsPile.at(Core::Team::First), table->FirstPile);
         EXPECT_EQ(table->TeamsPile.at(Core::Team::Second), table->SecondPile);

@@ -17,6 +17,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/property_set_extensions.hpp"
 #include "core/player.hpp"
+#include "core/room_table.hpp"
 #include "core/rum.hpp"
 #include "engine/routine.hpp"
 #include "extensions/list_extensions.hpp"
@@ -77,19 +78,19 @@ class Deal : public StateImpl {
         Net::PropertySet props;
         std::vector<Platform::Routine> moves;
         for (int round = 0; round < 2; ++round) {
-            for (Core::Player* player : Core::Rum::Players()) {
+            for (Core::Player* player : Core::RoomTable::Players()) {
                 Cards::Card* card = deck.front();
                 deck.erase(deck.begin());
                 player->Hand->Cards.push_back(card);
                 moves.push_back(card->MoveTo(*player->Hand));
             }
         }
-        for (Core::Player* player : Core::Rum::Players())
+        for (Core::Player* player : Core::RoomTable::Players())
             Extensions::PropertySetExtensions::Add(props, *player->Hand);
         Extensions::PropertySetExtensions::Add(props, *Ctx.Deck);
         props["state"] = static_cast<int>(State::Play);
         props["current"] = 0;
-        Ctx.CurrentPlayer = Core::Rum::Players()[0];
+        Ctx.CurrentPlayer = Core::RoomTable::Players()[0];
         Ctx.TrySetProperties(props);
         co_await Ctx.RunSequentially(std::move(moves));
     }
@@ -108,7 +109,7 @@ class Play : public StateImpl {
             co_return;
         Core::Player* player = Ctx.CurrentPlayer;
         if (player->Bot) {
-            co_await Platform::Wait::Seconds(Core::Rum::BotTime());
+            co_await Platform::Wait::Seconds(Core::RoomTable::BotTime());
             if (Ctx.HasQueuedState())
                 co_return;
         } else if (Ctx.holdHumans) {
@@ -142,7 +143,7 @@ class Dropped : public StateImpl {
         Extensions::PropertySetExtensions::Add(props, *player->Hand);
         Extensions::PropertySetExtensions::Add(props, *Ctx.Board);
         bool empty = true;
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             empty = empty && p->Hand->Cards.empty();
         if (empty) {
             props["state"] = static_cast<int>(State::End);

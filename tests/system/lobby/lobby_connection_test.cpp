@@ -55,7 +55,7 @@ TEST_F(LobbyConnection, OfflineRoomEnteredAndLeftReturnsOnline) {
     EXPECT_TRUE(anna.room->IsOffline());
     // Three bots and the player.
     ASSERT_TRUE(
-        RunUntil([&] { return anna.In([] { return Core::Rum::Players().size() == 4; }); }, 2));
+        RunUntil([&] { return anna.In([] { return Core::RoomTable::Players().size() == 4; }); }, 2));
     RunFor(0.5);
     EXPECT_TRUE(anna.InRoomScreen()) << "the online side's disconnection must not end the room";
 
@@ -86,8 +86,8 @@ TEST_F(LobbyConnection, AProgramThatStoppedInARoomGoesBackToItsSeatOnTheNextStar
     Client& ben = AddClient("ben");
     JoinByName(ben, "den");
     ASSERT_TRUE(InRoom(ben));
-    ASSERT_TRUE(RunUntil([&] { return ben.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
-    const int seat = ben.In([] { return Core::Rum::Me()->Seat; });
+    ASSERT_TRUE(RunUntil([&] { return ben.In([] { return Core::RoomTable::Me() != nullptr; }); }, 5));
+    const int seat = ben.In([] { return Core::RoomTable::Me()->Seat; });
     const std::string nickname = ben.room->Nickname();
     const StoredValues stored = ben.Stored();
     ASSERT_TRUE(stored.contains(Core::RoomReturn::PrefsToken)) << "the token is kept";
@@ -103,8 +103,8 @@ TEST_F(LobbyConnection, AProgramThatStoppedInARoomGoesBackToItsSeatOnTheNextStar
     EXPECT_EQ(again.room->Nickname(), nickname);
     ASSERT_TRUE(InRoom(again));
     EXPECT_EQ(again.CurrentRoom()->name, "den");
-    ASSERT_TRUE(RunUntil([&] { return again.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
-    EXPECT_EQ(again.In([] { return Core::Rum::Me()->Seat; }), seat) << "its own seat";
+    ASSERT_TRUE(RunUntil([&] { return again.In([] { return Core::RoomTable::Me() != nullptr; }); }, 5));
+    EXPECT_EQ(again.In([] { return Core::RoomTable::Me()->Seat; }), seat) << "its own seat";
 
     Click(again, again.roomScene.ExitButton);
     ASSERT_TRUE(RunUntil([&] { return again.InLobbyScreen(); }, 2));

@@ -91,8 +91,8 @@ TEST_F(LobbyProfile, NameFieldRefillsWhenEmptiedAndStoresTwentyCharacters) {
     // The whole text is the name in the next room.
     Click(anna, lobby.CreateOfflineRoomButton);
     ASSERT_TRUE(InRoom(anna));
-    ASSERT_TRUE(RunUntil([&] { return anna.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
-    const int seat = anna.In([] { return Core::Rum::Me()->Seat; });
+    ASSERT_TRUE(RunUntil([&] { return anna.In([] { return Core::RoomTable::Me() != nullptr; }); }, 5));
+    const int seat = anna.In([] { return Core::RoomTable::Me()->Seat; });
     EXPECT_EQ(anna.CurrentRoom()->properties.at(Core::Player::PropName(seat)).AsString(), longName);
     EXPECT_EQ(anna.CurrentRoom()->properties.at(Core::Player::PropCountry(seat)).AsString(),
               "Iceland");
@@ -277,8 +277,8 @@ TEST_P(LobbyPickers, ThePictureOpensItsPickerAndAChoiceIsShownStoredAndUsed) {
 
     Click(anna, anna.Lobby().CreateOfflineRoomButton);
     ASSERT_TRUE(InRoom(anna));
-    ASSERT_TRUE(RunUntil([&] { return anna.In([] { return Core::Rum::Me() != nullptr; }); }, 5));
-    const int seat = anna.In([] { return Core::Rum::Me()->Seat; });
+    ASSERT_TRUE(RunUntil([&] { return anna.In([] { return Core::RoomTable::Me() != nullptr; }); }, 5));
+    const int seat = anna.In([] { return Core::RoomTable::Me()->Seat; });
     const std::string key =
         avatar ? Core::Player::PropAvatar(seat) : Core::Player::PropCountry(seat);
     EXPECT_EQ(anna.CurrentRoom()->properties.at(key).AsString(), c.chosen);

@@ -88,12 +88,12 @@ TEST_F(RoomsList, ShowsTheSelectedGameAndTheFilterNarrowsItAndIsRemembered) {
 
 TEST_F(RoomsList, SeatsHeldByBotsCountAndFlagsArePackedFromTheFirst) {
     Client& host = Open("host", false, false, false);
-    ASSERT_TRUE(RunUntil([&] { return host.In([] { return Core::Rum::Me() != nullptr; }); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return host.In([] { return Core::RoomTable::Me() != nullptr; }); }, 2));
     Click(host, host.roomScene.AddBotButton);
     RunFor(0.3);
     Click(host, host.roomScene.AddBotButton);
     RunFor(0.3);
-    ASSERT_EQ(host.In([] { return Core::Rum::Players().size(); }), 3u);
+    ASSERT_EQ(host.In([] { return Core::RoomTable::Players().size(); }), 3u);
 
     Client& viewer = AddClient("viewer");
     Click(viewer, viewer.lobbyScene.RoomsButton);

@@ -94,7 +94,7 @@ class Fixture : public TestWorld::Fixture<Client<TGame>> {
                 dialog->ButtonOf(Cards::CardSuit::Heart)->Press();
                 return 0;
             }
-            Core::Player* me = Core::Rum::Me();
+            Core::Player* me = Core::RoomTable::Me();
             TGame& game = *client.game;
             if (me == nullptr || me->Hand == nullptr || game.CurrentPlayer != me)
                 return 0;

@@ -6,7 +6,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/ui/text.hpp"
 #include "extensions/list_extensions.hpp"
 #include "games/maumau/states/state.hpp"
@@ -247,7 +247,7 @@ TEST_F(MaumauGameTest, ADrawFromAnEmptyDeckShowsTheDrawnCardInTheHandNotInTheDec
     EXPECT_EQ(taken.at("Deck"), Net::Value(Strings{"2-1", "2-0"}));
     RunUntil([&] { return a.In([&] { return a.game->InPlay; }); }, 10);
     a.In([&] {
-        Core::Player* me = Core::Rum::Me();
+        Core::Player* me = Core::RoomTable::Me();
         for (const char* name : {"1-0", "2-2"}) {
             const Platform::GameObject* card = Platform::GameObject::Find(name);
             ASSERT_NE(card, nullptr) << name;
@@ -301,7 +301,7 @@ TEST_F(MaumauGameTest, AHumanFacingSevensWhoLetsTheTimeRunOutLaysTheLastSeven) {
         10));
     a.In([&] {
         // Only the sevens can be laid.
-        for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+        for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
             EXPECT_EQ(card->Owner().GetComponent<Cards::Clickable>() != nullptr,
                       card->Owner().Name() != "1-3")
                 << card->Owner().Name();
@@ -527,7 +527,7 @@ TEST_F(MaumauGameTest, GamesWithSeveralClientsAndLatencyStayInStep) {
             Game& game = *client->game;
             EXPECT_EQ(Net::Value(Names(game.Deck)), client->Props().at("Deck")) << client->name;
             EXPECT_EQ(Net::Value(Names(game.Board)), client->Props().at("Board")) << client->name;
-            for (Core::Player* p : Core::Rum::Players()) {
+            for (Core::Player* p : Core::RoomTable::Players()) {
                 const std::string key = "Hand" + std::to_string(p->Seat);
                 EXPECT_EQ(Net::Value(Names(p->Hand)), client->Props().at(key)) << client->name;
                 EXPECT_EQ(p->Points, client->Props().at(Core::Player::PropPoints(p->Seat)));

@@ -6,7 +6,7 @@
 #include "cards/card_stack.hpp"
 #include "cards/clickable.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "engine/log_sink.hpp"
 #include "engine/ui/text.hpp"
 #include "games/remi/game.hpp"
@@ -112,7 +112,7 @@ TEST_F(RemiGameTest, ATakeThatEmptiesTheDeckRefillsItFromTheBoardUnderItsTop) {
     EXPECT_EQ(next.at("dropCard"), Net::Value("2-1"));
     // The discard ended seat 1's turn: its box no longer says it is on turn.
     a.In([&] {
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             if (p->Seat == 1 && p->TurnMarker != nullptr) {
                 EXPECT_FALSE(p->TurnMarker->ActiveSelf()) << "seat 1 still marked on turn";
             }
@@ -276,7 +276,7 @@ TEST_F(RemiGameTest, TheTurnTimerRunsOnFromTheTakeThroughThePlays) {
     ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
     const double turnTime = a.In([&] { return a.game->TurnTime; });
     // The cards' moves between the states do not count against the player.
-    const double moves = 5 * a.In([] { return Core::Rum::CardTime(); }) + 0.5;
+    const double moves = 5 * a.In([] { return Core::RoomTable::CardTime(); }) + 0.5;
     const double started = now;
     RunFor(turnTime / 2);
     a.In([&] {
@@ -288,7 +288,7 @@ TEST_F(RemiGameTest, TheTurnTimerRunsOnFromTheTakeThroughThePlays) {
     ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
     a.In([&] {
         EXPECT_GE(a.game->Timer->Elapsed(), turnTime / 2 - 0.1);
-        for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+        for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
             if (card->Owner().Name().rfind("2-", 0) == 0)
                 card->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
         a.game->AltActionButton->Press();
@@ -327,7 +327,7 @@ TEST_F(RemiGameTest, TheMeldButtonLaysDownTheSelection) {
     ASSERT_TRUE(RunUntil([&] { return a.In([&] { return a.game->Timer->Running(); }); }, 10));
     auto click = [&](const std::string& name) {
         a.In([&] {
-            for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+            for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
                 if (card->Owner().Name() == name)
                     card->Owner().GetComponent<Cards::Clickable>()->OnClickCb();
             return 0;
@@ -335,7 +335,7 @@ TEST_F(RemiGameTest, TheMeldButtonLaysDownTheSelection) {
     };
     auto y = [&](const std::string& name) {
         return a.In([&] {
-            for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+            for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
                 if (card->Owner().Name() == name)
                     return card->Owner().Transform().AnchoredPosition().y;
             return 0.0f;
@@ -465,7 +465,7 @@ TEST_F(RemiGameTest, WholeGamesWithSeveralClientsAndLatencyStayInStep) {
         }();
     for (auto& client : clients) {
         client->In([&] {
-            for (Core::Player* p : Core::Rum::Players())
+            for (Core::Player* p : Core::RoomTable::Players())
                 EXPECT_EQ(Net::Value(Names(p->Hand)),
                           client->Props().at("Hand" + std::to_string(p->Seat)))
                     << client->name;

@@ -42,7 +42,7 @@ TYPED_TEST(ServedGames, TwoHumansAndTwoBotsPlayAWholeGameTheServerDeals) {
     ASSERT_NE(end, a.heard.end());
     int winners = 0;
     a.In([&] {
-        for (Core::Player* p : Core::Rum::Players()) {
+        for (Core::Player* p : Core::RoomTable::Players()) {
             EXPECT_EQ(p->Points,
                       std::max(0, this->Int(a.Props(), Core::Player::PropPoints(p->Seat))));
             winners += p->Points == 1;
@@ -119,7 +119,7 @@ TYPED_TEST(ServedGames, ARefusedMoveShowsTheNoticeAndTheCardGoesBackToTheHand) {
         std::string laid;
         a.In([&] {
             // A card the turn does not offer, dragged onto the board and let go there.
-            for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+            for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
                 if (std::find(offered.begin(), offered.end(), card->Owner().Name()) ==
                     offered.end())
                     laid = card->Owner().Name();
@@ -145,7 +145,7 @@ TYPED_TEST(ServedGames, ARefusedMoveShowsTheNoticeAndTheCardGoesBackToTheHand) {
         this->RunFor(1);
         EXPECT_EQ(a.heard.size(), heard) << "nothing changed";
         a.In([&] {
-            Cards::CardStack* hand = Core::Rum::Me()->Hand;
+            Cards::CardStack* hand = Core::RoomTable::Me()->Hand;
             Cards::Card* card = ::Games::GameBase::GetCard(laid);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->Stack(), hand);
@@ -155,7 +155,7 @@ TYPED_TEST(ServedGames, ARefusedMoveShowsTheNoticeAndTheCardGoesBackToTheHand) {
                 home = at == &hand->Owner();
             EXPECT_TRUE(home) << "the card lies in the hand again";
             EXPECT_EQ(Net::Value(Names(hand)),
-                      a.Props().at("Hand" + std::to_string(Core::Rum::Me()->Seat)));
+                      a.Props().at("Hand" + std::to_string(Core::RoomTable::Me()->Seat)));
         });
         this->RunFor(UI::Popup::DefaultVisibleTime);
     }

@@ -122,7 +122,7 @@ class Fixture : public TestWorld::Fixture<TestWorld::Client<TGame>> {
         ++turns[client.name];
         CheckTableMatchesView(client);
         client.In([&] {
-            Core::Player* me = Core::Rum::Me();
+            Core::Player* me = Core::RoomTable::Me();
             for (Cards::Card* card : me->Hand->Cards)
                 if (auto* click = card->Owner().GetComponent<Cards::Clickable>()) {
                     auto cb = click->OnClickCb;
@@ -144,7 +144,7 @@ class Fixture : public TestWorld::Fixture<TestWorld::Client<TGame>> {
     void CheckTableMatchesView(ClientT& client) {
         const Net::PropertySet view = client.Props();
         client.In([&] {
-            for (Core::Player* player : Core::Rum::Players()) {
+            for (Core::Player* player : Core::RoomTable::Players()) {
                 const std::string key = "Hand" + std::to_string(player->Seat);
                 if (player->Me) {
                     EXPECT_EQ(Net::Value(Names(player->Hand)), view.at(key)) << client.name;

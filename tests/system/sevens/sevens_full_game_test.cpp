@@ -152,7 +152,7 @@ class SevensFullGameTest : public SevensWorld::Fixture {
                 expect("Board", Names(game.Board));
                 expect("Pile0", Names(game.FirstPile));
                 expect("Pile1", Names(game.SecondPile));
-                for (Core::Player* p : Core::Rum::Players())
+                for (Core::Player* p : Core::RoomTable::Players())
                     expect("Hand" + std::to_string(p->Seat), Names(p->Hand));
                 expect("current", game.CurrentPlayer->Seat);
                 expect("first", game.FirstPlayer->Seat);
@@ -175,7 +175,7 @@ class SevensFullGameTest : public SevensWorld::Fixture {
         for (auto& client : clients) {
             client->In([&] {
                 std::vector<int> shown;
-                for (Core::Player* p : Core::Rum::Players()) {
+                for (Core::Player* p : Core::RoomTable::Players()) {
                     shown.push_back(p->Points);
                     EXPECT_EQ(p->Points,
                               client->Props().at(Core::Player::PropPoints(p->Seat)).AsInt());

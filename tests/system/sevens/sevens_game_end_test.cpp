@@ -81,7 +81,7 @@ TEST_P(GameEndTest, TheWinningTeamScoresAndItsLowerSeatLeadsTheNextGame) {
 
     RunFor(0.5);
     a.In([&] {
-        for (Core::Player* p : Core::Rum::Players()) {
+        for (Core::Player* p : Core::RoomTable::Players()) {
             const bool won = p->Seat % 2 == c.winningTeam;
             EXPECT_EQ(p->Points, 10 * p->Seat + (won ? 1 : 0)) << p->Seat;
             EXPECT_EQ(p->StateImage->GetColor() == p->WinnerColor, won) << p->Seat;
@@ -96,7 +96,7 @@ TEST_P(GameEndTest, TheWinningTeamScoresAndItsLowerSeatLeadsTheNextGame) {
         WriteOfStep(a, 44)->at("Hand" + std::to_string(c.winningTeam)).AsStrings();
     EXPECT_EQ(leaderHand, Strings(shuffled.begin(), shuffled.begin() + 4));
     a.In([&] {
-        for (Core::Player* p : Core::Rum::Players())
+        for (Core::Player* p : Core::RoomTable::Players())
             EXPECT_NE(p->StateImage->GetColor(), p->WinnerColor) << "colour reset, " << p->Seat;
     });
 }

@@ -60,7 +60,7 @@ class SevensTurnTest : public SevensWorld::Fixture {
         started = -1;
         EXPECT_TRUE(RunUntil(
             [&] {
-                if (a.In([&] { return a.game->InPlay && Core::Rum::Playing(); }) && started < 0)
+                if (a.In([&] { return a.game->InPlay && Core::RoomTable::Playing(); }) && started < 0)
                     started = now;
                 return started >= 0;
             },
@@ -70,7 +70,7 @@ class SevensTurnTest : public SevensWorld::Fixture {
 
     Platform::Color ColorOf(Client& client, const std::string& name) {
         return client.In([&] {
-            return Named(Core::Rum::Me()->Hand, name)
+            return Named(Core::RoomTable::Me()->Hand, name)
                 ->Owner()
                 .GetComponent<Platform::Image>()
                 ->GetColor();
@@ -87,7 +87,7 @@ class SevensTurnTest : public SevensWorld::Fixture {
 TEST_F(SevensTurnTest, AHumanMayPlayAnyCardInPlayAndTheTimeOutPlaysTheLastOne) {
     Client& a = Seat0OnTurn(State::Play, {"0-12", "1-9", "2-6"}, {}, 1);
     a.In([&] {
-        for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+        for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
             EXPECT_NE(ClickOf(card), nullptr) << card->Owner().Name();
         EXPECT_TRUE(a.game->Timer->Running());
     });
@@ -100,7 +100,7 @@ TEST_F(SevensTurnTest, AHumanMayPlayAnyCardInPlayAndTheTimeOutPlaysTheLastOne) {
     EXPECT_EQ(write.at("card"), Net::Value("2-6"));
     a.In([&] {
         EXPECT_FALSE(a.game->Timer->Running());
-        for (Cards::Card* card : Core::Rum::Me()->Hand->Cards)
+        for (Cards::Card* card : Core::RoomTable::Me()->Hand->Cards)
             EXPECT_EQ(ClickOf(card), nullptr) << "handlers removed";
     });
 }
@@ -109,7 +109,7 @@ TEST_F(SevensTurnTest, AClickPlaysTheCardAndStopsTheTimer) {
     Client& a = Seat0OnTurn(State::Play, {"0-12", "1-9", "2-6"}, {"3-8"}, 0);
     RunFor(1);
     a.In([&] {
-        ClickOf(Named(Core::Rum::Me()->Hand, "0-12"))->OnClickCb();
+        ClickOf(Named(Core::RoomTable::Me()->Hand, "0-12"))->OnClickCb();
         return 0;
     });
     ASSERT_NE(WriteOfStep(a, 51), nullptr) << "a human's write is applied at once";
@@ -123,7 +123,7 @@ TEST_F(SevensTurnTest, ALeaderWithAContinuationCardGetsTheButtonAndOnlyThoseCard
         Seat0OnTurn(State::PlayOrSurrend, {"1-11", "2-9", "1-5", "0-8"}, {"0-11", "2-5"}, 0);
     EXPECT_TRUE(ButtonShown(a));
     a.In([&] {
-        Cards::CardStack* hand = Core::Rum::Me()->Hand;
+        Cards::CardStack* hand = Core::RoomTable::Me()->Hand;
         EXPECT_NE(ClickOf(Named(hand, "1-11")), nullptr);
         EXPECT_NE(ClickOf(Named(hand, "1-5")), nullptr);
         EXPECT_EQ(ClickOf(Named(hand, "2-9")), nullptr);
@@ -134,7 +134,7 @@ TEST_F(SevensTurnTest, ALeaderWithAContinuationCardGetsTheButtonAndOnlyThoseCard
     EXPECT_EQ(ColorOf(a, "1-5"), kWhite);
 
     a.In([&] {
-        ClickOf(Named(Core::Rum::Me()->Hand, "1-5"))->OnClickCb();
+        ClickOf(Named(Core::RoomTable::Me()->Hand, "1-5"))->OnClickCb();
         return 0;
     });
     ASSERT_NE(WriteOfStep(a, 51), nullptr);
@@ -188,7 +188,7 @@ TEST_F(SevensTurnTest, ALeaderWithNothingToContinueGivesUpAfterTheBotTimeWhenAlo
     ASSERT_TRUE(RunUntil([&] { return WriteOfStep(a, 51) != nullptr; }, 5));
     EXPECT_EQ(StateOf(*WriteOfStep(a, 51)), S(State::Surrended));
     const double delay = TimeOfStep(a, 51) - started;
-    const double botTime = a.In([] { return Core::Rum::BotTime(); });
+    const double botTime = a.In([] { return Core::RoomTable::BotTime(); });
     EXPECT_NEAR(delay, botTime, 0.05);
 }
 

@@ -62,7 +62,7 @@ class Fixture : public TestWorld::Fixture<Client> {
             return;
         client.In([&] {
             Game& game = *client.game;
-            Core::Player* me = Core::Rum::Me();
+            Core::Player* me = Core::RoomTable::Me();
             if (me == nullptr || game.CurrentPlayer != me || !game.InPlay || !game.Timer ||
                 !game.Timer->Running() || me->Hand->Cards.empty())
                 return 0;
@@ -79,7 +79,7 @@ class Fixture : public TestWorld::Fixture<Client> {
             }
             const size_t index =
                 Rules::Sevens::BotRules::GetBotPlay(hand, board, game.FirstPlayer->Seat, me->Seat,
-                                                    static_cast<int>(Core::Rum::Players().size()));
+                                                    static_cast<int>(Core::RoomTable::Players().size()));
             ClickOf(me->Hand->Cards[index])->OnClickCb();
             return 0;
         });

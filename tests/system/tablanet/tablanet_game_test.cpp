@@ -7,7 +7,7 @@
 #include "cards/card.hpp"
 #include "cards/card_stack.hpp"
 #include "core/player.hpp"
-#include "core/rum.hpp"
+#include "core/room_table.hpp"
 #include "games/tablanet/states/state.hpp"
 #include "system/tablanet/tablanet_world.hpp"
 #include "ui/dialogs/alert_dialog.hpp"
@@ -126,12 +126,12 @@ TEST_F(TablanetGameTest, TheLastCaptureOfTheGameThatSweepsTheBoardCountsATabla) 
     RunFor(0.5);
     a.In([&] {
         EXPECT_EQ(a.game->FirstPile->Text->GetText(), "");
-        EXPECT_EQ(Core::Rum::Players()[0]->Points, 2);
-        EXPECT_EQ(Core::Rum::Players()[1]->Points, 17);
-        EXPECT_EQ(Core::Rum::Players()[1]->StateImage->GetColor(),
-                  Core::Rum::Players()[1]->WinnerColor);
-        EXPECT_NE(Core::Rum::Players()[0]->StateImage->GetColor(),
-                  Core::Rum::Players()[0]->WinnerColor);
+        EXPECT_EQ(Core::RoomTable::Players()[0]->Points, 2);
+        EXPECT_EQ(Core::RoomTable::Players()[1]->Points, 17);
+        EXPECT_EQ(Core::RoomTable::Players()[1]->StateImage->GetColor(),
+                  Core::RoomTable::Players()[1]->WinnerColor);
+        EXPECT_NE(Core::RoomTable::Players()[0]->StateImage->GetColor(),
+                  Core::RoomTable::Players()[0]->WinnerColor);
     });
 }
 
@@ -220,7 +220,7 @@ class HumanTurnTest : public TablanetGameTest {
 
     void ClickHand(const std::string& name) {
         human->In([&] {
-            ClickOf(Named(Core::Rum::Me()->Hand, name))->OnClickCb();
+            ClickOf(Named(Core::RoomTable::Me()->Hand, name))->OnClickCb();
             return 0;
         });
     }
@@ -257,9 +257,9 @@ TEST_F(HumanTurnTest, AnIllegalCaptureChangesNothingAndTheTimerKeepsRunning) {
     EXPECT_EQ(human->heard.size(), heard) << "nothing is written";
     human->In([&] {
         EXPECT_TRUE(human->game->Timer->Running());
-        EXPECT_EQ(Names(Core::Rum::Me()->Hand), (Strings{"0-4", "0-10"}));
+        EXPECT_EQ(Names(Core::RoomTable::Me()->Hand), (Strings{"0-4", "0-10"}));
         EXPECT_EQ(Names(human->game->Board), Strings(all.begin(), all.end()));
-        EXPECT_NE(ClickOf(Named(Core::Rum::Me()->Hand, "0-4")), nullptr) << "still playable";
+        EXPECT_NE(ClickOf(Named(Core::RoomTable::Me()->Hand, "0-4")), nullptr) << "still playable";
     });
     for (const auto& name : all)
         EXPECT_EQ(ColorOf(name), kYellow) << name << " stays selected";
@@ -318,7 +318,7 @@ class FullGameTest : public TablanetGameTest {
                 expect("Board", Names(game.Board));
                 expect("Pile0", Names(game.FirstPile));
                 expect("Pile1", Names(game.SecondPile));
-                for (Core::Player* p : Core::Rum::Players())
+                for (Core::Player* p : Core::RoomTable::Players())
                     expect(("Hand" + std::to_string(p->Seat)).c_str(), Names(p->Hand));
                 expect("current", game.CurrentPlayer->Seat);
                 expect("first", game.FirstPlayer->Seat);
@@ -383,7 +383,7 @@ TEST_F(FullGameTest, AnOfflineGameAgainstBotsReachesTheEndWithEveryCardBackInThe
 
         // Points: both teams' scores, once, partners alike; 25 without tablas.
         a.In([&] {
-            const auto& players = Core::Rum::Players();
+            const auto& players = Core::RoomTable::Players();
             int teams = 0;
             for (Core::Player* p : players) {
                 EXPECT_EQ(p->Points, players[static_cast<size_t>(p->Seat % 2)]->Points);
@@ -410,7 +410,7 @@ TEST_F(FullGameTest, OnlineGamesWithHumansAndBotsStayInStepOnEveryClient) {
     for (Client* client : {&a, &b, &c}) {
         client->In([&] {
             std::vector<int> shown;
-            for (Core::Player* p : Core::Rum::Players()) {
+            for (Core::Player* p : Core::RoomTable::Players()) {
                 shown.push_back(p->Points);
                 EXPECT_EQ(p->Points, client->Props().at(Core::Player::PropPoints(p->Seat)).AsInt());
             }

@@ -51,7 +51,7 @@ class Fixture : public TestWorld::Fixture<Client> {
             return;
         client.In([&] {
             Game& game = *client.game;
-            Core::Player* me = Core::Rum::Me();
+            Core::Player* me = Core::RoomTable::Me();
             if (me == nullptr || game.CurrentPlayer != me || !game.InPlay || !game.Timer ||
                 !game.Timer->Running() || me->Hand->Cards.empty())
                 return 0;
