@@ -33,8 +33,9 @@ TEST_P(Seats, TheDealWaitsForEverySeatAndATurnRunsOut) {
     ASSERT_TRUE(dealt.at("Hand1").is_array());
     EXPECT_EQ(dealt.at("Hand0").get<int>(), static_cast<int>(ViewOf(alice).at("Hand0").size()));
     const int step = Step();
-    // Nobody moves: within the turn time nothing happens, then the server moves for the seat.
-    Wait(5);
+    // Nobody moves: while the deal is shown and within the turn time nothing happens, then the
+    // server moves for the seat.
+    Wait(8);
     EXPECT_EQ(Step(), step);
     Wait(4);
     EXPECT_GT(Step(), step);

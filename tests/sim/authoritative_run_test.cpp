@@ -99,6 +99,17 @@ TEST(AuthoritativeRun, WholeGamesStayInStepAndShowNoHiddenCard) {
         }
 }
 
+// At a table of two the bot lays its card right after a deal; the human's clock must not run
+// while the table still shows the last game's end and the deal, or its first click comes late.
+TEST(AuthoritativeRun, AHumansFirstTurnAfterADealIsNotOverBeforeTheTableShowsIt) {
+    std::string log;
+    const auto result = Play(Options({"cre", 2, 1, Humans::Auto, 1, 30}), log);
+    EXPECT_EQ(result.totals.games, 30) << log;
+    EXPECT_EQ(result.gameClients, 1);
+    EXPECT_GT(result.moves, 100);
+    EXPECT_EQ(result.late, 0) << log;
+}
+
 TEST(AuthoritativeRun, TheSameSeedPlaysTheSameGames) {
     std::string first;
     for (int run = 0; run < 2; ++run) {

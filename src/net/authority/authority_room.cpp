@@ -18,6 +18,9 @@ constexpr std::string_view kBot = "-1";
 // The turn time runs on the table, after the moves before it were shown: the server waits
 // this much longer before it makes the time-out move itself.
 constexpr double kTurnSlackSeconds = 2.0;
+// A new deal is shown after the last game's end pause (2 s), its cards flying one by one: no
+// seat's clock runs before the table can show it, or a human's first turn is over unseen.
+constexpr double kDealShowSeconds = 3.0;
 
 // Every game's own keys besides the table's ("step", "state", the piles, ...).
 constexpr std::string_view kGameFields[] = {
@@ -208,7 +211,10 @@ void AuthorityRoom::Run(double now, const Presence& present, std::vector<ViewCha
             if (!_game->Decides()) {
                 if (_game->Halted())
                     break;
-                const std::int32_t seed = _game->Starts() ? _seeds() : 0;
+                const bool deal = _game->Starts();
+                const std::int32_t seed = deal ? _seeds() : 0;
+                if (deal)
+                    _dealShownAt = now + kDealShowSeconds;
                 _dealt = true;
                 Apply(
                     0, [&] { return std::optional(_game->Advance(seed)); }, now, out);
@@ -222,7 +228,8 @@ void AuthorityRoom::Run(double now, const Presence& present, std::vector<ViewCha
                 return;
             }
             if (!_due || _dueStep != _game->Step()) {
-                _due = now + (bot ? BotSeconds() : TurnSeconds() + kTurnSlackSeconds);
+                _due = std::max(now, _dealShownAt) +
+                       (bot ? BotSeconds() : TurnSeconds() + kTurnSlackSeconds);
                 _dueStep = _game->Step();
                 return;
             }

@@ -114,6 +114,7 @@ class AuthorityRoom {
     bool _dealt = false;                      // the first game began: the seats are fixed
     std::optional<double> _due;
     int _dueStep = -1;
+    double _dealShownAt = 0;  // when the table has shown the last deal
     std::string _failure;
     bool _record = false;
     SeedSource _seeds;
